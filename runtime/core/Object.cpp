@@ -1,0 +1,140 @@
+#include "runtime/core/Object.h"
+
+#include <QHash>
+#include <vector>
+
+#include "runtime/core/Error.h"
+#include "runtime/core/FieldTable.h"
+#include "runtime/core/Value.h"
+
+namespace rt {
+
+// ---- reference counts --------------------------------------------------------------------------
+
+RefCounted::~RefCounted() {
+    if (detail::WeakAnchor* a = anchor_.load()) {
+        a->alive.store(false);
+        a->object = nullptr;
+        a->releaseWeak();
+    }
+}
+
+void RefCounted::release() const noexcept {
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+detail::WeakAnchor* RefCounted::weakAnchor() const {
+    detail::WeakAnchor* a = anchor_.load();
+    if (a) return a;
+    auto* fresh = new detail::WeakAnchor;
+    if (anchor_.compare_exchange_strong(a, fresh)) return fresh;
+    delete fresh;
+    return a;
+}
+
+// ---- dynamic properties ------------------------------------------------------------------------
+
+// Insertion-ordered map; a hash index is built once there are enough names to need it.
+class PropertyMap {
+public:
+    int indexOf(const QString& name) const {
+        if (!index_.isEmpty()) return index_.value(name, -1);
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].first == name) return int(i);
+        return -1;
+    }
+    void set(const QString& name, const Value& v) {
+        int i = indexOf(name);
+        if (i >= 0) {
+            entries_[size_t(i)].second = v;
+            return;
+        }
+        entries_.emplace_back(name, v);
+        if (!index_.isEmpty()) index_.insert(name, int(entries_.size() - 1));
+        else if (entries_.size() > 12) reindex();
+    }
+    bool remove(const QString& name) {
+        int i = indexOf(name);
+        if (i < 0) return false;
+        entries_.erase(entries_.begin() + i);
+        if (!index_.isEmpty()) reindex();
+        return true;
+    }
+    const Value* find(const QString& name) const {
+        int i = indexOf(name);
+        return i < 0 ? nullptr : &entries_[size_t(i)].second;
+    }
+    QStringList keys() const {
+        QStringList k;
+        k.reserve(qsizetype(entries_.size()));
+        for (const auto& e : entries_) k.append(e.first);
+        return k;
+    }
+
+private:
+    void reindex() {
+        index_.clear();
+        for (size_t i = 0; i < entries_.size(); ++i) index_.insert(entries_[i].first, int(i));
+    }
+    std::vector<std::pair<QString, Value>> entries_;
+    QHash<QString, int> index_;
+};
+
+Object::Object() = default;
+Object::~Object() { delete props_; }
+
+QString Object::className() const { return QStringLiteral("Object"); }
+
+QString Object::shortClassName() const {
+    QString n = className();
+    int i = n.lastIndexOf(QStringLiteral("::"));
+    return i < 0 ? n : n.mid(i + 2);
+}
+
+const FieldTable* Object::fieldTable() const { return nullptr; }
+bool Object::isDynamic() const { return fieldTable() == nullptr; }
+void Object::postConstruct() {}
+
+Value Object::get(const QString& name) const {
+    if (const FieldTable* t = fieldTable())
+        if (const Field* f = t->find(name)) return f->get(*this);
+    if (props_)
+        if (const Value* v = props_->find(name)) return *v;
+    return Value();
+}
+
+void Object::set(const QString& name, const Value& value) {
+    if (const FieldTable* t = fieldTable())
+        if (const Field* f = t->find(name)) {
+            f->set(*this, value);
+            return;
+        }
+    if (!isDynamic())
+        throw ReferenceError(QStringLiteral("Cannot create property %1 on %2.").arg(name, className()));
+    if (!props_) props_ = new PropertyMap;
+    props_->set(name, value);
+}
+
+bool Object::hasOwnProperty(const QString& name) const {
+    if (const FieldTable* t = fieldTable())
+        if (t->find(name)) return true;
+    return props_ && props_->find(name);
+}
+
+bool Object::deleteProperty(const QString& name) { return props_ && props_->remove(name); }
+
+QStringList Object::keys() const {
+    QStringList k;
+    if (const FieldTable* t = fieldTable())
+        for (const Field& f : t->fields()) k.append(f.name);
+    if (props_) k.append(props_->keys());
+    return k;
+}
+
+QStringList Object::dynamicKeys() const { return props_ ? props_->keys() : QStringList(); }
+
+QString Object::toString() const { return QStringLiteral("[object %1]").arg(shortClassName()); }
+
+Ref<Object> Object::create() { return make<Object>(); }
+
+}  // namespace rt

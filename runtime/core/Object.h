@@ -1,0 +1,75 @@
+#pragma once
+// The base of every runtime object: identity, class name, named properties.
+//
+// Plain objects hold dynamic properties that enumerate in insertion order. Typed objects (models,
+// records) publish their fields through a FieldTable, so code that copies by name, writes JSON or
+// AMF 3 treats both alike: get/set/hasOwnProperty/keys see declared fields first, then any
+// dynamic properties.
+#include <QString>
+#include <QStringList>
+
+#include "runtime/core/Ref.h"
+
+namespace rt {
+
+class Value;
+class FieldTable;
+class PropertyMap;
+
+class Object : public RefCounted {
+public:
+    Object();
+    ~Object() override;
+
+    /// Qualified class name as the original runtime prints it: "pkg.sub::Class" ("Object" for a
+    /// plain object).
+    virtual QString className() const;
+    /// The short name: the text after the last "::".
+    QString shortClassName() const;
+
+    /// Declared fields of a typed object, null for plain objects.
+    virtual const FieldTable* fieldTable() const;
+    /// Whether names that are not declared fields may be added (always for plain objects).
+    virtual bool isDynamic() const;
+    /// Runs once right after construction through make<T>() or the class registry: the place for
+    /// work that the base class's constructor hands to a subclass override.
+    virtual void postConstruct();
+
+    Value get(const QString& name) const;
+    /// Sets a declared field with coercion to its type (throws rt::Error when the value cannot be
+    /// coerced or the field is read-only), or a dynamic property.
+    void set(const QString& name, const Value& value);
+    bool hasOwnProperty(const QString& name) const;
+    bool deleteProperty(const QString& name);
+    /// Enumerable names: declared fields in declaration order, then dynamic properties in the order
+    /// they were first set.
+    QStringList keys() const;
+    /// Dynamic properties only, in insertion order.
+    QStringList dynamicKeys() const;
+
+    /// "[object ShortName]" unless a class says otherwise (Date, Array, XML and errors do).
+    virtual QString toString() const;
+
+    static Ref<Object> create();
+
+private:
+    PropertyMap* props_ = nullptr;
+};
+
+template <class T, class... A>
+Ref<T> make(A&&... args) {
+    Ref<T> r = Ref<T>::adopt(new T(std::forward<A>(args)...));
+    r->postConstruct();
+    return r;
+}
+
+}  // namespace rt
+
+/// Declares a class's qualified name; put it first in the class body of every runtime and system
+/// class that the registry, traces or serialisation can name.
+#define RT_OBJECT(qualifiedName)                                                        \
+public:                                                                                 \
+    static QString staticClassName() { return QStringLiteral(qualifiedName); }          \
+    QString className() const override { return staticClassName(); }                   \
+                                                                                        \
+private:

@@ -1,0 +1,16 @@
+#include "support/TestEnv.h"
+
+#include <QTemporaryDir>
+
+namespace testenv {
+
+namespace {
+QTemporaryDir& dir() {
+    static QTemporaryDir d;
+    return d;
+}
+}  // namespace
+
+QString storageRoot() { return dir().path(); }
+
+}  // namespace testenv
