@@ -135,6 +135,8 @@ QStringList Object::dynamicKeys() const { return props_ ? props_->keys() : QStri
 
 QString Object::toString() const { return QStringLiteral("[object %1]").arg(shortClassName()); }
 
+Value Object::toJSON(const QString&) const { return Value(); }
+
 Ref<Object> Object::create() { return make<Object>(); }
 
 }  // namespace rt

@@ -7,6 +7,7 @@
 // dynamic properties.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "runtime/core/Ref.h"
 
@@ -49,6 +50,12 @@ public:
 
     /// "[object ShortName]" unless a class says otherwise (Date, Array, XML and errors do).
     virtual QString toString() const;
+    /// The number an object stands for when a number is asked of it (a Date: its time); objects
+    /// without one are read from their text.
+    virtual std::optional<double> primitiveNumber() const { return std::nullopt; }
+    /// What JSON writes for the object when it has a toJSON of its own (a Date: its text);
+    /// undefined when it has none.
+    virtual Value toJSON(const QString& key) const;
 
     static Ref<Object> create();
 

@@ -114,8 +114,7 @@ double Value::toNumber() const {
     case Type::String: return stringToNumber(std::get<QString>(v_));
     case Type::Object: {
         // A Date turns into its time, others into the number their text reads as.
-        Value t = object()->get(QStringLiteral("time"));
-        if (t.isNumber() && object()->className() == QLatin1String("Date")) return t.toNumber();
+        if (auto n = object()->primitiveNumber()) return *n;
         return stringToNumber(object()->toString());
     }
     }
