@@ -171,7 +171,7 @@ public:
         return *this;
     }
 
-    operator FieldTable() && { return FieldTable(className_, base_, std::move(own_)); }
+    operator FieldTable() const { return FieldTable(className_, base_, own_); }
 
 private:
     static Field make(const char* name, FieldKind kind) {

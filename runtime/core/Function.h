@@ -46,9 +46,14 @@ private:
 };
 
 namespace detail {
-template <class P> auto argAs(const Value& v) {
+[[noreturn]] void throwArgumentType(const Value& v, const QString& expected);
+template <class P> decltype(auto) argAs(const Value& v) {
     using D = std::decay_t<P>;
-    if constexpr (std::is_same_v<D, Value>) return v;
+    if constexpr (std::is_reference_v<P> && std::is_base_of_v<Object, D>) {
+        D* p = v.as<D>();
+        if (!p) throwArgumentType(v, D::staticClassName());
+        return static_cast<P>(*p);
+    } else if constexpr (std::is_same_v<D, Value>) return v;
     else if constexpr (std::is_same_v<D, QString>) return v.toString();
     else if constexpr (std::is_same_v<D, bool>) return v.toBoolean();
     else if constexpr (std::is_same_v<D, int>) return v.toInt();

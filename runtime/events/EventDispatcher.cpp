@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "runtime/core/Error.h"
 #include "runtime/system/Log.h"
 
 namespace rt {
@@ -139,7 +140,15 @@ void EventDispatcher::addEventListener(const QString& type, const Ref<Function>&
     Identity id;
     id.function = fn.get();
     Function* f = fn.get();
-    add(type, id, [f](Event& e) { f->call({Value(&e)}); }, nullptr, useCapture, priority, useWeakReference, fn);
+    add(type, id,
+        [f](Event& e) {
+            try {
+                f->call({Value(&e)});
+            } catch (const Error& err) {  // a listener of the wrong event class, as the original reports it
+                trace(err.toString());
+            }
+        },
+        nullptr, useCapture, priority, useWeakReference, fn);
 }
 
 void EventDispatcher::removeEventListener(const QString& type, const Ref<Function>& fn, bool useCapture) {
