@@ -1,0 +1,88 @@
+#pragma once
+// The shaper. Text fields draw characters strictly left to right and neither join Arabic-script
+// letters nor reorder right-to-left text, so every Persian text is turned here into the string a
+// field draws correctly: each letter replaced by its isolated, final, medial or initial
+// presentation form, the whole reversed, left-to-right runs kept in their own order as blocks,
+// brackets mirrored and lam + alef fused into their ligatures.
+//
+// The application shares one instance (made by UnicodeStatic). The class-wide settings below are
+// read by every instance; the application shell replaces `estesna` at start-up.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class Unicode {
+public:
+    /// Turns on direction-neutral characters (`floatingChars` take the direction of what follows).
+    static bool smartTextAlign;
+    /// Direction of the last strongly directed character seen (true = left to right).
+    static bool lastRtlStatus;
+    /// Where a laid-out line may be cut.
+    static QStringList splitters;
+    /// Characters that always belong to left-to-right runs: Arabic-Indic and Persian digits,
+    /// U+FFFD and the Arabic percent sign.
+    static QString adad;
+    /// Characters below U+0589 that are nevertheless right to left.
+    static QString estesna;
+    /// Characters always treated as left to right.
+    static QString forceToEnglish;
+    static QString floatingChars;
+    /// Characters whose direction is never recorded in `lastRtlStatus`.
+    static QString notSureChars;
+
+    /// Builds the forms table; without mapDigits Persian and Arabic-Indic digits keep their glyphs.
+    explicit Unicode(bool mapDigits = true);
+
+    /// The visual-order string of presentation forms for a text in logical order. edges: 1 = the
+    /// first character joins as if a dual-joining letter preceded it, 2 = the last joins as if one
+    /// followed it, 3 = both. A null or empty text gives the empty string.
+    QString toUnicode(const QString& text, int edges = 0);
+
+    /// The normalisation applied before shaping: alef + madda above to alef with madda, Farsi yeh
+    /// to Arabic yeh, the zero-width non-joiner, the right-to-left mark and U+00AC to spaces.
+    QString farsiCorrection(const QString& text) const;
+    /// Persian and Arabic-Indic digits to ASCII digits.
+    QString numCorrection(const QString& text) const;
+    /// ASCII digits to Persian digits; the second argument is accepted and ignored.
+    QString NumberChange(const QString& text, const QString& zero = QStringLiteral(u"\u06F0")) const;
+    /// Positions of ch in text, searched from index 1 (an occurrence at index 0 is not reported),
+    /// at most 101 of them.
+    QList<int> getChars(const QString& text, const QString& ch = QStringLiteral(" ")) const;
+
+private:
+    bool isEnglish(QChar ch, const QString* text = nullptr, uint index = 0, uint length = 0,
+                   bool noRemember = false);
+    int findeType(QChar ch);
+    /// The pending left-to-right run: its one-character replacement when the table has one.
+    QString bekesh(const QString& run) const;
+    /// The form of one character: 0 isolated, 1 final, 2 initial, 3 medial.
+    QChar bekesh(QChar ch, int form) const;
+
+    /// First index at or after `from` whose character does not float (text length when none);
+    /// remembered for the text being shaped so that a run of floating characters is walked once.
+    uint floatingRunEnd(const QString& text, uint from, uint length);
+    void rememberDirection(QChar ch, bool result, bool noRemember) const;
+
+    // The forms table: a value string per code unit that has one. Later assignments of a key
+    // replace earlier ones.
+    class FormsTable {
+    public:
+        FormsTable();
+        void assign(char16_t key, QString value);
+        const QString* find(char16_t key) const;
+
+    private:
+        std::vector<uint8_t> slot_;      // 0: no entry, else 1 + index into values_
+        std::vector<QString> values_;
+    };
+
+    FormsTable listChr;
+    std::vector<int8_t> helperObject;    // left-to-right test per code unit, -1 until asked
+    std::vector<int8_t> typeHirostic;    // joining type per code unit, -1 until asked
+
+    const QString* floatingText_ = nullptr;
+    uint floatingFrom_ = 0;
+    uint floatingEnd_ = 0;
+};
