@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -101,8 +102,22 @@ double Value::stringToNumber(const QString& text) {
         return s.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
                                   : std::numeric_limits<double>::infinity();
     if (!isDecimalLiteral(s)) return std::numeric_limits<double>::quiet_NaN();
+    // from_chars reads the same in every locale (strtod follows the C locale's decimal mark).
     QByteArray latin = s.toLatin1();
-    return std::strtod(latin.constData(), nullptr);
+    const char* first = latin.constData();
+    const char* last = first + latin.size();
+    if (*first == '+') ++first;
+    double out = 0;
+    auto r = std::from_chars(first, last, out);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small reads as zero, too large as infinity, keeping the sign.
+        bool negative = *first == '-';
+        const char* exp = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
+        bool tiny = exp != last && exp + 1 < last && exp[1] == '-';
+        double inf = std::numeric_limits<double>::infinity();
+        return tiny ? (negative ? -0.0 : 0.0) : (negative ? -inf : inf);
+    }
+    return out;
 }
 
 double Value::toNumber() const {

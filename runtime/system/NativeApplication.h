@@ -7,6 +7,8 @@
 
 namespace rt {
 
+class XML;
+
 struct SystemIdleMode {
     static inline const QString KEEP_AWAKE = QStringLiteral("keepAwake");
     static inline const QString NORMAL = QStringLiteral("normal");
@@ -19,6 +21,8 @@ public:
 
     /// The text of Data/application.xml, the application descriptor.
     QString applicationDescriptorText() const;
+    /// The descriptor as XML (its root carries a default namespace, as on the device).
+    Ref<XML> applicationDescriptor() const;
     QString applicationID() const;
     QString publisherID() const { return QString(); }
 
