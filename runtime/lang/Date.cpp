@@ -1,5 +1,7 @@
 #include "runtime/lang/Date.h"
 
+#include "runtime/system/ClassRegistry.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QTimeZone>
@@ -361,4 +363,8 @@ double Date::nowTime() {
     return source ? source() : double(QDateTime::currentMSecsSinceEpoch());
 }
 
+}  // namespace rt
+
+namespace rt {
+RT_REGISTER_CLASS(Date, "Date", "")
 }  // namespace rt

@@ -74,6 +74,7 @@ TEST(ClassRegistry, CreatesByNameWithTwoPhaseConstruction) {
     EXPECT_EQ(dynamic_cast<Derived*>(d.get())->started, u"derived");  // the override ran
     EXPECT_TRUE(rt::ClassRegistry::create(u"test.models::Base"_qs));
     EXPECT_FALSE(rt::ClassRegistry::create(u"test.models.Missing"_qs));
+    EXPECT_EQ(rt::ClassRegistry::create(u"Date"_qs)->className(), u"Date");
 }
 
 TEST(ClassRegistry, NamesAndIsChecks) {
