@@ -10,9 +10,7 @@
 
 namespace rt {
 
-namespace {
-
-bool isJsSpace(char16_t c) {
+bool Value::isWhiteSpace(char16_t c) {
     switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0:
     case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
@@ -21,6 +19,8 @@ bool isJsSpace(char16_t c) {
         return c >= 0x2000 && c <= 0x200A;
     }
 }
+
+namespace {
 
 // Digits with an optional fraction and exponent, nothing else.
 bool isDecimalLiteral(const QString& s) {
@@ -80,8 +80,8 @@ bool Value::toBoolean() const {
 
 double Value::stringToNumber(const QString& text) {
     int b = 0, e = int(text.size());
-    while (b < e && isJsSpace(text[b].unicode())) ++b;
-    while (e > b && isJsSpace(text[e - 1].unicode())) --e;
+    while (b < e && isWhiteSpace(text[b].unicode())) ++b;
+    while (e > b && isWhiteSpace(text[e - 1].unicode())) --e;
     if (b == e) return 0;
     QString s = text.mid(b, e - b);
     if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {

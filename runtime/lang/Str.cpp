@@ -19,21 +19,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Error URIError(const QString& m) { return Error(m, QStringLiteral("URIError"), 1052); }
 
-// clang-format off
-bool isJsSpace(char16_t c) {
-    switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0:
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
-// clang-format on
 
 int skipSpace(const QString& s) {
     int i = 0;
-    while (i < s.size() && isJsSpace(s[i].unicode())) ++i;
+    while (i < s.size() && Value::isWhiteSpace(s[i].unicode())) ++i;
     return i;
 }
 
