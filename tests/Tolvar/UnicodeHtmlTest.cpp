@@ -16,8 +16,8 @@ const QString kKetabShaped = u16({0xFE8F, 0xFE8E, 0xFE98, 0xFB90});
 
 // One line of a field's rich-text XML around the given text run.
 QString xmlLine(const QString& run) {
-    return QStringLiteral("<flashrichtext version=\"1\"><textformat>(") + run
-           + QStringLiteral(")</textformat></flashrichtext>");
+    return QStringLiteral("<richtext version=\"1\"><textformat>(") + run
+           + QStringLiteral(")</textformat></richtext>");
 }
 
 }  // namespace
