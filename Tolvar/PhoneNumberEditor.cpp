@@ -1,15 +1,9 @@
 #include "Tolvar/PhoneNumberEditor.h"
 
-#include <QLoggingCategory>
-
 #include "Tolvar/UnicodeStatic.h"
+#include "runtime/system/Log.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(phoneLog, "delmora.phone", QtWarningMsg)
-
-// Debug lines only; nothing here reaches the user.
-void trace(const char* line) { qCDebug(phoneLog) << line; }
 
 const QString kRejected = QStringLiteral("false");
 const QString kIranPrefix = QStringLiteral("0098");
@@ -32,7 +26,7 @@ QString PhoneNumberEditor::clearPhoneNumber(const QString& text) {
 
     // Only digits: a decimal point, an exponent, a sign or a space inside is no phone number.
     if (!allDigits(s)) {
-        trace("this is not a number");
+        rt::trace(u"PhoneNumberEditor: this is not a number");
         return kRejected;
     }
 
@@ -54,7 +48,7 @@ QString PhoneNumberEditor::clearPhoneNumber(const QString& text) {
 
     // Whatever way it came, a number in the Iranian international form needs all its digits.
     if (s.size() <= 10 || (s.startsWith(kIranPrefix) && s.size() < kInternationalLength)) {
-        trace("number is to short");
+        rt::trace(u"PhoneNumberEditor: the number is too short");
         return kRejected;
     }
     return s;

@@ -3,7 +3,32 @@
 #include <QStringList>
 #include <cmath>
 
+#include "Tolvar/DateManager/DateShamsi.h"
 #include "runtime/core/Value.h"
+#include "runtime/lang/Date.h"
+
+namespace {
+
+QString dateText(double year, double month, double day, double hours, double minutes, double seconds,
+                 bool withTime, bool withSeconds) {
+    auto n = [](double d) { return rt::Value::numberToString(d); };
+    QString s = n(year) + u'/' + n(month + 1) + u'/' + n(day);
+    if (withTime) {
+        s += u' ' + TimeToString::numToString(hours) + u':' + TimeToString::numToString(minutes);
+        if (withSeconds) s += u':' + TimeToString::numToString(seconds);
+    }
+    return s;
+}
+
+}  // namespace
+
+QString TimeToString::dateToString(const rt::Date& d, bool withTime, bool withSeconds) {
+    return dateText(d.fullYear(), d.month(), d.date(), d.hours(), d.minutes(), d.seconds(), withTime, withSeconds);
+}
+
+QString TimeToString::dateToString(const DateShamsi& d, bool withTime, bool withSeconds) {
+    return dateText(d.fullYear, d.month, d.date, d.hours, d.minutes, d.seconds, withTime, withSeconds);
+}
 
 QString TimeToString::numToString(const rt::Value& value, uint32_t length) {
     QString s = value.toString();

@@ -1,8 +1,13 @@
 #include "Tolvar/Unicode.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Tolvar/UnicodeLaCorrector.h"
+#include "runtime/core/Value.h"
+#include "runtime/lang/MathUtil.h"
+#include "runtime/lang/RegExp.h"
+#include "runtime/lang/Str.h"
 
 namespace {
 
@@ -360,4 +365,230 @@ QList<int> Unicode::getChars(const QString& text, const QString& ch) const {
         found.append(int(p));
     }
     return found;
+}
+
+// ---- line layout -------------------------------------------------------------------------------
+
+QString Unicode::entersCorrection(const QString& text) const {
+    QString s = text;
+    s.replace(QChar(u'\r'), QChar(u'\n'));
+    s.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    return s;
+}
+
+QString Unicode::HTMLUnicode(const QString& html) {
+    const QString h = htmlCorrect(html, -1, false, 20);
+    const rt::RegExp tag(QStringLiteral("<[^>]*>"), QStringLiteral("gi"));
+
+    // pieces holds shaped stretches and finished elements in logical order; an element's pieces
+    // are folded into one, reversed, when its closing tag comes.
+    QStringList pieces;
+    QStringList openTags;
+    int from = 0;
+    while (const auto m = tag.matchFrom(h, from)) {
+        pieces.append(toUnicode(h.mid(from, m->index() - from), 0));
+        const QString t = h.mid(m->index(), m->end() - m->index());
+        if (!t.startsWith(QStringLiteral("</"))) {
+            openTags.append(t);
+        } else {
+            if (openTags.isEmpty()) return h;
+            QString inner;
+            while (pieces.size() > openTags.size()) inner += pieces.takeLast();
+            const QString open = openTags.takeLast();
+            pieces.last() = open + inner + t + pieces.last();
+        }
+        from = m->end();
+    }
+    pieces.append(toUnicode(h.mid(from), 0));
+
+    QString out;
+    for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) out += *it;
+    return out;
+}
+
+uint Unicode::randGen(uint index, uint range) const {
+    if (range == 0) return 0;
+    return uint(std::fmod(std::floor(double(index) * (double(range) * 0.9)), double(range)));
+}
+
+QString Unicode::insertSpaceInXML(const QString& xml, int count, bool) const {
+    const uint n = uint(std::max(0, count));
+    const qsizetype a = xml.indexOf(QStringLiteral(">("));
+    const qsizetype b = xml.lastIndexOf(QStringLiteral(")<"));
+    if (a < 0 || b < a + 2) return xml;  // no text run: nothing to spread spaces over
+
+    QStringList words = xml.mid(a + 2, b - a - 2).split(QChar(u' '));
+    if (words.size() < 2) return xml;
+    const uint last = uint(words.size() - 1);
+    for (uint k = 0; k < n; ++k) words[qsizetype(randGen(k, last))] += QChar(u' ');
+    return xml.left(a + 2) + words.join(QChar(u' ')) + xml.mid(b);
+}
+
+QString Unicode::htmlCorrect(const QString& html, int color, bool keepParagraphs, double size) {
+    auto sizeTag = [](double n) {
+        return QStringLiteral("<FONT SIZE=\"") + rt::Value::numberToString(n) + QStringLiteral("\">");
+    };
+    QString open, close;
+    if (color != -1) {
+        open = QStringLiteral("<FONT COLOR=\"#") + rt::Str::toString(color, 16) + QStringLiteral("\">");
+        close = QStringLiteral("</FONT>");
+    }
+    auto replaceAll = [](const QString& s, const char* pattern, const QString& with) {
+        return rt::Str::replace(s, rt::RegExp(QString::fromLatin1(pattern), QStringLiteral("gi")), with);
+    };
+    const QString font = QStringLiteral("</FONT>");
+
+    QString s = html;
+    s = replaceAll(s, "<\\/?div[^>]*>", QString());
+    s = replaceAll(s, "<\\/?br[^>]*>", QStringLiteral("\n"));
+    s.replace(QStringLiteral("<a"), open + QStringLiteral("<A"));
+    s = replaceAll(s, "<\\/a[^>]*>", QStringLiteral("</A>") + close);
+    if (keepParagraphs) s = replaceAll(s, "<\\/p[^>]*>", QStringLiteral("\n"));
+    else s = replaceAll(s, "<\\/?p[^>]*>", QString());
+    s = replaceAll(s, "<strong>", sizeTag(size + 5));
+    s = replaceAll(s, "<\\/strong>", font);
+    s = replaceAll(s, "<span style=\"color:#", QStringLiteral("<FONT COLOR=\"#"));
+    s = replaceAll(s, ";\">", QStringLiteral("\">"));
+    s = replaceAll(s, "<\\/span>", font);
+    s = replaceAll(s, "<span style=\"font-size:xx-small\">", sizeTag(std::max(1.0, size - 10)));
+    s = replaceAll(s, "<span style=\"font-size:x-small\">", sizeTag(std::max(1.0, size - 5)));
+    s = replaceAll(s, "<span style=\"font-size:small\">", sizeTag(std::max(1.0, size - 2)));
+    s = replaceAll(s, "<span style=\"font-size:large\">", sizeTag(size + 2));
+    s = replaceAll(s, "<span style=\"font-size:x-large\">", sizeTag(size + 5));
+    s = replaceAll(s, "<span style=\"font-size:xx-large\">", sizeTag(size + 10));
+    s = replaceAll(s, "<span[^>]*>", QStringLiteral("<FONT>"));
+    return s;
+}
+
+// ---- helpers of the older single-call layout ---------------------------------------------------
+
+int Unicode::getLastSplit(const QString& text) const {
+    int last = 0;
+    bool inTag = false;
+    for (qsizetype i = 0; i < text.size() - 2; ++i) {
+        const QChar c = text[i];
+        if (c == u'<') inTag = true;
+        if (inTag) {
+            if (c == u'>') inTag = false;
+            continue;
+        }
+        if (splitters.contains(QString(c))) last = int(i);
+    }
+    return last;
+}
+
+QStringList Unicode::htmlSplit(const QString& text, int index) const {
+    using rt::Str::indexOf;
+    using rt::Str::lastIndexOf;
+    using rt::Str::substring;
+    QString head = substring(text, 0, index);
+    QString tail = substring(text, index);
+    if (!tail.contains(u'>')) return {head, tail};
+
+    auto moveHeadTagToTail = [&] {
+        const int k = lastIndexOf(head, QStringLiteral("<"));
+        tail = substring(head, k) + tail;
+        head = substring(head, 0, k);
+    };
+    const int firstOpen = indexOf(tail, QStringLiteral("<"));
+    const int firstClose = indexOf(tail, QStringLiteral(">"));
+    if (firstOpen < 0) {
+        moveHeadTagToTail();  // the cut lies inside the last tag
+    } else if (firstOpen < firstClose) {
+        // The head ends inside an element: when it is a FONT element, close it in the head and
+        // open it again in the tail.
+        if (firstOpen == indexOf(tail, QStringLiteral("</FONT"))) {
+            tail = substring(head, lastIndexOf(head, QStringLiteral("<")), lastIndexOf(head, QStringLiteral(">")) + 1) + tail;
+            head += QStringLiteral("</FONT>");
+        }
+    } else {
+        // The cut lies inside a tag.
+        if (lastIndexOf(head, QStringLiteral("<")) == lastIndexOf(head, QStringLiteral("</"))
+            || firstClose == indexOf(tail, QStringLiteral("T>")) + 1) {
+            head = substring(head, 0, lastIndexOf(head, QStringLiteral("<"))) + QStringLiteral("</FONT>");
+            tail = substring(tail, firstClose + 1);
+        } else {
+            moveHeadTagToTail();
+        }
+    }
+    return {head, tail};
+}
+
+namespace {
+
+QString porpAttribute(Unicode::Porp which) {
+    switch (which) {
+    case Unicode::Porp::Color: return QStringLiteral("COLOR=\"");
+    case Unicode::Porp::Size: return QStringLiteral("SIZE=\"");
+    case Unicode::Porp::Align: return QStringLiteral("ALIGN=\"");
+    case Unicode::Porp::Leading: return QStringLiteral("LEADING=\"");
+    }
+    return {};
+}
+
+// Upper case character by character, so that positions in the result are positions in the text.
+QString upperKeepingPositions(const QString& s) {
+    QString u = s;
+    for (QChar& c : u) c = c.toUpper();
+    return u;
+}
+
+}  // namespace
+
+QString Unicode::getPorp(const QString& html, Porp which) const {
+    const QString up = upperKeepingPositions(html);
+    const QString attribute = porpAttribute(which);
+    const qsizetype p = up.indexOf(attribute);
+    if (p < 0) return {};
+    const qsizetype start = p + attribute.size();
+    const qsizetype end = up.indexOf(u'"', start);
+    return up.mid(start, end < 0 ? -1 : end - start);
+}
+
+QString Unicode::setPorp(const QString& html, const QString& value, Porp which) const {
+    const QString up = upperKeepingPositions(html);
+    const QString attribute = porpAttribute(which);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype p = up.indexOf(attribute); p >= 0; p = up.indexOf(attribute, from)) {
+        const qsizetype start = p + attribute.size();
+        const qsizetype end = up.indexOf(u'"', start);
+        out += html.mid(from, start - from) + value;
+        from = end < 0 ? html.size() : end;
+    }
+    return out + html.mid(from);
+}
+
+QString Unicode::TagName(const QString& tag) const {
+    QString t = tag;
+    t.remove(QStringLiteral("</"));
+    const int space = rt::Str::indexOf(t, QStringLiteral(" "));
+    return rt::Str::substring(t, 0, space >= 0 ? space : rt::Str::indexOf(t, QStringLiteral(">")));
+}
+
+std::optional<QString> Unicode::putJUnicode(const QString& text, int seed) {
+    if (text.isEmpty()) return std::nullopt;
+    constexpr QChar kTatweel(0x0640);
+    auto joins = [this](QChar c) {
+        const int t = findeType(c);
+        return t == 1 || t == 3;
+    };
+
+    QList<qsizetype> candidates;
+    bool inTag = false;
+    qsizetype start = seed % text.size();
+    if (start < 0) start += text.size();
+    for (qsizetype p = start; p + 1 < text.size(); ++p) {
+        const QChar c = text[p];
+        if (c == u'<') inTag = true;
+        if (inTag) {
+            if (c == u'>') inTag = false;
+            continue;
+        }
+        const QChar next = text[p + 1];
+        if (next != kTatweel && next != u'<' && joins(c) && joins(next)) candidates.append(p + 1);
+    }
+    if (candidates.isEmpty()) return std::nullopt;
+    const qsizetype at = candidates[qsizetype(std::floor(rt::Math::random() * double(candidates.size())))];
+    return QString(text).insert(at, kTatweel);
 }

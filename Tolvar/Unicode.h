@@ -7,10 +7,16 @@
 //
 // The application shares one instance (made by UnicodeStatic). The class-wide settings below are
 // read by every instance; the application shell replaces `estesna` at start-up.
+//
+// A shaped text is in visual order, so a field that wrapped it itself would put the end of a
+// paragraph on its first line. The layout members below therefore cut shaped text into lines
+// themselves and hand the field explicit line breaks; `htmlCorrect` brings the server's HTML down
+// to the subset a text field understands.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class Unicode {
@@ -50,6 +56,53 @@ public:
     /// Positions of ch in text, searched from index 1 (an occurrence at index 0 is not reported),
     /// at most 101 of them.
     QList<int> getChars(const QString& text, const QString& ch = QStringLiteral(" ")) const;
+
+    // ---- line layout ---------------------------------------------------------------------------
+
+    /// Every CR becomes LF, then each LF LF pair (taken left to right, once) one LF: three line
+    /// feeds give two.
+    QString entersCorrection(const QString& text) const;
+    /// Shaped HTML in visual order with its tags kept: each stretch between two tags is shaped on
+    /// its own and each element's content turns round as a unit inside its own tags. The HTML is
+    /// corrected first (htmlCorrect); when a closing tag closes nothing, the corrected HTML comes
+    /// back unshaped.
+    QString HTMLUnicode(const QString& html);
+    /// Justifies one line of a field's rich-text XML: `count` extra spaces go to the words between
+    /// the first ">(" and the last ")<", spread by randGen, so the last word never gets one. A line
+    /// of one word, or XML without a text run, comes back unchanged.
+    QString insertSpaceInXML(const QString& xml, int count = 0, bool = true) const;
+    /// floor(index * range * 0.9) mod range: a fixed spread of positions below `range`.
+    uint randGen(uint index, uint range) const;
+
+    /// The server's HTML brought down to what a text field shows: div tags go, br and (with
+    /// keepParagraphs) closing p tags become line feeds, links take the colour wrapper when a
+    /// colour is given, strong and the named span sizes become FONT sizes around `size`, and every
+    /// other span a plain FONT, so that the span closings stay balanced.
+    static QString htmlCorrect(const QString& html, int color = -1, bool keepParagraphs = false,
+                               double size = 20);
+
+    // ---- helpers of the older single-call layout -------------------------------------------------
+
+    /// Which attribute getPorp and setPorp work on.
+    enum class Porp { Color, Size, Align, Leading };
+
+    /// The largest index below length - 2, outside tags, holding a cut character; 0 when none.
+    int getLastSplit(const QString& text) const;
+    /// [head, tail] cut at index, the cut moved off a tag: a cut inside a tag moves the tag to the
+    /// tail (or closes a FONT element in the head), a cut inside a FONT element closes it in the
+    /// head and opens it again in the tail.
+    QStringList htmlSplit(const QString& text, int index) const;
+    /// The value of the attribute's first occurrence, as the upper-cased HTML spells it; a null
+    /// string when there is none.
+    QString getPorp(const QString& html, Porp which) const;
+    /// Every occurrence of the attribute (matched in upper case) given `value`.
+    QString setPorp(const QString& html, const QString& value, Porp which) const;
+    /// The tag's name: "</" removed, then the text up to the first space, or to the first ">".
+    QString TagName(const QString& tag) const;
+    /// The text with one tatweel put between two joining letters, at a position picked at random
+    /// among those from `seed` (modulo the length) on, outside tags and not already after a
+    /// tatweel; none when there is no such position.
+    std::optional<QString> putJUnicode(const QString& text, int seed);
 
 private:
     bool isEnglish(QChar ch, const QString* text = nullptr, uint index = 0, uint length = 0,

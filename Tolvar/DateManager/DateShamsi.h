@@ -4,6 +4,10 @@
 // through conversions unchanged.
 #include "runtime/core/Value.h"
 
+namespace rt {
+class Date;
+}
+
 class DateShamsi : public rt::Object {
     RT_OBJECT("DateManager::DateShamsi")
 public:
@@ -20,6 +24,14 @@ public:
     double minutes = 0;
     double seconds = 0;
     double milliseconds = 0;
+
+    /// The Solar Hijri day of the date's local calendar day, with its local time of day. An
+    /// invalid date gives a value whose fields are all NaN (and a trace line).
+    static rt::Ref<DateShamsi> miladiToShamsi(const rt::Date& date);
+    /// The local-time Date of a DateShamsi, its time of day kept. Anything else (null included)
+    /// is not converted: a trace line says so and the answer is the current moment. A DateShamsi
+    /// whose year, month or day is no usable number gives an invalid Date.
+    static rt::Ref<rt::Date> shamsiToMiladi(const rt::Value& value);
 
     /// A key that orders any two dates chronologically while their fields are within their
     /// calendar ranges (a month counts as 32 days, a year as 416). Its differences are no durations.

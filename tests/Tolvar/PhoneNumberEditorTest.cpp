@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Tolvar/PhoneNumberEditor.h"
+#include "TestScopes.h"
 #include "TextTestHelpers.h"
 
 namespace {
@@ -69,4 +70,13 @@ TEST(PhoneNumberEditorTest, NormalisesOrRejectsTypedNumbers) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(PhoneNumberEditor::clearPhoneNumber(c.typed), QString::fromUtf8(c.expected));
     }
+}
+
+TEST(PhoneNumberEditorTest, RejectionsSayWhyInTheTraceLog) {
+    LogCapture log;
+    EXPECT_EQ(PhoneNumberEditor::clearPhoneNumber(QStringLiteral("0912-345")), QStringLiteral("false"));
+    EXPECT_EQ(PhoneNumberEditor::clearPhoneNumber(QStringLiteral("09123")), QStringLiteral("false"));
+    EXPECT_EQ(PhoneNumberEditor::clearPhoneNumber(QStringLiteral("09123456789")), QStringLiteral("00989123456789"));
+    EXPECT_EQ(log.lines, (QStringList{QStringLiteral("PhoneNumberEditor: this is not a number"),
+                                      QStringLiteral("PhoneNumberEditor: the number is too short")}));
 }
