@@ -113,6 +113,7 @@ double fullYearOf(double year) {
 struct ZoneState {
     QTimeZone zone = QTimeZone::systemTimeZone();
     QByteArray id = QTimeZone::systemTimeZoneId();
+    std::atomic<unsigned> generation{1};  // bumped when the zone changes; empties the offset caches
 };
 
 ZoneState& zoneState() {
@@ -121,11 +122,24 @@ ZoneState& zoneState() {
 }
 
 // The zone's offset from UTC at a UTC instant, in ms (positive east of Greenwich).
+// Asking the zone costs a few hundred nanoseconds and a date reads it for every local field, so
+// answers are kept per minute (zones change their offset on whole minutes) in a small table.
 double offsetAt(double utc) {
     const QTimeZone& zone = zoneState().zone;
     if (!zone.isValid() || !std::isfinite(utc)) return 0;
+    struct Slot {
+        qint64 minute = 0;
+        unsigned generation = 0;
+        double offset = 0;
+    };
+    thread_local std::array<Slot, 256> cache;
+    const qint64 minute = qint64(std::floor(utc / kMsPerMinute));
+    const unsigned generation = zoneState().generation.load(std::memory_order_relaxed);
+    Slot& slot = cache[size_t(minute) & 255];
+    if (slot.generation == generation && slot.minute == minute) return slot.offset;
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(utc), QTimeZone::utc());
-    return double(zone.offsetFromUtc(at)) * kMsPerSecond;
+    slot = Slot{minute, generation, double(zone.offsetFromUtc(at)) * kMsPerSecond};
+    return slot.offset;
 }
 
 double localFromUtc(double t) { return t + offsetAt(t); }
@@ -351,6 +365,7 @@ bool Date::setTimeZone(const QByteArray& ianaId) {
     }
     zoneState().zone = zone;
     zoneState().id = ianaId;
+    zoneState().generation.fetch_add(1);
     return true;
 }
 
