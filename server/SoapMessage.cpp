@@ -198,7 +198,8 @@ QByteArray SoapMessage::reply(const OperationDef& op, const WireValue& result, c
     w.writeNamespace(kSoapNs, QStringLiteral("s"));
     w.writeStartElement(kSoapNs, QStringLiteral("Envelope"));
     w.writeStartElement(kSoapNs, QStringLiteral("Body"));
-    w.writeStartElement(kServiceNs, op.name + QStringLiteral("Response"));
+    // Unprefixed in the service namespace, declared on the element itself.
+    w.writeStartElement(QString(), op.name + QStringLiteral("Response"));
     w.writeDefaultNamespace(kServiceNs);
     w.writeNamespace(kContractNs, QStringLiteral("a"));
     w.writeNamespace(kXsiNs, QStringLiteral("i"));
