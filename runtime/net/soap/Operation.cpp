@@ -144,7 +144,7 @@ void Operation::replied(const QString& messageId) {
     Ref<Operation> hold(this);
     QNetworkReply* reply = call->reply;
     const int status = net::httpStatus(reply);
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
 
     if (status == 0 && reply->error() != QNetworkReply::NoError) {
         trace(QStringLiteral("Operation"), name_, net::failureText(reply, call->endpoint));
