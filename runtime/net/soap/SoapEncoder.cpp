@@ -95,7 +95,11 @@ private:
     }
 
     static QString scalarText(Scalar s, const Value& v) {
-        if (auto ms = net::dateTimeOf(v)) {
+        // A number where the schema wants a moment is taken as milliseconds since 1970, the form
+        // a date has where the runtime holds it as a number.
+        std::optional<double> ms = net::dateTimeOf(v);
+        if (!ms && s == Scalar::DateTime && v.isNumber()) ms = v.toNumber();
+        if (ms) {
             if (!std::isfinite(*ms)) return {};
             return QDateTime::fromMSecsSinceEpoch(qint64(*ms), Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
         }

@@ -195,9 +195,8 @@ TEST(SoapEncoder, WritesArgumentsInTheDescriptionsOrderByTheirOwnTypes) {
                            rt::Value(record), rt::Value(rt::Array::of({rt::Value(model)}))};
     const QByteArray body = rt::soap::SoapEncoder::encodeRequest(*d, *d->operation(QStringLiteral("Send")), args);
     QStringList expected = {"Send/text=a<b&c", "Send/number=5", "Send/flag=false"};
-    // A date goes out as UTC with milliseconds; without a Date class the runtime hands numbers.
-    expected << (rt::net::dateTimeOf(args[3]) ? QStringLiteral("Send/when=2024-03-05T06:35:00.000Z")
-                                              : QStringLiteral("Send/when=") + rt::Value::numberToString(when));
+    // A date goes out as UTC with milliseconds (so does a number of milliseconds for a date).
+    expected << QStringLiteral("Send/when=2024-03-05T06:35:00.000Z");
     expected << "Send/data=AAH/" << "Send/words/string=one";
     // Records: every field of the schema in its order, nil for what the object lacks, nothing
     // for properties the schema does not name.

@@ -178,7 +178,11 @@ TEST_F(WebServiceTest, RepliesAreMatchedByTokenAndACancelledCallIsNeverHeardOf) 
     auto d = call(QStringLiteral("neverSent"));
     EXPECT_EQ(send->cancel(d->message()->messageId), d);
     EXPECT_FALSE(send->cancel(QStringLiteral("no-such-id"))) << "unknown ids are ignored";
-    ASSERT_TRUE(pumpUntil([&] { return requests.size() == 3; }));
+    // c is cancelled once the server has it; d was cancelled at once (it may or may not have
+    // gone out: either way nothing is heard of it).
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::any_of(requests.cbegin(), requests.cend(), [](const FakeRequest& r) { return r.body.contains(">slowToo<"); });
+    }));
     EXPECT_EQ(send->cancel(c->message()->messageId), c);
     ASSERT_TRUE(pumpUntil([&] { return seen.has(a) && seen.has(b); }));
     pumpFor(400);
