@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <QXmlStreamReader>
 
 #include "runtime/net/soap/ServiceDescription.h"
 #include "runtime/net/soap/SoapDecoder.h"
@@ -151,6 +152,20 @@ void BM_DecodeLetterPage(benchmark::State& state) {
     state.counters["reply_bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_DecodeLetterPage)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The floor under decoding: the XML reader alone walking the same reply.
+void BM_ScanLetterPage(benchmark::State& state) {
+    const QByteArray bytes = page(int(state.range(0)));
+    for (auto _ : state) {
+        QXmlStreamReader r(bytes);
+        int elements = 0;
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::StartElement) ++elements;
+        benchmark::DoNotOptimize(elements);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ScanLetterPage)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDescription(benchmark::State& state) {
     const QByteArray doc = description();
