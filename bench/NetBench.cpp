@@ -10,13 +10,13 @@
 
 namespace {
 
-struct FieldSpec {
+struct WireField {
     const char* name;
     const char* type;
 };
 
 // The letter record as the office service sends it, in wire order.
-const FieldSpec kLetterFields[] = {
+const WireField kLetterFields[] = {
     {"ReceiverImageUrl", "xs:string"}, {"LetterCode", "xs:string"}, {"LetterCodeParent", "xs:string"},
     {"IsConfidential", "xs:boolean"}, {"RowNumber", "xs:string"}, {"SecretariatId", "xs:string"},
     {"SecretariatFormatName", "xs:string"}, {"ArchiveDateStandard", "xs:string"}, {"CancelDate", "xs:string"},
@@ -67,7 +67,7 @@ const QString kRec = QStringLiteral("urn:delmora:records");
 
 QByteArray description() {
     QString fields;
-    for (const FieldSpec& f : kLetterFields) {
+    for (const WireField& f : kLetterFields) {
         QString type = QString::fromLatin1(f.type);
         if (!type.startsWith(QLatin1String("xs:"))) type = QStringLiteral("r:") + type;
         fields += QStringLiteral("<xs:element minOccurs=\"0\" name=\"%1\" nillable=\"true\" type=\"%2\"/>").arg(QString::fromLatin1(f.name), type);
@@ -109,7 +109,7 @@ QByteArray page(int records) {
     for (int i = 0; i < records; ++i) {
         body += QStringLiteral("<a:InboxModel>");
         int n = 0;
-        for (const FieldSpec& f : kLetterFields) {
+        for (const WireField& f : kLetterFields) {
             const QString name = QString::fromLatin1(f.name);
             const QString type = QString::fromLatin1(f.type);
             ++n;
