@@ -8,7 +8,7 @@
 namespace rt {
 
 class HTTPStatusEvent : public Event {
-    RT_OBJECT("flash.events::HTTPStatusEvent")
+    RT_OBJECT("rt.events::HTTPStatusEvent")
 public:
     static inline const QString HTTP_STATUS = QStringLiteral("httpStatus");
 

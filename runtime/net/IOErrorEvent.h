@@ -6,7 +6,7 @@
 namespace rt {
 
 class IOErrorEvent : public Event {
-    RT_OBJECT("flash.events::IOErrorEvent")
+    RT_OBJECT("rt.events::IOErrorEvent")
 public:
     static inline const QString IO_ERROR = QStringLiteral("ioError");
     /// The error number the original runtime gives every failed stream.

@@ -5,7 +5,7 @@
 namespace rt {
 
 class ProgressEvent : public Event {
-    RT_OBJECT("flash.events::ProgressEvent")
+    RT_OBJECT("rt.events::ProgressEvent")
 public:
     static inline const QString PROGRESS = QStringLiteral("progress");
 

@@ -24,7 +24,7 @@ struct URLLoaderDataFormat {
 };
 
 class URLLoader : public EventDispatcher {
-    RT_OBJECT("flash.net::URLLoader")
+    RT_OBJECT("rt.net::URLLoader")
 public:
     /// Starts loading at once when given a request.
     explicit URLLoader(const Ref<URLRequest>& request = {});

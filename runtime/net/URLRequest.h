@@ -18,7 +18,7 @@ struct URLRequestMethod {
 };
 
 class URLRequest : public Object {
-    RT_OBJECT("flash.net::URLRequest")
+    RT_OBJECT("rt.net::URLRequest")
 public:
     explicit URLRequest(QString url = {}) : url(std::move(url)) {}
 

@@ -12,7 +12,7 @@
 namespace rt {
 
 class URLStream : public EventDispatcher {
-    RT_OBJECT("flash.net::URLStream")
+    RT_OBJECT("rt.net::URLStream")
 public:
     URLStream();
     ~URLStream() override;

@@ -6,7 +6,7 @@
 namespace rt {
 
 class URLVariables : public Object {
-    RT_OBJECT("flash.net::URLVariables")
+    RT_OBJECT("rt.net::URLVariables")
 public:
     explicit URLVariables(const QString& source = {});
 

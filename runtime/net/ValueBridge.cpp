@@ -1,6 +1,9 @@
 #include "runtime/net/ValueBridge.h"
 
-#include "runtime/system/ClassRegistry.h"
+#include "runtime/core/Error.h"
+#include "runtime/lang/Date.h"
+#include "runtime/lang/XmlList.h"
+#include "runtime/system/Log.h"
 
 namespace rt::net {
 
@@ -9,7 +12,7 @@ namespace {
 // The least a byte array needs to be for the network layer: bytes and a read position. It is not
 // registered by name, so the runtime's own byte array class takes the name when it is present.
 class NetBytes : public Object {
-    RT_OBJECT("flash.utils::ByteArray")
+    RT_OBJECT("rt.utils::ByteArray")
 public:
     explicit NetBytes(QByteArray b) : bytes(std::move(b)) {}
     QByteArray bytes;
@@ -18,17 +21,11 @@ public:
 
 }  // namespace
 
-Value makeDate(double ms) {
-    Ref<Object> date = ClassRegistry::create(QStringLiteral("Date"));
-    if (!date) return Value(ms);
-    date->set(QStringLiteral("time"), Value(ms));
-    return Value(date);
-}
+Value makeDate(double ms) { return Value(Date::fromTime(ms)); }
 
 std::optional<double> dateTimeOf(const Value& v) {
-    Object* o = v.object();
-    if (!o || o->className() != QLatin1String("Date")) return std::nullopt;
-    return o->primitiveNumber();
+    if (auto* d = v.as<Date>()) return d->time();
+    return std::nullopt;
 }
 
 Value makeBytes(const QByteArray& bytes) { return Value(make<NetBytes>(bytes)); }
@@ -46,6 +43,13 @@ bool writeBytesAt(const Value& target, qsizetype offset, const QByteArray& bytes
     return true;
 }
 
-Value soapUntypedContent(const QString& xmlText) { return Value(xmlText); }
+Value soapUntypedContent(const QString& xmlText) {
+    try {
+        return Value(XMLList::parse(xmlText));
+    } catch (const Error& e) {
+        trace(QStringLiteral("untyped reply content is not XML: ") + e.toString());
+        return Value(xmlText);
+    }
+}
 
 }  // namespace rt::net

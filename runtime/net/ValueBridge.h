@@ -10,8 +10,7 @@
 
 namespace rt::net {
 
-/// A Date for the moment `ms` (milliseconds since 1970 UTC); the Number of milliseconds when no
-/// Date class is registered.
+/// A Date for the moment `ms` (milliseconds since 1970 UTC).
 Value makeDate(double ms);
 /// The moment of a Date object, or nothing for any other value.
 std::optional<double> dateTimeOf(const Value& v);
@@ -24,8 +23,8 @@ std::optional<QByteArray> bytesOf(const Value& v);
 /// the target is no byte array.
 bool writeBytesAt(const Value& target, qsizetype offset, const QByteArray& bytes);
 
-/// Content the service description leaves untyped, handed over as an XML list; for now the
-/// markup text itself.
+/// Content the service description leaves untyped, handed over as an XML list (the text itself
+/// when it is not XML).
 Value soapUntypedContent(const QString& xmlText);
 
 }  // namespace rt::net

@@ -15,7 +15,7 @@ struct SystemIdleMode {
 };
 
 class NativeApplication : public EventDispatcher {
-    RT_OBJECT("flash.desktop::NativeApplication")
+    RT_OBJECT("rt.desktop::NativeApplication")
 public:
     static NativeApplication* nativeApplication();
 

@@ -5,7 +5,7 @@
 namespace rt {
 
 class AbstractMessage : public Object {
-    RT_OBJECT("mx.messaging.messages::AbstractMessage")
+    RT_OBJECT("rt.messaging.messages::AbstractMessage")
 public:
     AbstractMessage();
     /// A new upper-case UUID for every message.

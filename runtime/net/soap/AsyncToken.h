@@ -7,7 +7,7 @@
 namespace rt {
 
 class AsyncToken : public Object {
-    RT_OBJECT("mx.rpc::AsyncToken")
+    RT_OBJECT("rt.rpc::AsyncToken")
 public:
     explicit AsyncToken(Ref<AbstractMessage> message = {});
     bool isDynamic() const override { return true; }

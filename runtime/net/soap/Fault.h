@@ -6,7 +6,7 @@
 namespace rt {
 
 class Fault : public Object {
-    RT_OBJECT("mx.rpc::Fault")
+    RT_OBJECT("rt.rpc::Fault")
 public:
     Fault(QString faultCode, QString faultString, QString faultDetail = {})
         : faultCode(std::move(faultCode)), faultString(std::move(faultString)), faultDetail(std::move(faultDetail)) {}

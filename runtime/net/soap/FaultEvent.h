@@ -7,7 +7,7 @@
 namespace rt {
 
 class FaultEvent : public Event {
-    RT_OBJECT("mx.rpc.events::FaultEvent")
+    RT_OBJECT("rt.rpc.events::FaultEvent")
 public:
     static inline const QString FAULT = QStringLiteral("fault");
 

@@ -5,7 +5,7 @@
 namespace rt {
 
 class LoadEvent : public Event {
-    RT_OBJECT("mx.rpc.soap::LoadEvent")
+    RT_OBJECT("rt.rpc.soap::LoadEvent")
 public:
     static inline const QString LOAD = QStringLiteral("load");
 

@@ -18,7 +18,7 @@ class WebService;
 class Fault;
 
 class Operation : public EventDispatcher {
-    RT_OBJECT("mx.rpc.soap::Operation")
+    RT_OBJECT("rt.rpc.soap::Operation")
 public:
     Operation(WebService* service, QString name);
     ~Operation() override;

@@ -6,7 +6,7 @@
 namespace rt {
 
 class ResultEvent : public Event {
-    RT_OBJECT("mx.rpc.events::ResultEvent")
+    RT_OBJECT("rt.rpc.events::ResultEvent")
 public:
     static inline const QString RESULT = QStringLiteral("result");
 

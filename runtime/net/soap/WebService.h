@@ -26,7 +26,7 @@ class ServiceDescription;
 }
 
 class WebService : public EventDispatcher {
-    RT_OBJECT("mx.rpc.soap.mxml::WebService")
+    RT_OBJECT("rt.rpc.soap.mxml::WebService")
 public:
     WebService();
     ~WebService() override;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "runtime/lang/Xml.h"
+#include "runtime/lang/XmlList.h"
+
 #include <QDateTime>
 
 #include "NetTestSupport.h"
@@ -132,16 +135,23 @@ TEST(SoapDecoder, ShapesOfReplies) {
         EXPECT_EQ(decode(c.op, reply(c.op, c.inner)), c.expected) << c.what;
 }
 
-TEST(SoapDecoder, UntypedContentIsHandedOverAsMarkup) {
-    const QString got = decode(QStringLiteral("Loose"),
-                               reply(QStringLiteral("Loose"), QStringLiteral("<LooseResult><a:InboxModel><a:Id>1</a:Id></a:InboxModel>"
-                                                                             "<a:InboxModel><a:Id>2</a:Id></a:InboxModel></LooseResult>")));
-    // Whatever the prefixes become, the markup keeps the elements, their order and their text.
-    ASSERT_TRUE(got.startsWith(QLatin1Char('"'))) << got.toStdString();
-    EXPECT_EQ(got.count(QStringLiteral("InboxModel")), 4) << got.toStdString();
-    EXPECT_TRUE(got.contains(QStringLiteral("LooseResult"))) << "the element itself, as the list's one item";
-    EXPECT_TRUE(got.contains(QStringLiteral(">1<"))) << got.toStdString();
-    EXPECT_LT(got.indexOf(QStringLiteral(">1<")), got.indexOf(QStringLiteral(">2<")));
+TEST(SoapDecoder, UntypedContentIsHandedOverAsAnXmlList) {
+    auto d = fixture();
+    const rt::soap::DecodedReply r = rt::soap::SoapDecoder::decodeReply(
+        *d->operation(QStringLiteral("Loose")),
+        reply(QStringLiteral("Loose"), QStringLiteral("<LooseResult><a:InboxModel><a:Id>1</a:Id></a:InboxModel>"
+                                                      "<a:InboxModel><a:Id>2</a:Id></a:InboxModel></LooseResult>")));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    auto* list = r.result.as<rt::XMLList>();
+    ASSERT_TRUE(list) << r.result.toString().toStdString();
+    ASSERT_EQ(list->length(), 1);  // the element itself, as the list's one item
+    auto root = list->at(0);
+    EXPECT_EQ(root->localName(), u"LooseResult");
+    auto records = root->elements(u"*"_qs);
+    ASSERT_EQ(records->length(), 2);
+    EXPECT_EQ(records->at(0)->localName(), u"InboxModel");
+    EXPECT_EQ(records->at(0)->elements(u"*"_qs)->at(0)->toString(), u"1");
+    EXPECT_EQ(records->at(1)->elements(u"*"_qs)->at(0)->toString(), u"2");
 }
 
 TEST(SoapDecoder, FaultsCarryCodeStringAndDetail) {
