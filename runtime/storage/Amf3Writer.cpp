@@ -178,43 +178,54 @@ void Amf3Writer::writeVector(const Vector& v) {
     for (const Value& item : v.items()) writeValue(item);
 }
 
-void Amf3Writer::writeTraits(const QString& alias, const QStringList& sealed, bool dynamic) {
-    QString key = alias + QLatin1Char('\n') + (dynamic ? QLatin1Char('d') : QLatin1Char('s')) + sealed.join(QLatin1Char('\n'));
-    auto it = traits_.constFind(key);
-    if (it != traits_.constEnd()) {
-        writeU29((*it << 2) | 1);
+Amf3Writer::ClassTraits& Amf3Writer::traitsOf(const Object& o, const FieldTable* table) {
+    QString name = o.className();
+    auto it = classes_.find(name);
+    if (it != classes_.end()) return *it;
+    ClassTraits t;
+    t.alias = aliasForClass(name);
+    for (const Field& f : table->fields()) {
+        if (f.readOnly) continue;  // computed, and could not be set again when read
+        t.sealed.append(f.name);
+        t.fields.push_back(&f);
+    }
+    t.dynamic = o.isDynamic();
+    return *classes_.insert(name, std::move(t));
+}
+
+void Amf3Writer::writeTraits(ClassTraits& t) {
+    if (t.index >= 0) {
+        writeU29((uint32_t(t.index) << 2) | 1);
         return;
     }
-    traits_.insert(key, uint32_t(traits_.size()));
-    writeU29((uint32_t(sealed.size()) << 4) | (dynamic ? 0x08 : 0) | 0x03);
-    writeText(alias);
-    for (const QString& name : sealed) writeText(name);
+    t.index = traitsCount_++;
+    writeU29((uint32_t(t.sealed.size()) << 4) | (t.dynamic ? 0x08 : 0) | 0x03);
+    writeText(t.alias);
+    for (const QString& name : t.sealed) writeText(name);
 }
 
 void Amf3Writer::writeTypedOrPlain(const Object& o) {
     out_.append(char(amf3::Object));
     if (writeReference(&o)) return;
     const FieldTable* table = o.fieldTable();
-    bool plain = !table && o.className() == QLatin1String("Object");
-    if (!table && !plain) {
-        // Not data: an empty anonymous object keeps the surrounding structure readable.
-        writeTraits(QString(), {}, true);
+    if (!table) {
+        // Plain objects are anonymous and dynamic. Anything else is not data: an empty anonymous
+        // object keeps the surrounding structure readable.
+        anonymous_.dynamic = true;
+        writeTraits(anonymous_);
+        if (o.className() == QLatin1String("Object"))
+            for (const QString& key : o.dynamicKeys()) {
+                if (key.isEmpty()) continue;  // the empty name ends the members
+                writeText(key);
+                writeValue(o.get(key));
+            }
         writeText(QString());
         return;
     }
-    QStringList sealed;
-    std::vector<const Field*> fields;
-    if (table) {
-        for (const Field& f : table->fields()) {
-            if (f.readOnly) continue;  // computed, and could not be set again when read
-            sealed.append(f.name);
-            fields.push_back(&f);
-        }
-    }
-    bool dynamic = plain || o.isDynamic();
-    writeTraits(plain ? QString() : aliasForClass(o.className()), sealed, dynamic);
-    for (const Field* f : fields) writeValue(f->get(o));
-    if (!dynamic) return;
+    ClassTraits& t = traitsOf(o, table);
+    writeTraits(t);
+    for (const Field* f : t.fields) writeValue(f->get(o));
+    if (!t.dynamic) return;
     for (const QString& key : o.dynamicKeys()) {
         if (key.isEmpty()) continue;
         writeText(key);

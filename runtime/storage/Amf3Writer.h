@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "runtime/core/Value.h"
 
@@ -39,12 +41,24 @@ private:
     void writeArray(const Array& a);
     void writeVector(const Vector& v);
     void writeTypedOrPlain(const Object& o);
-    void writeTraits(const QString& alias, const QStringList& sealed, bool dynamic);
+
+    // What is written for one class: worked out once per stream, then referred to.
+    struct ClassTraits {
+        QString alias;
+        QStringList sealed;
+        std::vector<const struct Field*> fields;
+        bool dynamic = false;
+        int index = -1;  // in the stream's traits table, once written
+    };
+    ClassTraits& traitsOf(const Object& o, const class FieldTable* table);
+    void writeTraits(ClassTraits& t);
 
     QByteArray& out_;
     QHash<QString, uint32_t> strings_;
     QHash<const Object*, uint32_t> objects_;
-    QHash<QString, uint32_t> traits_;
+    QHash<QString, ClassTraits> classes_;
+    ClassTraits anonymous_;
+    int traitsCount_ = 0;
     int depth_ = 0;
 };
 

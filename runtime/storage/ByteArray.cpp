@@ -173,6 +173,19 @@ void ByteArray::writeBytes(const ByteArray& src, uint32_t offset, uint32_t lengt
 }
 
 void ByteArray::writeObject(const Value& v) {
+    if (position_ == length()) {
+        // Appending, the usual case: write in place, and cut back what a failure left.
+        qsizetype before = bytes_.size();
+        try {
+            Amf3Writer writer(bytes_);
+            writer.writeValue(v);
+        } catch (...) {
+            bytes_.truncate(before);
+            throw;
+        }
+        position_ = length();
+        return;
+    }
     QByteArray out;
     Amf3Writer writer(out);
     writer.writeValue(v);

@@ -12,11 +12,11 @@
 // on the main thread, `executing` turning false just before, so a listener can execute the
 // statement again with new text.
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/storage/SQLResult.h"
 
 namespace rt {
 
 class SQLConnection;
-class SQLResult;
 
 class SQLStatement : public EventDispatcher {
     RT_OBJECT("flash.data::SQLStatement")

@@ -347,8 +347,11 @@ TEST(Amf3, TruncatedAndMalformedInputThrows) {
         leaf->push(next);
         leaf = next;
     }
-    auto out = rt::make<rt::ByteArray>();
+    auto out = rt::ByteArray::fromBytes("kept");
+    out->setPosition(4);
     EXPECT_THROW(out->writeObject(root), rt::Error);
+    EXPECT_EQ(out->data(), "kept") << "a failed write leaves nothing behind";
+    EXPECT_EQ(out->position(), 4u);
 }
 
 TEST(Amf3, RandomlyDamagedInputNeverCrashes) {
