@@ -115,6 +115,15 @@ Value Amf3Reader::readValue() {
     }
 }
 
+void Amf3Reader::discard() {
+    for (Value& v : objects_) {
+        if (auto* array = v.as<Array>()) array->items().clear();
+        if (Object* o = v.object())
+            for (const QString& key : o->dynamicKeys()) o->deleteProperty(key);
+    }
+    objects_.clear();
+}
+
 Value Amf3Reader::readDate() {
     uint32_t header = readU29();
     if (!(header & 1)) return objectReference(header >> 1);

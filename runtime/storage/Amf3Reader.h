@@ -17,6 +17,9 @@ class Amf3Reader {
 public:
     Amf3Reader(const QByteArray& in, uint32_t& position) : in_(in), pos_(position) {}
     Value readValue();
+    /// After a failed read: empties what was read so far, so that partial objects that refer to
+    /// each other (damaged references can make cycles) are freed rather than kept by their counts.
+    void discard();
 
 private:
     struct Traits {

@@ -119,10 +119,11 @@ void ByteArray::readBytes(ByteArray& dest, uint32_t offset, uint32_t length) {
 
 Value ByteArray::readObject() {
     uint32_t start = position_;
+    Amf3Reader reader(bytes_, position_);
     try {
-        Amf3Reader reader(bytes_, position_);
         return reader.readValue();
     } catch (...) {
+        reader.discard();
         position_ = start;
         throw;
     }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "runtime/system/Log.h"
 
 namespace rt {
 
@@ -44,10 +43,9 @@ void WorkQueue::run() {
 
 void WorkQueue::toMainThread(Task task) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        Log::write(QStringLiteral("storage: no application event loop; a completion was dropped"));
-        return;
-    }
+    // Without an application object (the program is ending) nothing would deliver the task. The
+    // log may already be gone by then, so the task is dropped silently.
+    if (!app) return;
     QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
 }
 

@@ -27,8 +27,8 @@ public:
 
     void post(Task task);
 
-    /// Queues a task on the main thread's event loop. Without a running application object the
-    /// task is dropped (and logged): nothing would ever deliver it.
+    /// Queues a task on the main thread's event loop. Without an application object (the program
+    /// is ending) the task is dropped: nothing would ever deliver it.
     static void toMainThread(Task task);
     static bool isMainThread();
 

@@ -121,6 +121,22 @@ rt::Ref<Letter> sampleLetter() {
     return letter;
 }
 
+// Empties every plain object and array reachable from v, so cycles among them are freed.
+void dismantle(const rt::Value& v) {
+    rt::Ref<rt::Object> o = v.toObject();
+    if (!o) return;
+    std::vector<rt::Value> children;
+    if (auto* a = v.as<rt::Array>()) {
+        children = a->items();
+        a->items().clear();
+    }
+    for (const QString& k : o->dynamicKeys()) {
+        children.push_back(o->get(k));
+        o->deleteProperty(k);
+    }
+    for (const rt::Value& c : children) dismantle(c);
+}
+
 }  // namespace
 
 TEST(Amf3, PrimitivesRoundTrip) {
@@ -248,8 +264,11 @@ TEST(Amf3, ReferencesKeepIdentityCyclesAndSizeDown) {
     x->push(y);
     rt::Value xBack = roundTrip(x);
     EXPECT_EQ(xBack.as<rt::Array>()->at(0).as<rt::Array>()->at(0).object(), xBack.object());
-    self->deleteProperty(u"me"_qs);  // let the counts free them
+    // Counted references cannot free cycles: break them so the objects go.
+    self->deleteProperty(u"me"_qs);
+    selfBack.object()->deleteProperty(u"me"_qs);
     x->items().clear();
+    xBack.as<rt::Array>()->items().clear();
 
     // A repeated text and a repeated class are written once: later uses are short references.
     const QString longText(200, QLatin1Char('q'));
@@ -364,8 +383,9 @@ TEST(Amf3, RandomlyDamagedInputNeverCrashes) {
         for (int i = 0; i < flips; ++i) damaged[int(rng.bounded(damaged.size()))] = char(rng.bounded(256));
         auto b = rt::ByteArray::fromBytes(damaged);
         try {
-            b->readObject();
+            rt::Value v = b->readObject();
             EXPECT_LE(b->position(), b->length());
+            dismantle(v);  // damage can turn a reference into a cycle
         } catch (const rt::Error&) {
             ++failures;
             EXPECT_EQ(b->position(), 0u);
