@@ -97,11 +97,10 @@ void FileStream::open(const Ref<File>& file, const QString& fileMode) {
         }
     }
     // Writers check now that they will be able to write, so open fails as the caller expects.
-    std::unique_ptr<ReplacingFileWriter> save;
+    // (The new content is written aside at close; no temporary file waits in the folder.)
     if (mode == Mode::Write || mode == Mode::Update) {
-        QDir().mkpath(info.absolutePath());
-        save = std::make_unique<ReplacingFileWriter>(path);
-        if (!save->open()) throw ioError(QStringLiteral("Error #3001: ") + save->errorString());
+        ReplacingFileWriter probe(path);
+        if (!probe.open()) throw ioError(QStringLiteral("Error #3001: ") + probe.errorString());
     } else if (mode == Mode::Append) {
         QDir().mkpath(info.absolutePath());
         QString error = appendContent(path, QByteArray());  // creates the file, proves it writable
@@ -112,7 +111,6 @@ void FileStream::open(const Ref<File>& file, const QString& fileMode) {
     mode_ = mode;
     async_ = false;
     path_ = path;
-    save_ = std::move(save);
 }
 
 void FileStream::openAsync(const Ref<File>& file, const QString& fileMode) {
@@ -197,22 +195,11 @@ void FileStream::close() {
 void FileStream::commitNow() {
     Mode mode = mode_;
     mode_ = Mode::None;
-    std::unique_ptr<ReplacingFileWriter> save = std::move(save_);
     const QByteArray& bytes = buffer_->data();
-    if (async_) {
-        // A dropped asynchronous writer: put its content in place now, on this thread.
-        QString error = mode == Mode::Append ? appendContent(path_, bytes)
-                        : mode == Mode::Read ? QString()
-                                             : replaceContent(path_, bytes);
-        if (!error.isEmpty()) throw ioError(error);
-        return;
-    }
-    if (save) {
-        if (!save->write(bytes) || !save->commit()) throw ioError(QStringLiteral("Error #3001: ") + save->errorString());
-    } else if (mode == Mode::Append) {
-        QString error = appendContent(path_, bytes);
-        if (!error.isEmpty()) throw ioError(error);
-    }
+    QString error = mode == Mode::Append                         ? appendContent(path_, bytes)
+                    : mode == Mode::Write || mode == Mode::Update ? replaceContent(path_, bytes)
+                                                                  : QString();
+    if (!error.isEmpty()) throw ioError(error);
 }
 
 void FileStream::hold() {

@@ -18,7 +18,6 @@
 namespace rt {
 
 class File;
-class ReplacingFileWriter;
 
 class FileStream : public EventDispatcher {
     RT_OBJECT("flash.filesystem::FileStream")
@@ -78,7 +77,6 @@ private:
     Mode mode_ = Mode::None;
     bool async_ = false;
     QString path_;
-    std::unique_ptr<ReplacingFileWriter> save_;
     // Cancels what the worker still has to deliver for this opening.
     std::shared_ptr<std::atomic<bool>> cancelled_;
     int pending_ = 0;

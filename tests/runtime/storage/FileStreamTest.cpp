@@ -129,6 +129,7 @@ TEST_F(FileStreamTest, ReplacingWritesNeverDestroyTheOldContent) {
     stream->open(file(u"body.pdf"_qs), FileMode::WRITE);
     stream->writeUTFBytes(u"a new body"_qs);
     EXPECT_EQ(contentOf(at(u"body.pdf"_qs)), "the old body") << "nothing replaced before close";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"body.pdf"}));
 
     // The disk fills up while the new content is written.
     {
@@ -136,7 +137,8 @@ TEST_F(FileStreamTest, ReplacingWritesNeverDestroyTheOldContent) {
         EXPECT_THROW(stream->close(), rt::Error);
     }
     EXPECT_EQ(contentOf(at(u"body.pdf"_qs)), "the old body");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"body.pdf"})) << "no partial file is left behind";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"body.pdf"}))
+        << "no partial file is left behind";
 
     // The same for a stream that updates in place.
     stream->open(file(u"body.pdf"_qs), FileMode::UPDATE);

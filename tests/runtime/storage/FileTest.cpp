@@ -177,8 +177,8 @@ TEST_F(FileTest, CopyAndMove) {
     put(at(u"target"_qs), "file");
     tree->copyTo(*base->resolvePath(u"target"_qs), true);
     EXPECT_EQ(contentOf(at(u"target/one.txt"_qs)), "1");
-    QDir d(dir.path());
-    EXPECT_TRUE(d.entryList(QStringList() << u"*.tmp"_qs << u"*~"_qs, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QStringList() << u".*"_qs, QDir::Files | QDir::Hidden).isEmpty())
+        << "no temporary copies are left behind";
 
     // moveTo renames, refuses an existing target without overwrite, and follows the file.
     auto moving = base->resolvePath(u"copies/tree/one.txt"_qs);
