@@ -111,7 +111,9 @@ void BitmapData::copyPixels(const BitmapData* source, const Rectangle& sourceRec
     if (from.isEmpty()) return;
     // The part of the source that was clipped away on the left or top moves the target too.
     const QPoint to(whole(destPoint.x) + (from.x() - whole(sourceRect.x)), whole(destPoint.y) + (from.y() - whole(sourceRect.y)));
-    const QImage part = source->image_->copy(from);
+    QImage part = source->image_->copy(from);
+    // An opaque picture takes the colours and drops the alpha.
+    if (!transparent_ && !mergeAlpha) part = part.convertToFormat(QImage::Format_RGB32);
     QPainter p(image_.get());
     p.setCompositionMode(mergeAlpha ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     p.drawImage(to, part);

@@ -17,8 +17,9 @@ public:
     static constexpr qint64 maxPixels = 64LL * 1024 * 1024;
     static bool sizeAllowed(qint64 width, qint64 height);
 
-    /// Baseline JPEG of the part `area` of the image at the given quality (0 .. 100). Alpha is
-    /// dropped: transparent pixels come out as their colour over black.
+    /// Baseline JPEG of the part `area` of the image at the given quality (0 .. 100); from 90 up
+    /// the colour is not subsampled. Alpha is dropped: transparent pixels come out as their colour
+    /// over black.
     static QByteArray encodeJpeg(const QImage& image, const QRect& area, int quality);
     /// 8-bit RGBA PNG (RGB for an opaque image) of `area`; fast compression uses the quickest
     /// zlib level and no row filters.

@@ -11,9 +11,6 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace displaytest {
 
 /// A stage of `w` × `h` pixels whose design size is the same, on a white background.
