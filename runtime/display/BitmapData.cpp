@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/core/Error.h"
@@ -67,6 +68,24 @@ BitmapData::~BitmapData() = default;
 void BitmapData::changed() { DisplayObject::invalidateDisplay(); }
 
 const QImage& BitmapData::image() const { return disposed_ ? emptyImage() : *image_; }
+
+QImage BitmapData::edgePadded(int pad) const {
+    if (disposed_ || pad <= 0) return image();
+    if (padded_ && paddedKey_ == image_->cacheKey() && paddedBy_ == pad) return *padded_;
+    const int w = image_->width(), h = image_->height();
+    QImage out(w + 2 * pad, h + 2 * pad, image_->format());
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(image_->constScanLine(std::clamp(y - pad, 0, h - 1)));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < pad; ++x) to[x] = from[0];
+        std::copy(from, from + w, to + pad);
+        for (int x = w + pad; x < w + 2 * pad; ++x) to[x] = from[w - 1];
+    }
+    padded_ = std::make_unique<QImage>(out);
+    paddedKey_ = image_->cacheKey();
+    paddedBy_ = pad;
+    return out;
+}
 
 int BitmapData::width() const { return disposed_ ? 0 : image_->width(); }
 

@@ -78,10 +78,17 @@ public:
 
     /// The pixels, for drawing them (empty after dispose).
     const QImage& image() const;
+    /// The pixels with a border of `pad` pixels that repeat the edge pixels: a fill that must not
+    /// repeat the picture, yet reaches a little past its edge, shows the edge there. Kept until
+    /// the picture changes.
+    QImage edgePadded(int pad) const;
 
 private:
     void changed();
     std::unique_ptr<QImage> image_;
+    mutable std::unique_ptr<QImage> padded_;
+    mutable qint64 paddedKey_ = 0;
+    mutable int paddedBy_ = 0;
     bool transparent_;
     bool disposed_ = false;
 };

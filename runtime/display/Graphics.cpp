@@ -119,18 +119,19 @@ bool brushFor(const Paint& p, const RenderContext& ctx, QBrush& out) {
     return false;
 }
 
-// Whether every point of the path lies on the bitmap it is filled with, so that a fill that
-// must not repeat needs no clipping.
-bool insideBitmap(const QPainterPath& path, const Paint& p) {
+// How far, in the bitmap's pixels, the path reaches beyond the bitmap it is filled with (0 when
+// it stays on it).
+double overshoot(const QPainterPath& path, const Paint& p) {
     bool ok = false;
     QTransform toBitmap = p.matrix.toQTransform().inverted(&ok);
-    if (!ok) return false;
-    const double w = p.bitmap->width(), h = p.bitmap->height(), slack = 0.5;
+    if (!ok) return INFINITY;
+    const double w = p.bitmap->width(), h = p.bitmap->height();
+    double most = 0;
     for (int i = 0; i < path.elementCount(); ++i) {
         QPointF q = toBitmap.map(QPointF(path.elementAt(i)));
-        if (q.x() < -slack || q.y() < -slack || q.x() > w + slack || q.y() > h + slack) return false;
+        most = std::max({most, -q.x(), -q.y(), q.x() - w, q.y() - h});
     }
-    return true;
+    return most;
 }
 
 QPen penFor(const Line& line, const QBrush& brush) {
@@ -158,6 +159,9 @@ QPainterPath strokeOutline(const Item& item) {
     out.setFillRule(Qt::WindingFill);
     return out;
 }
+
+// How far past its bitmap a non-repeating fill may reach and still show the bitmap's edge.
+constexpr int edgePad = 2;
 
 }  // namespace
 
@@ -453,7 +457,13 @@ void Graphics::render(RenderContext& ctx) const {
         if (picture) {
             p.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
             if (ctx.colour.isAlphaOnly()) p.setOpacity(p.opacity() * std::clamp(ctx.colour.alphaMultiplier, 0.0, 1.0));
-            if (!paint.repeat && !insideBitmap(item.path, paint)) {
+            const double beyond = paint.repeat ? 0 : overshoot(item.path, paint);
+            if (beyond > 1e-6 && beyond <= edgePad) {
+                // A tile whose size is not a whole number of pixels reaches a fraction past its
+                // bitmap: its edge pixels fill that fraction, so neighbouring tiles meet.
+                brush = QBrush(ctx.colourImage(paint.bitmap->edgePadded(edgePad)));
+                brush.setTransform(QTransform::fromTranslate(-edgePad, -edgePad) * paint.matrix.toQTransform());
+            } else if (beyond > edgePad) {
                 QPainterPath area;
                 area.addRect(0, 0, paint.bitmap->width(), paint.bitmap->height());
                 p.setClipPath(paint.matrix.toQTransform().map(area), Qt::IntersectClip);

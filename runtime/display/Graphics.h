@@ -40,7 +40,7 @@ public:
                            const QString& spreadMethod = QStringLiteral("pad"),
                            const QString& interpolationMethod = QStringLiteral("rgb"), double focalPointRatio = 0);
     /// `matrix` maps the bitmap's pixels onto the shape's space; without repeat nothing is painted
-    /// outside the mapped bitmap.
+    /// outside the mapped bitmap but a pixel or two of its edge.
     void beginBitmapFill(BitmapData* bitmap, const std::optional<Matrix>& matrix = std::nullopt, bool repeat = true,
                          bool smooth = false);
     void endFill();

@@ -200,3 +200,20 @@ TEST_F(Drawing, StrokesAndFillsOfAnyAlphaTakeHitsOverTheirShape) {
     EXPECT_TRUE(g.hitTest(150, 50));
     EXPECT_FALSE(g.hitTest(132, 32));
 }
+
+TEST_F(Drawing, TilesWhoseSizeIsNotAWholeNumberOfPixelsMeetWithoutGaps) {
+    // Tiles cut from a picture 10.6 pixels apart hold 10 whole pixels each; mapped at their
+    // nominal size they reach 0.6 of a pixel past their bitmaps.
+    auto left = make<rt::BitmapData>(10, 10, false, 0xFF0000FF);
+    auto right = make<rt::BitmapData>(10, 10, false, 0xFF00FF00);
+    const double scale = 5;
+    g.beginBitmapFill(left.get(), Matrix(scale, 0, 0, scale, 0, 0), false);
+    g.drawRect(0, 0, 10.6 * scale, 10.6 * scale);
+    g.beginBitmapFill(right.get(), Matrix(scale, 0, 0, scale, 10.6 * scale, 0), false);
+    g.drawRect(10.6 * scale, 0, 10.6 * scale, 10.6 * scale);
+    g.endFill();
+    const QImage image = stage->renderImage();
+    for (int x = 48; x < 56; ++x) EXPECT_NE(pixel(image, x, 20), 0xFFFFFFFFu) << "gap at x " << x;
+    EXPECT_PIXEL(image, 52, 20, 0xFF0000FF);  // the left tile's edge, stretched
+    EXPECT_PIXEL(image, 52, 52, 0xFF0000FF);
+}
