@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "runtime/system/ClassRegistry.h"
 
 namespace rt {
 
@@ -52,5 +53,7 @@ void BlurFilter::apply(QImage& image) const {
 }
 
 int BlurFilter::padding() const { return (std::max(boxSize(blurX), boxSize(blurY)) / 2 + 1) * std::max(quality, 1); }
+
+RT_REGISTER_CLASS(BlurFilter, "flash.filters::BlurFilter", "flash.filters::BitmapFilter")
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include "runtime/system/ClassRegistry.h"
 
 namespace rt {
 
@@ -28,5 +29,7 @@ void ColorMatrixFilter::apply(QImage& image) const {
     }
     image = work.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
 }
+
+RT_REGISTER_CLASS(ColorMatrixFilter, "flash.filters::ColorMatrixFilter", "flash.filters::BitmapFilter")
 
 }  // namespace rt

@@ -2,11 +2,14 @@
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Loader.h"
+#include "runtime/system/ClassRegistry.h"
 
 namespace rt {
 
 LoaderInfo::LoaderInfo(Loader* loader) : loader_(loader) {}
 
 Loader* LoaderInfo::loader() const { return loader_.unsafeGet(); }
+
+RT_REGISTER_CLASS(LoaderInfo, "flash.display::LoaderInfo", "flash.events::EventDispatcher")
 
 }  // namespace rt

@@ -276,3 +276,23 @@ TEST_F(Pictures, PngKeepsEveryPixelAndFastCompressionTradesSize) {
     EXPECT_EQ(back.size(), QSize(10, 8));
     EXPECT_EQ(back.pixel(3, 3), 0xFF336699u);
 }
+
+TEST_F(Pictures, MasksInsideADrawnObjectStayInPlace) {
+    auto stage = makeStage();
+    auto panel = make<rt::Sprite>();
+    panel->setX(50);
+    panel->setY(40);
+    panel->setScaleX(2);
+    stage->addChild(panel.get());
+    auto content = box(0, 0, 40, 20, 0x0000FF);
+    auto window = box(5, 0, 10, 20, 0, 0);
+    panel->addChild(content.get());
+    panel->addChild(window.get());
+    content->setMask(window.get());
+
+    auto bd = make<BitmapData>(40, 20, true, 0);
+    bd->draw(panel.get());  // in the panel's own space: no offset, no scale
+    EXPECT_EQ(bd->getPixel32(2, 10), 0u);
+    EXPECT_EQ(bd->getPixel32(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(bd->getPixel32(20, 10), 0u);
+}
