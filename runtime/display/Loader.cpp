@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QUrl>
 
+#include "runtime/core/Error.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/IOErrorEvent.h"
 #include "runtime/display/ImageCodec.h"
@@ -22,6 +23,16 @@ Loader::Fetcher& fetcher() {
 }
 
 QString notFound(const QString& url) { return QStringLiteral("Error #2035: URL Not Found. URL: ") + url; }
+
+// Results arrive from the clock, outside any caller: a listener's error is reported, not thrown
+// into the event loop.
+void send(LoaderInfo& info, const Ref<Event>& event) {
+    try {
+        info.dispatchEvent(event);
+    } catch (const Error& e) {
+        trace(QStringLiteral("Error in a Loader listener: ") + e.toString());
+    }
+}
 }  // namespace
 
 Loader::Loader() : info_(make<LoaderInfo>(this)) {}
@@ -108,7 +119,7 @@ void Loader::unloadAndStop(bool) {
 
 void Loader::fail(const QString& text, int errorID) {
     trace(QStringLiteral("Loader: ") + text);
-    info_->dispatchEvent(make<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, errorID));
+    send(*info_, make<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, errorID));
 }
 
 void Loader::finish(const QByteArray& bytes, const QString& error) {
@@ -133,8 +144,8 @@ void Loader::finish(const QByteArray& bytes, const QString& error) {
     info_->width_ = image.width();
     info_->height_ = image.height();
     addChild(bitmap.get());
-    info_->dispatchEvent(make<Event>(Event::INIT));
-    info_->dispatchEvent(make<Event>(Event::COMPLETE));
+    send(*info_, make<Event>(Event::INIT));
+    send(*info_, make<Event>(Event::COMPLETE));
 }
 
 RT_REGISTER_CLASS(Loader, "flash.display::Loader", "flash.display::DisplayObjectContainer")

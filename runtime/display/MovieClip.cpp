@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/Error.h"
 #include "runtime/display/DisplayTicker.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
@@ -20,6 +21,16 @@ struct Timelines {
 Timelines& timelines() {
     static Timelines t;
     return t;
+}
+
+// A frame script that throws is reported and the timeline goes on, as the original runtime
+// reports an uncaught error and keeps playing.
+void runScript(const std::function<void()>& script) {
+    try {
+        script();
+    } catch (const Error& e) {
+        trace(QStringLiteral("Error in a frame script: ") + e.toString());
+    }
 }
 
 // Where we are in the frame cycle: 2 × tick while a tick's listeners run, one more once its
@@ -119,8 +130,8 @@ void MovieClip::enter(int frame) {
     showFrame(frame);
     auto it = scripts_.find(frame);
     if (it != scripts_.end() && currentFrame_ == frame) {
-        std::function<void()> script = it->second;  // the script may replace itself
-        script();
+        const std::function<void()> script = it->second;  // the script may replace itself
+        runScript(script);
     }
 }
 
@@ -175,8 +186,8 @@ void MovieClip::advancePlayingClips() {
             clip->entered_ = true;
             auto it = clip->scripts_.find(clip->currentFrame_);
             if (it != clip->scripts_.end()) {
-                std::function<void()> script = it->second;
-                script();
+                const std::function<void()> script = it->second;
+                runScript(script);
             }
         }
     }

@@ -113,8 +113,9 @@ public:
     void sendTouchBegin(int touchPointID, double x, double y);
     void sendTouchMove(int touchPointID, double x, double y);
     void sendTouchEnd(int touchPointID, double x, double y);
-    /// A key: offered to the overlays, then KEY_DOWN to the focus (bubbling to the stage) and to
-    /// the application. Answers false when a listener prevented the default action.
+    /// A key: offered to the overlays first; unless one takes it, KEY_DOWN and KEY_UP go to the
+    /// application, then KEY_DOWN to the focus (bubbling to the stage). Answers false when a
+    /// listener prevented the default action.
     bool sendKeyDown(unsigned keyCode, unsigned charCode = 0, const QString& text = QString());
     void sendKeyUp(unsigned keyCode, unsigned charCode = 0, const QString& text = QString());
     /// Whether the pointer is over a sprite that shows the hand cursor.

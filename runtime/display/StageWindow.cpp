@@ -9,7 +9,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "runtime/core/Error.h"
 #include "runtime/display/Stage.h"
+#include "runtime/system/Log.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "runtime/system/NativeApplication.h"
 
@@ -19,6 +21,17 @@ namespace {
 // Touch points of a touch screen get ids above the mouse's, which is the primary point.
 constexpr int firstScreenTouchID = 1;
 constexpr int mirroredFingerID = 1000;
+
+// Input reaches listeners from Qt's event loop, which must not see an exception: an error a
+// listener throws is reported and the program goes on, as on the device.
+template <class F>
+void guarded(F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        trace(QStringLiteral("Error in an input listener: ") + e.toString());
+    }
+}
 }  // namespace
 
 StageWindow::StageWindow(Stage* stage) : stage_(stage) {
@@ -73,11 +86,11 @@ void StageWindow::mousePressEvent(QMouseEvent* event) {
     Ref<Stage> stage = stage_.lock();
     if (!stage) return;
     const QPointF p = toStage(event->position());
-    stage->sendMouseDown(p.x(), p.y());
+    guarded([&] { stage->sendMouseDown(p.x(), p.y()); });
     twoFingers_ = event->modifiers() & Qt::ControlModifier;
     if (twoFingers_) {
         const QPointF m = mirrored(p);
-        stage->sendTouchBegin(mirroredFingerID, m.x(), m.y());
+        guarded([&] { stage->sendTouchBegin(mirroredFingerID, m.x(), m.y()); });
     }
 }
 
@@ -85,10 +98,10 @@ void StageWindow::mouseMoveEvent(QMouseEvent* event) {
     Ref<Stage> stage = stage_.lock();
     if (!stage) return;
     const QPointF p = toStage(event->position());
-    stage->sendMouseMove(p.x(), p.y());
+    guarded([&] { stage->sendMouseMove(p.x(), p.y()); });
     if (twoFingers_) {
         const QPointF m = mirrored(p);
-        stage->sendTouchMove(mirroredFingerID, m.x(), m.y());
+        guarded([&] { stage->sendTouchMove(mirroredFingerID, m.x(), m.y()); });
     }
     updateCursor();
 }
@@ -99,10 +112,10 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF p = toStage(event->position());
     if (twoFingers_) {
         const QPointF m = mirrored(p);
-        stage->sendTouchEnd(mirroredFingerID, m.x(), m.y());
+        guarded([&] { stage->sendTouchEnd(mirroredFingerID, m.x(), m.y()); });
         twoFingers_ = false;
     }
-    stage->sendMouseUp(p.x(), p.y());
+    guarded([&] { stage->sendMouseUp(p.x(), p.y()); });
 }
 
 void StageWindow::wheelEvent(QWheelEvent* event) {
@@ -110,7 +123,7 @@ void StageWindow::wheelEvent(QWheelEvent* event) {
     if (!stage) return;
     const QPointF p = toStage(event->position());
     // A notch of the wheel is 120 units; the device reports three lines per notch.
-    stage->sendMouseWheel(p.x(), p.y(), event->angleDelta().y() / 40);
+    guarded([&] { stage->sendMouseWheel(p.x(), p.y(), event->angleDelta().y() / 40); });
 }
 
 void StageWindow::touchEvent(QTouchEvent* event) {
@@ -119,12 +132,14 @@ void StageWindow::touchEvent(QTouchEvent* event) {
     for (const QEventPoint& point : event->points()) {
         const QPointF p = toStage(point.position());
         const int id = firstScreenTouchID + point.id();
-        switch (point.state()) {
-        case QEventPoint::Pressed: stage->sendTouchBegin(id, p.x(), p.y()); break;
-        case QEventPoint::Updated: stage->sendTouchMove(id, p.x(), p.y()); break;
-        case QEventPoint::Released: stage->sendTouchEnd(id, p.x(), p.y()); break;
-        default: break;
-        }
+        guarded([&] {
+            switch (point.state()) {
+            case QEventPoint::Pressed: stage->sendTouchBegin(id, p.x(), p.y()); break;
+            case QEventPoint::Updated: stage->sendTouchMove(id, p.x(), p.y()); break;
+            case QEventPoint::Released: stage->sendTouchEnd(id, p.x(), p.y()); break;
+            default: break;
+            }
+        });
     }
     event->accept();
 }
@@ -163,7 +178,7 @@ void StageWindow::keyPressEvent(QKeyEvent* event) {
     if (!stage) return;
     const QString text = event->text();
     const unsigned charCode = text.isEmpty() ? 0 : text.at(0).unicode();
-    stage->sendKeyDown(keyCodeFor(event->key()), charCode, text);
+    guarded([&] { stage->sendKeyDown(keyCodeFor(event->key()), charCode, text); });
 }
 
 void StageWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -171,12 +186,16 @@ void StageWindow::keyReleaseEvent(QKeyEvent* event) {
     if (!stage || event->isAutoRepeat()) return;
     const QString text = event->text();
     const unsigned charCode = text.isEmpty() ? 0 : text.at(0).unicode();
-    stage->sendKeyUp(keyCodeFor(event->key()), charCode, text);
+    guarded([&] { stage->sendKeyUp(keyCodeFor(event->key()), charCode, text); });
 }
 
-void StageWindow::focusInEvent(QFocusEvent*) { NativeApplication::nativeApplication()->activate(); }
+void StageWindow::focusInEvent(QFocusEvent*) {
+    guarded([] { NativeApplication::nativeApplication()->activate(); });
+}
 
-void StageWindow::focusOutEvent(QFocusEvent*) { NativeApplication::nativeApplication()->deactivate(); }
+void StageWindow::focusOutEvent(QFocusEvent*) {
+    guarded([] { NativeApplication::nativeApplication()->deactivate(); });
+}
 
 bool StageWindow::event(QEvent* event) {
     if (event->type() == QEvent::Close) NativeApplication::nativeApplication()->exit(0);

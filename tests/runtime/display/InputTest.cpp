@@ -268,3 +268,20 @@ TEST_F(Input, TheWindowsFocusActivatesAndDeactivatesTheApplication) {
     QCoreApplication::sendEvent(&window, &in);
     EXPECT_TRUE(app->isActive());
 }
+
+TEST_F(Input, AListenersErrorDoesNotEscapeTheWindow) {
+    auto a = box(0, 0, 50, 50);
+    stage->addChild(a.get());
+    auto stranger = make<rt::Sprite>();
+    int clicks = 0;
+    a->addEventListener(MouseEvent::MOUSE_DOWN, [&](rt::Event&) { stage->removeChild(stranger.get()); });
+    a->addEventListener(MouseEvent::CLICK, [&](rt::Event&) { ++clicks; });
+    rt::StageWindow window(stage.get());
+    window.resize(200, 150);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &e);
+    }
+    EXPECT_EQ(clicks, 1);  // the press's listener failed; the release still clicks
+}

@@ -173,3 +173,11 @@ TEST_F(Timeline, TheArtLibrarySeesEveryFrameEntered) {
     clip->gotoAndStop(2);
     EXPECT_EQ(shown, (std::vector<int>{3, 2}));
 }
+
+TEST_F(Timeline, AFailingScriptIsReportedAndTheTimelineGoesOn) {
+    auto clip = make<Clip>(3);
+    auto stranger = make<rt::Sprite>();
+    clip->addFrameScript(1, [&] { clip->removeChild(stranger.get()); });
+    tick(2);
+    EXPECT_EQ(clip->currentFrame(), 3);
+}
