@@ -91,7 +91,7 @@ void Array::sort() {
 }
 
 QString Vector::className() const {
-    return QStringLiteral("__AS3__.vec::Vector.<%1>").arg(elementClass_);
+    return QStringLiteral("rt.vec::Vector.<%1>").arg(elementClass_);
 }
 
 }  // namespace rt

@@ -48,12 +48,12 @@ protected:
 };
 
 /// A typed vector; `elementClass` is the qualified name of its element type ("String", "int",
-/// "webService.types::InboxModel"), so its class name reads "__AS3__.vec::Vector.<...>".
+/// "webService.types::InboxModel"), so its class name reads "rt.vec::Vector.<...>".
 class Vector : public Array {
 public:
     explicit Vector(QString elementClass = QStringLiteral("*")) : elementClass_(std::move(elementClass)) {}
     QString className() const override;
-    static QString staticClassName() { return QStringLiteral("__AS3__.vec::Vector"); }
+    static QString staticClassName() { return QStringLiteral("rt.vec::Vector"); }
     const QString& elementClass() const { return elementClass_; }
 
 private:

@@ -27,7 +27,7 @@ enum class FieldKind { Any, String, Number, Int, Uint, Boolean, Object };
 struct Field {
     QString name;
     FieldKind kind = FieldKind::Any;
-    /// Qualified class of an object field ("Date", "flash.utils::ByteArray", a model), or of the
+    /// Qualified class of an object field ("Date", "rt.utils::ByteArray", a model), or of the
     /// elements of a Vector field; empty for the others.
     QString typeName;
     bool isVector = false;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -9,9 +10,7 @@
 
 namespace rt {
 
-namespace {
-
-bool isJsSpace(char16_t c) {
+bool Value::isWhiteSpace(char16_t c) {
     switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0:
     case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
@@ -20,6 +19,8 @@ bool isJsSpace(char16_t c) {
         return c >= 0x2000 && c <= 0x200A;
     }
 }
+
+namespace {
 
 // Digits with an optional fraction and exponent, nothing else.
 bool isDecimalLiteral(const QString& s) {
@@ -79,8 +80,8 @@ bool Value::toBoolean() const {
 
 double Value::stringToNumber(const QString& text) {
     int b = 0, e = int(text.size());
-    while (b < e && isJsSpace(text[b].unicode())) ++b;
-    while (e > b && isJsSpace(text[e - 1].unicode())) --e;
+    while (b < e && isWhiteSpace(text[b].unicode())) ++b;
+    while (e > b && isWhiteSpace(text[e - 1].unicode())) --e;
     if (b == e) return 0;
     QString s = text.mid(b, e - b);
     if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
@@ -101,8 +102,22 @@ double Value::stringToNumber(const QString& text) {
         return s.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
                                   : std::numeric_limits<double>::infinity();
     if (!isDecimalLiteral(s)) return std::numeric_limits<double>::quiet_NaN();
+    // from_chars reads the same in every locale (strtod follows the C locale's decimal mark).
     QByteArray latin = s.toLatin1();
-    return std::strtod(latin.constData(), nullptr);
+    const char* first = latin.constData();
+    const char* last = first + latin.size();
+    if (*first == '+') ++first;
+    double out = 0;
+    auto r = std::from_chars(first, last, out);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small reads as zero, too large as infinity, keeping the sign.
+        bool negative = *first == '-';
+        const char* exp = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
+        bool tiny = exp != last && exp + 1 < last && exp[1] == '-';
+        double inf = std::numeric_limits<double>::infinity();
+        return tiny ? (negative ? -0.0 : 0.0) : (negative ? -inf : inf);
+    }
+    return out;
 }
 
 double Value::toNumber() const {

@@ -80,6 +80,8 @@ public:
     /// Number(text) with the rules above.
     static double stringToNumber(const QString& s);
     static int32_t toInt32(double d);
+    /// White space as Number() and parseInt skip it (ECMAScript's set).
+    static bool isWhiteSpace(char16_t c);
     static uint32_t toUint32(double d);
 
 private:

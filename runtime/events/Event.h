@@ -11,7 +11,7 @@ class EventDispatcher;
 enum class EventPhase { None = 0, Capturing = 1, AtTarget = 2, Bubbling = 3 };
 
 class Event : public Object {
-    RT_OBJECT("flash.events::Event")
+    RT_OBJECT("rt.events::Event")
 public:
     Event(QString type, bool bubbles = false, bool cancelable = false)
         : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}

@@ -25,6 +25,11 @@ struct EventDispatcher::Listener {
     int priority = 0;
     quint64 order = 0;
     bool removed = false;
+    // An owner that lived on the stack or inside another object can be gone while still held:
+    // its counts went with it, so the hold is dropped without touching it.
+    ~Listener() {
+        if (hasOwner && owner.expired()) strongOwner.leak();
+    }
 };
 
 using ListenerList = std::vector<std::shared_ptr<EventDispatcher::Listener>>;
@@ -116,7 +121,6 @@ void EventDispatcher::remove(const QString& type, const Identity& id, bool useCa
     for (auto li = list.begin(); li != list.end(); ++li) {
         if ((*li)->removed || !(*li)->id.sameAs(id)) continue;
         (*li)->removed = true;
-        (*li)->strongOwner = nullptr;
         list.erase(li);
         break;
     }

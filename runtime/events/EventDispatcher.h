@@ -37,7 +37,7 @@ template <class T> Object* ownerObject(T* owner) {
 }  // namespace detail
 
 class EventDispatcher : public Object {
-    RT_OBJECT("flash.events::EventDispatcher")
+    RT_OBJECT("rt.events::EventDispatcher")
 public:
     using Handler = std::function<void(Event&)>;
     using Handle = quint64;

@@ -1,5 +1,7 @@
 #include "runtime/system/DeviceProfile.h"
 
+#include "runtime/lang/Date.h"
+
 namespace rt {
 
 DeviceProfile DeviceProfile::iphone() {
@@ -39,7 +41,10 @@ DeviceProfile& currentProfile() {
 }  // namespace
 
 const DeviceProfile& DeviceProfile::current() { return currentProfile(); }
-void DeviceProfile::setCurrent(const DeviceProfile& profile) { currentProfile() = profile; }
+void DeviceProfile::setCurrent(const DeviceProfile& profile) {
+    currentProfile() = profile;
+    if (!profile.timeZone.isEmpty()) Date::setTimeZone(profile.timeZone);  // local time is the device's
+}
 
 QString Capabilities::os() { return DeviceProfile::current().os; }
 QString Capabilities::manufacturer() { return DeviceProfile::current().manufacturer; }

@@ -26,7 +26,7 @@ struct Keyboard {
 };
 
 class KeyboardEvent : public Event {
-    RT_OBJECT("flash.events::KeyboardEvent")
+    RT_OBJECT("rt.events::KeyboardEvent")
 public:
     static inline const QString KEY_DOWN = QStringLiteral("keyDown");
     static inline const QString KEY_UP = QStringLiteral("keyUp");

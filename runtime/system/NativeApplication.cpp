@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "runtime/core/Error.h"
+#include "runtime/lang/Xml.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/Paths.h"
@@ -23,6 +25,15 @@ QString NativeApplication::applicationDescriptorText() const {
         else trace(QStringLiteral("application descriptor not found: ") + f.fileName());
     }
     return descriptor_;
+}
+
+Ref<XML> NativeApplication::applicationDescriptor() const {
+    try {
+        return XML::parse(applicationDescriptorText());
+    } catch (const Error& e) {
+        trace(QStringLiteral("application descriptor unreadable: ") + e.toString());
+        return XML::parse(QStringLiteral("<application/>"));
+    }
 }
 
 QString NativeApplication::applicationID() const {

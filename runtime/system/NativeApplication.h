@@ -7,18 +7,22 @@
 
 namespace rt {
 
+class XML;
+
 struct SystemIdleMode {
     static inline const QString KEEP_AWAKE = QStringLiteral("keepAwake");
     static inline const QString NORMAL = QStringLiteral("normal");
 };
 
 class NativeApplication : public EventDispatcher {
-    RT_OBJECT("flash.desktop::NativeApplication")
+    RT_OBJECT("rt.desktop::NativeApplication")
 public:
     static NativeApplication* nativeApplication();
 
     /// The text of Data/application.xml, the application descriptor.
     QString applicationDescriptorText() const;
+    /// The descriptor as XML (its root carries a default namespace, as on the device).
+    Ref<XML> applicationDescriptor() const;
     QString applicationID() const;
     QString publisherID() const { return QString(); }
 

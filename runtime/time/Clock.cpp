@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/lang/Date.h"
 
 namespace rt {
 
@@ -120,6 +121,7 @@ void Clock::useVirtualTime(double epochMs) {
     s.byId.clear();
     s.frames = 0;
     s.frameScheduled = false;
+    Date::setNowSource([] { return Clock::now(); });
     scheduleFrame(0);
 }
 
@@ -130,6 +132,7 @@ void Clock::useRealTime() {
     s.byId.clear();
     s.real.start();
     s.epochAtStart = double(QDateTime::currentMSecsSinceEpoch());
+    Date::setNowSource([] { return Clock::now(); });
     if (!s.pump) {
         s.pump = new QTimer(QCoreApplication::instance());
         s.pump->setSingleShot(true);

@@ -9,7 +9,7 @@
 namespace rt {
 
 class TimerEvent : public Event {
-    RT_OBJECT("flash.events::TimerEvent")
+    RT_OBJECT("rt.events::TimerEvent")
 public:
     using Event::Event;
     static inline const QString TIMER = QStringLiteral("timer");
@@ -20,7 +20,7 @@ public:
 };
 
 class Timer : public EventDispatcher {
-    RT_OBJECT("flash.utils::Timer")
+    RT_OBJECT("rt.utils::Timer")
 public:
     /// repeatCount 0 repeats until stopped.
     explicit Timer(double delay, int repeatCount = 0);

@@ -187,7 +187,7 @@ TEST_F(Tree, RedispatchingAnEventSendsAClone) {
     EXPECT_EQ(seen[0], e.get());
     EXPECT_NE(seen[1], e.get());
     // The base clone makes a plain Event: subclass data is lost unless the subclass clones it.
-    EXPECT_EQ(classes, QStringList({"test::DataEvent", "flash.events::Event"}));
+    EXPECT_EQ(classes, QStringList({"test::DataEvent", "rt.events::Event"}));
 }
 
 TEST_F(Tree, TypedListenerSkipsEventsOfAnotherClass) {

@@ -74,6 +74,7 @@ TEST(ClassRegistry, CreatesByNameWithTwoPhaseConstruction) {
     EXPECT_EQ(dynamic_cast<Derived*>(d.get())->started, u"derived");  // the override ran
     EXPECT_TRUE(rt::ClassRegistry::create(u"test.models::Base"_qs));
     EXPECT_FALSE(rt::ClassRegistry::create(u"test.models.Missing"_qs));
+    EXPECT_EQ(rt::ClassRegistry::create(u"Date"_qs)->className(), u"Date");
 }
 
 TEST(ClassRegistry, NamesAndIsChecks) {
@@ -87,7 +88,7 @@ TEST(ClassRegistry, NamesAndIsChecks) {
     EXPECT_EQ(rt::getQualifiedClassName(rt::Value(3)), u"int");
     EXPECT_EQ(rt::getQualifiedClassName(rt::Value(3.5)), u"Number");
     auto v = rt::make<rt::Vector>(u"test.models::Receiver"_qs);
-    EXPECT_EQ(v->className(), u"__AS3__.vec::Vector.<test.models::Receiver>");
+    EXPECT_EQ(v->className(), u"rt.vec::Vector.<test.models::Receiver>");
 }
 
 TEST(FieldTable, SetByNameCoercesLikeTypedSlots) {
@@ -133,6 +134,6 @@ TEST(FieldTable, EnumeratesDeclaredFieldsInOrderAndKnowsTheirTypes) {
     EXPECT_TRUE(f->isVector);
     EXPECT_EQ(f->typeName, u"test.models::Receiver");
     auto made = f->create();
-    EXPECT_EQ(made->className(), u"__AS3__.vec::Vector.<test.models::Receiver>");
+    EXPECT_EQ(made->className(), u"rt.vec::Vector.<test.models::Receiver>");
     EXPECT_EQ(l->fieldTable()->find(u"Sender"_qs)->create()->className(), u"test.models::Receiver");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/lang/Xml.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "runtime/system/Log.h"
@@ -54,6 +55,9 @@ TEST(Application, DescriptorKeysActivationAndExit) {
     auto* app = rt::NativeApplication::nativeApplication();
     EXPECT_EQ(app->applicationID(), u"ir.delmora.mobile.Delmora");
     EXPECT_TRUE(app->applicationDescriptorText().contains(u"<fullScreen>true</fullScreen>"_qs));
+    auto descriptor = app->applicationDescriptor();
+    EXPECT_EQ(descriptor->localName(), u"application");
+    EXPECT_TRUE(descriptor->toXMLString().contains(u"<versionNumber>2.4.0</versionNumber>"_qs));
 
     QStringList seen;
     auto watcher = rt::make<rt::EventDispatcher>();

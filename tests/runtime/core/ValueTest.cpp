@@ -19,6 +19,7 @@ TEST(ValueConversion, NumberOfTextFollowsTheOriginalRules) {
         {u"5.", 5}, {u"0x1A", 26}, {u"0XfF", 255}, {u"+7", 7}, {u"Infinity", INFINITY},
         {u"-Infinity", -INFINITY}, {u"1 2", NaN}, {u"abc", NaN}, {u"1.2.3", NaN}, {u"0x", NaN},
         {u"0x1G", NaN}, {u"12px", NaN}, {u"e5", NaN}, {u"\u00A012\uFEFF", 12},
+        {u"1e400", INFINITY}, {u"-1e400", -INFINITY}, {u"1e-400", 0},
     };
     for (const Case& c : cases) {
         double got = Value(c.text).toNumber();

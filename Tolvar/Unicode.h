@@ -1,0 +1,141 @@
+#pragma once
+// The shaper. Text fields draw characters strictly left to right and neither join Arabic-script
+// letters nor reorder right-to-left text, so every Persian text is turned here into the string a
+// field draws correctly: each letter replaced by its isolated, final, medial or initial
+// presentation form, the whole reversed, left-to-right runs kept in their own order as blocks,
+// brackets mirrored and lam + alef fused into their ligatures.
+//
+// The application shares one instance (made by UnicodeStatic). The class-wide settings below are
+// read by every instance; the application shell replaces `estesna` at start-up.
+//
+// A shaped text is in visual order, so a field that wrapped it itself would put the end of a
+// paragraph on its first line. The layout members below therefore cut shaped text into lines
+// themselves and hand the field explicit line breaks; `htmlCorrect` brings the server's HTML down
+// to the subset a text field understands.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class Unicode {
+public:
+    /// Turns on direction-neutral characters (`floatingChars` take the direction of what follows).
+    static bool smartTextAlign;
+    /// Direction of the last strongly directed character seen (true = left to right).
+    static bool lastRtlStatus;
+    /// Where a laid-out line may be cut.
+    static QStringList splitters;
+    /// Characters that always belong to left-to-right runs: Arabic-Indic and Persian digits,
+    /// U+FFFD and the Arabic percent sign.
+    static QString adad;
+    /// Characters below U+0589 that are nevertheless right to left.
+    static QString estesna;
+    /// Characters always treated as left to right.
+    static QString forceToEnglish;
+    static QString floatingChars;
+    /// Characters whose direction is never recorded in `lastRtlStatus`.
+    static QString notSureChars;
+
+    /// Builds the forms table; without mapDigits Persian and Arabic-Indic digits keep their glyphs.
+    explicit Unicode(bool mapDigits = true);
+
+    /// The visual-order string of presentation forms for a text in logical order. edges: 1 = the
+    /// first character joins as if a dual-joining letter preceded it, 2 = the last joins as if one
+    /// followed it, 3 = both. A null or empty text gives the empty string.
+    QString toUnicode(const QString& text, int edges = 0);
+
+    /// The normalisation applied before shaping: alef + madda above to alef with madda, Farsi yeh
+    /// to Arabic yeh, the zero-width non-joiner, the right-to-left mark and U+00AC to spaces.
+    QString farsiCorrection(const QString& text) const;
+    /// Persian and Arabic-Indic digits to ASCII digits.
+    QString numCorrection(const QString& text) const;
+    /// ASCII digits to Persian digits; the second argument is accepted and ignored.
+    QString NumberChange(const QString& text, const QString& zero = QStringLiteral(u"\u06F0")) const;
+    /// Positions of ch in text, searched from index 1 (an occurrence at index 0 is not reported),
+    /// at most 101 of them.
+    QList<int> getChars(const QString& text, const QString& ch = QStringLiteral(" ")) const;
+
+    // ---- line layout ---------------------------------------------------------------------------
+
+    /// Every CR becomes LF, then each LF LF pair (taken left to right, once) one LF: three line
+    /// feeds give two.
+    QString entersCorrection(const QString& text) const;
+    /// Shaped HTML in visual order with its tags kept: each stretch between two tags is shaped on
+    /// its own and each element's content turns round as a unit inside its own tags. The HTML is
+    /// corrected first (htmlCorrect); when a closing tag closes nothing, the corrected HTML comes
+    /// back unshaped.
+    QString HTMLUnicode(const QString& html);
+    /// Justifies one line of a field's rich-text XML: `count` extra spaces go to the words between
+    /// the first ">(" and the last ")<", spread by randGen, so the last word never gets one. A line
+    /// of one word, or XML without a text run, comes back unchanged.
+    QString insertSpaceInXML(const QString& xml, int count = 0, bool = true) const;
+    /// floor(index * range * 0.9) mod range: a fixed spread of positions below `range`.
+    uint randGen(uint index, uint range) const;
+
+    /// The server's HTML brought down to what a text field shows: div tags go, br and (with
+    /// keepParagraphs) closing p tags become line feeds, links take the colour wrapper when a
+    /// colour is given, strong and the named span sizes become FONT sizes around `size`, and every
+    /// other span a plain FONT, so that the span closings stay balanced.
+    static QString htmlCorrect(const QString& html, int color = -1, bool keepParagraphs = false,
+                               double size = 20);
+
+    // ---- helpers of the older single-call layout -------------------------------------------------
+
+    /// Which attribute getPorp and setPorp work on.
+    enum class Porp { Color, Size, Align, Leading };
+
+    /// The largest index below length - 2, outside tags, holding a cut character; 0 when none.
+    int getLastSplit(const QString& text) const;
+    /// [head, tail] cut at index, the cut moved off a tag: a cut inside a tag moves the tag to the
+    /// tail (or closes a FONT element in the head), a cut inside a FONT element closes it in the
+    /// head and opens it again in the tail.
+    QStringList htmlSplit(const QString& text, int index) const;
+    /// The value of the attribute's first occurrence, as the upper-cased HTML spells it; a null
+    /// string when there is none.
+    QString getPorp(const QString& html, Porp which) const;
+    /// Every occurrence of the attribute (matched in upper case) given `value`.
+    QString setPorp(const QString& html, const QString& value, Porp which) const;
+    /// The tag's name: "</" removed, then the text up to the first space, or to the first ">".
+    QString TagName(const QString& tag) const;
+    /// The text with one tatweel put between two joining letters, at a position picked at random
+    /// among those from `seed` (modulo the length) on, outside tags and not already after a
+    /// tatweel; none when there is no such position.
+    std::optional<QString> putJUnicode(const QString& text, int seed);
+
+private:
+    bool isEnglish(QChar ch, const QString* text = nullptr, uint index = 0, uint length = 0,
+                   bool noRemember = false);
+    int findeType(QChar ch);
+    /// The pending left-to-right run: its one-character replacement when the table has one.
+    QString bekesh(const QString& run) const;
+    /// The form of one character: 0 isolated, 1 final, 2 initial, 3 medial.
+    QChar bekesh(QChar ch, int form) const;
+
+    /// First index at or after `from` whose character does not float (text length when none);
+    /// remembered for the text being shaped so that a run of floating characters is walked once.
+    uint floatingRunEnd(const QString& text, uint from, uint length);
+    void rememberDirection(QChar ch, bool result, bool noRemember) const;
+
+    // The forms table: a value string per code unit that has one. Later assignments of a key
+    // replace earlier ones.
+    class FormsTable {
+    public:
+        FormsTable();
+        void assign(char16_t key, QString value);
+        const QString* find(char16_t key) const;
+
+    private:
+        std::vector<uint8_t> slot_;      // 0: no entry, else 1 + index into values_
+        std::vector<QString> values_;
+    };
+
+    FormsTable listChr;
+    std::vector<int8_t> helperObject;    // left-to-right test per code unit, -1 until asked
+    std::vector<int8_t> typeHirostic;    // joining type per code unit, -1 until asked
+
+    const QString* floatingText_ = nullptr;
+    uint floatingFrom_ = 0;
+    uint floatingEnd_ = 0;
+};

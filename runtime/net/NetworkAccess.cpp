@@ -1,0 +1,108 @@
+#include "runtime/net/NetworkAccess.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLVariables.h"
+#include "runtime/net/ValueBridge.h"
+
+namespace rt::net {
+
+namespace {
+
+QUrl toUrl(const QString& address) {
+    // Native paths are files; anything else is taken as written, so a malformed address fails
+    // as a transfer and the caller hears about it through its error event.
+    if (address.startsWith(QLatin1Char('/'))) return QUrl::fromLocalFile(address);
+    return QUrl(address, QUrl::StrictMode);
+}
+
+void applyTimeout(QNetworkRequest& req, double ms) {
+    if (ms <= 0) ms = URLRequest::defaultIdleTimeout();
+    req.setTransferTimeout(int(ms));
+}
+
+}  // namespace
+
+QNetworkAccessManager* manager() {
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return nam;
+}
+
+QNetworkReply* start(const URLRequest& r) {
+    QString address = r.url;
+    const bool isPost = r.method.compare(URLRequestMethod::POST, Qt::CaseInsensitive) == 0;
+    QByteArray body;
+    QString contentType = r.contentType;
+    if (auto* vars = r.data.as<URLVariables>()) {
+        const QString query = vars->toString();
+        if (isPost) {
+            body = query.toUtf8();
+            if (contentType.isEmpty()) contentType = QStringLiteral("application/x-www-form-urlencoded");
+        } else if (!query.isEmpty()) {
+            address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + query;
+        }
+    } else if (auto bytes = bytesOf(r.data)) {
+        body = *bytes;
+        if (contentType.isEmpty()) contentType = QStringLiteral("application/octet-stream");
+    } else if (!r.data.isNullish()) {
+        if (isPost) {
+            body = r.data.toString().toUtf8();
+            if (contentType.isEmpty()) contentType = QStringLiteral("application/x-www-form-urlencoded");
+        } else {
+            address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + r.data.toString();
+        }
+    }
+
+    QNetworkRequest req(toUrl(address));
+    applyTimeout(req, r.idleTimeout);
+    for (const URLRequestHeader& h : r.requestHeaders) req.setRawHeader(h.name.toUtf8(), h.value.toUtf8());
+    if (isPost) {
+        req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        return manager()->post(req, body);
+    }
+    return manager()->get(req);
+}
+
+QNetworkReply* post(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
+                    double timeoutMs) {
+    QNetworkRequest req(toUrl(url));
+    applyTimeout(req, timeoutMs);
+    for (const auto& h : headers) req.setRawHeader(h.first, h.second);
+    return manager()->post(req, body);
+}
+
+int httpStatus(const QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+bool succeeded(const QNetworkReply* reply) {
+    const int status = httpStatus(reply);
+    if (status != 0) return status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError;
+    return reply->error() == QNetworkReply::NoError;
+}
+
+QString failureText(const QNetworkReply* reply, const QString& url) {
+    const int status = httpStatus(reply);
+    QString cause;
+    if (status != 0 && (status < 200 || status >= 300)) {
+        cause = QStringLiteral("HTTP %1").arg(status);
+    } else if (reply->error() == QNetworkReply::OperationCanceledError ||
+               reply->error() == QNetworkReply::TimeoutError) {
+        cause = QStringLiteral("timed out");
+    } else {
+        cause = reply->errorString();
+    }
+    return QStringLiteral("Error #2032: Stream Error. URL: %1 (%2)").arg(url, cause);
+}
+
+}  // namespace rt::net

@@ -1,0 +1,27 @@
+#pragma once
+// Progress of a read or a download: bytes so far and bytes in all (0 when not known).
+#include "runtime/events/Event.h"
+
+namespace rt {
+
+class ProgressEvent : public Event {
+    RT_OBJECT("rt.events::ProgressEvent")
+public:
+    static inline const QString PROGRESS = QStringLiteral("progress");
+
+    ProgressEvent(QString type, bool bubbles = false, bool cancelable = false, double bytesLoaded = 0, double bytesTotal = 0)
+        : Event(std::move(type), bubbles, cancelable), bytesLoaded(bytesLoaded), bytesTotal(bytesTotal) {}
+
+    double bytesLoaded = 0;
+    double bytesTotal = 0;
+
+    Ref<Event> clone() const override {
+        return make<ProgressEvent>(type(), bubbles(), cancelable(), bytesLoaded, bytesTotal);
+    }
+    QString toString() const override {
+        return formatToString(shortClassName(), {QStringLiteral("bytesLoaded=%1").arg(bytesLoaded),
+                                                 QStringLiteral("bytesTotal=%1").arg(bytesTotal)});
+    }
+};
+
+}  // namespace rt

@@ -1,0 +1,62 @@
+#include "runtime/storage/WorkQueue.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+
+namespace rt {
+
+WorkQueue::WorkQueue(QString name) : name_(std::move(name)) {
+    thread_ = std::thread([this] { run(); });
+}
+
+WorkQueue::~WorkQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+}
+
+void WorkQueue::post(Task task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void WorkQueue::run() {
+    for (;;) {
+        Task task;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            if (tasks_.empty()) return;  // stopping, and everything queued has run
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+}
+
+void WorkQueue::toMainThread(Task task) {
+    QCoreApplication* app = QCoreApplication::instance();
+    // Without an application object (the program is ending) nothing would deliver the task. The
+    // log may already be gone by then, so the task is dropped silently.
+    if (!app) return;
+    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
+bool WorkQueue::isMainThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+WorkQueue& WorkQueue::files() {
+    static WorkQueue queue(QStringLiteral("files"));
+    return queue;
+}
+
+}  // namespace rt

@@ -1,0 +1,50 @@
+#pragma once
+// One worker thread that runs tasks in the order they were posted, and the way back to the main
+// thread. Storage work that must not block the main thread (asynchronous file streams, the
+// asynchronous SQL connection) runs here; its results come back as queued calls on the main
+// thread's Qt event loop, so listeners always run on the main thread, one event at a time.
+//
+// Tasks must not touch runtime objects (their counts and properties belong to the main thread):
+// they work on plain data and hand their results to a main-thread task.
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace rt {
+
+class WorkQueue {
+public:
+    using Task = std::function<void()>;
+
+    explicit WorkQueue(QString name);
+    /// Runs what is still queued, then stops the thread.
+    ~WorkQueue();
+    WorkQueue(const WorkQueue&) = delete;
+    WorkQueue& operator=(const WorkQueue&) = delete;
+
+    void post(Task task);
+
+    /// Queues a task on the main thread's event loop. Without an application object (the program
+    /// is ending) the task is dropped: nothing would ever deliver it.
+    static void toMainThread(Task task);
+    static bool isMainThread();
+
+    /// The queue shared by the file streams, so that a write and a later read of the same file
+    /// happen in that order.
+    static WorkQueue& files();
+
+private:
+    void run();
+
+    QString name_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> tasks_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace rt

@@ -1,0 +1,199 @@
+#include "OfficeStore.h"
+
+#include <QUuid>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace office {
+
+namespace {
+
+constexpr qint64 kSessionIdleMs = 24LL * 60 * 60 * 1000;
+
+const char* kSchema = R"sql(
+PRAGMA journal_mode = WAL;
+PRAGMA foreign_keys = ON;
+CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT);
+CREATE TABLE IF NOT EXISTS users (
+  id INTEGER PRIMARY KEY, username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password TEXT NOT NULL, full_name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS positions (
+  id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id), employee_id INTEGER NOT NULL,
+  person_name TEXT NOT NULL, title TEXT NOT NULL, image_path TEXT NOT NULL DEFAULT '',
+  is_default INTEGER NOT NULL DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS sessions (
+  ticket TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id), username TEXT NOT NULL,
+  last_used_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS folders (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id),
+  kind TEXT NOT NULL CHECK (kind IN ('Inbox','SentItem','Draft')), name TEXT NOT NULL,
+  sort_order INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS refer_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS letters (
+  id INTEGER PRIMARY KEY, subject TEXT NOT NULL, number TEXT, letter_date_ms INTEGER NOT NULL,
+  created_ms INTEGER NOT NULL, creator_position_id INTEGER NOT NULL REFERENCES positions(id),
+  letter_type TEXT NOT NULL DEFAULT 'Internal', confidential_type_id INTEGER NOT NULL DEFAULT 1,
+  is_draft INTEGER NOT NULL DEFAULT 0, deadline_ms INTEGER, body_text TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS referrals (
+  id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id), parent_id INTEGER,
+  sender_position_id INTEGER NOT NULL REFERENCES positions(id),
+  receiver_position_id INTEGER NOT NULL REFERENCES positions(id),
+  refer_type_id INTEGER REFERENCES refer_types(id), receiver_folder_id INTEGER REFERENCES folders(id),
+  sender_folder_id INTEGER REFERENCES folders(id), sent_ms INTEGER NOT NULL, first_view_ms INTEGER,
+  is_flagged INTEGER NOT NULL DEFAULT 0, is_urgent INTEGER NOT NULL DEFAULT 0,
+  refer_text TEXT NOT NULL DEFAULT '', copy_type TEXT NOT NULL DEFAULT 'Original');
+CREATE TABLE IF NOT EXISTS notes (
+  id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id),
+  position_id INTEGER NOT NULL REFERENCES positions(id), created_ms INTEGER NOT NULL, text TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS attachments (
+  id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id), name TEXT NOT NULL,
+  extension TEXT NOT NULL, path TEXT NOT NULL, size INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS reminders (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), letter_id INTEGER,
+  text TEXT NOT NULL, fire_ms INTEGER NOT NULL, is_final INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS announcements (
+  id INTEGER PRIMARY KEY, title TEXT NOT NULL, text TEXT NOT NULL, image_path TEXT NOT NULL DEFAULT '',
+  created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS day_tips (id INTEGER PRIMARY KEY, text TEXT NOT NULL);
+)sql";
+
+}  // namespace
+
+OfficeStore::Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "officeserver: bad statement: %s\n", sqlite3_errmsg(db));
+        stmt_ = nullptr;
+    }
+}
+
+OfficeStore::Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+OfficeStore::Statement& OfficeStore::Statement::bind(int index, const QVariant& v) {
+    if (!stmt_) return *this;
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt_, index);
+    } else if (v.typeId() == QMetaType::QString) {
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    } else if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_bind_double(stmt_, index, v.toDouble());
+    } else {
+        sqlite3_bind_int64(stmt_, index, v.toLongLong());
+    }
+    return *this;
+}
+
+bool OfficeStore::Statement::step() {
+    if (!stmt_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) std::fprintf(stderr, "officeserver: query failed: %s\n", sqlite3_errmsg(db_));
+    return false;
+}
+
+QVariant OfficeStore::Statement::value(int column) const {
+    if (!stmt_) return {};
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)), sqlite3_column_bytes(stmt_, column));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column));
+    }
+}
+
+OfficeStore::~OfficeStore() { sqlite3_close(db_); }
+
+bool OfficeStore::open(const QString& file, QString* error) {
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db_));
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    if (!exec(kSchema)) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+bool OfficeStore::exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "officeserver: %s\n", message ? message : "statement failed");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+qint64 OfficeStore::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+bool OfficeStore::hasUsers() {
+    Statement s = prepare("SELECT COUNT(*) FROM users");
+    return s.step() && s.integer(0) > 0;
+}
+
+std::optional<OfficeStore::User> OfficeStore::userByName(const QString& username) {
+    Statement s = prepare("SELECT id, username, password, full_name FROM users WHERE username = ?1");
+    s.bind(1, username.trimmed());
+    if (!s.step()) return std::nullopt;
+    return User{s.integer(0), s.text(1), s.text(2), s.text(3)};
+}
+
+QList<OfficeStore::Position> OfficeStore::positions(qint64 userId) {
+    Statement s = prepare(
+        "SELECT id, employee_id, person_name || '-' || title, image_path, is_default FROM positions "
+        "WHERE user_id = ?1 ORDER BY sort_order, id");
+    s.bind(1, userId);
+    QList<Position> out;
+    while (s.step()) out.append({s.integer(0), s.integer(1), s.text(2), s.text(3), s.integer(4) != 0});
+    return out;
+}
+
+QString OfficeStore::setting(const QString& key) {
+    Statement s = prepare("SELECT value FROM settings WHERE key = ?1");
+    s.bind(1, key);
+    return s.step() ? s.text(0) : QString();
+}
+
+void OfficeStore::setSetting(const QString& key, const QString& value) {
+    Statement s = prepare("INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
+    s.bind(1, key).bind(2, value);
+    s.step();
+}
+
+QString OfficeStore::createSession(const User& user) {
+    const QString ticket = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    Statement s = prepare("INSERT INTO sessions (ticket, user_id, username, last_used_ms) VALUES (?1, ?2, ?3, ?4)");
+    s.bind(1, ticket).bind(2, user.id).bind(3, user.username).bind(4, QDateTime::currentMSecsSinceEpoch());
+    s.step();
+    return ticket;
+}
+
+std::optional<OfficeStore::Session> OfficeStore::session(const QString& ticket) {
+    if (ticket.isEmpty()) return std::nullopt;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    Statement s = prepare("SELECT ticket, user_id, username FROM sessions WHERE ticket = ?1 AND last_used_ms >= ?2");
+    s.bind(1, ticket).bind(2, now - kSessionIdleMs);
+    if (!s.step()) return std::nullopt;
+    Session found{s.text(0), s.integer(1), s.text(2)};
+    Statement touch = prepare("UPDATE sessions SET last_used_ms = ?2 WHERE ticket = ?1");
+    touch.bind(1, ticket).bind(2, now);
+    touch.step();
+    return found;
+}
+
+void OfficeStore::endSession(const QString& ticket) {
+    Statement s = prepare("DELETE FROM sessions WHERE ticket = ?1");
+    s.bind(1, ticket);
+    s.step();
+}
+
+}  // namespace office

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "Tolvar/Unicode.h"
+#include "TextTestHelpers.h"
+
+namespace {
+
+// The class-wide settings are shared by every shaper; each test starts from the defaults and
+// leaves them as it found them.
+class UnicodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = {Unicode::estesna, Unicode::forceToEnglish, Unicode::adad, Unicode::floatingChars};
+        savedSmart_ = Unicode::smartTextAlign;
+    }
+    void TearDown() override {
+        Unicode::estesna = saved_[0];
+        Unicode::forceToEnglish = saved_[1];
+        Unicode::adad = saved_[2];
+        Unicode::floatingChars = saved_[3];
+        Unicode::smartTextAlign = savedSmart_;
+    }
+
+    // The six characters the application shell puts in place of the default exception list.
+    static QString shellEstesna() { return u16({0x2D, 0x5B, 0x5D, 0xFFFD, 0xFFFD, 0x22}); }
+
+    Unicode uni;
+
+private:
+    std::array<QString, 4> saved_;
+    bool savedSmart_ = false;
+};
+
+const QString kSalam = u16({0x0633, 0x0644, 0x0627, 0x0645});
+const QString kSalamShaped = u16({0xFEE1, 0xFEFC, 0xFEB3});
+
+struct LetterCase {
+    char16_t key, isolated, final, medial, initial;
+    bool dual;
+};
+
+// Every letter of the forms table with the forms it must take, departures from the presentation
+// forms included (heh isolated as itself, yeh with hamza above as hamza, kaf as keheh, ...).
+const LetterCase kLetterCases[] = {
+    {0x067E, 0xFB56, 0xFB57, 0xFB59, 0xFB58, true},  {0x0636, 0xFEBD, 0xFEBE, 0xFEC0, 0xFEBF, true},
+    {0x0635, 0xFEB9, 0xFEBA, 0xFEBC, 0xFEBB, true},  {0x062B, 0xFE99, 0xFE9A, 0xFE9C, 0xFE9B, true},
+    {0x0642, 0xFED5, 0xFED6, 0xFED8, 0xFED7, true},  {0x0641, 0xFED1, 0xFED2, 0xFED4, 0xFED3, true},
+    {0x063A, 0xFECD, 0xFECE, 0xFED0, 0xFECF, true},  {0x0639, 0xFEC9, 0xFECA, 0xFECC, 0xFECB, true},
+    {0x0647, 0x0647, 0xFEEA, 0xFEEC, 0xFEEB, true},  {0x062E, 0xFEA5, 0xFEA6, 0xFEA8, 0xFEA7, true},
+    {0x062D, 0xFEA1, 0xFEA2, 0xFEA4, 0xFEA3, true},  {0x062C, 0xFE9D, 0xFE9E, 0xFEA0, 0xFE9F, true},
+    {0x0686, 0xFB7A, 0xFB7B, 0xFB7D, 0xFB7C, true},  {0x0698, 0xFB8A, 0xFB8B, 0, 0, false},
+    {0x0634, 0xFEB5, 0xFEB6, 0xFEB8, 0xFEB7, true},  {0x0633, 0xFEB1, 0xFEB2, 0xFEB4, 0xFEB3, true},
+    {0x06CC, 0xFBFC, 0xFBFD, 0xFEF4, 0xFBFE, true},  {0x0649, 0xFBFC, 0xFBFD, 0xFEF4, 0xFBFE, true},
+    {0x064A, 0xFBFC, 0xFBFD, 0xFEF4, 0xFBFE, true},  {0x06CE, 0x06CE, 0xFBFD, 0xFEF4, 0xFBFE, true},
+    {0x0628, 0xFE8F, 0xFE90, 0xFE92, 0xFE91, true},  {0x0644, 0xFEDD, 0xFEDE, 0xFEE0, 0xFEDF, true},
+    {0x06B5, 0x06B5, 0xFEDE, 0xFEE0, 0xFEDF, true},  {0x0627, 0xFE8D, 0xFE8E, 0, 0, false},
+    {0x062A, 0xFE95, 0xFE96, 0xFE98, 0xFE97, true},  {0x0646, 0xFEE5, 0xFEE6, 0xFEE8, 0xFEE7, true},
+    {0x0645, 0xFEE1, 0xFEE2, 0xFEE4, 0xFEE3, true},  {0x0638, 0xFEC5, 0xFEC6, 0xFEC8, 0xFEC7, true},
+    {0x0637, 0xFEC1, 0xFEC2, 0xFEC4, 0xFEC3, true},  {0x0632, 0xFEAF, 0xFEB0, 0, 0, false},
+    {0x0631, 0xFEAD, 0xFEAE, 0, 0, false},           {0x0695, 0x0695, 0xFEAE, 0, 0, false},
+    {0x0630, 0xFEAB, 0xFEAC, 0, 0, false},           {0x062F, 0xFEA9, 0xFEAA, 0, 0, false},
+    {0x0626, 0x0621, 0xFE8A, 0xFE8C, 0xFE8B, true},  {0x0648, 0xFEED, 0xFEEE, 0, 0, false},
+    {0x06C6, 0x06C6, 0xFEEE, 0, 0, false},           {0x06A9, 0xFB8E, 0xFB8F, 0xFB91, 0xFB90, true},
+    {0x0643, 0xFB8E, 0xFB8F, 0xFB91, 0xFB90, true},  {0x06AF, 0xFB92, 0xFB93, 0xFB95, 0xFB94, true},
+    {0x0622, 0xFE81, 0xFE82, 0, 0, false},           {0x0623, 0xFE83, 0xFE84, 0, 0, false},
+    {0x0625, 0xFE87, 0xFE88, 0, 0, false},           {0x0624, 0xFE85, 0xFE86, 0, 0, false},
+    {0x06C0, 0xFBA4, 0xFBA5, 0, 0, false},           {0x0629, 0xFE93, 0xFE94, 0xFEEC, 0xFEEB, true},
+};
+
+}  // namespace
+
+TEST_F(UnicodeTest, EveryLetterTakesTheFormItsNeighboursAsk) {
+    // The edges argument stands in for a joining neighbour: 1 before, 2 after, 3 on both sides.
+    for (const LetterCase& c : kLetterCases) {
+        SCOPED_TRACE(QString::number(c.key, 16).toStdString());
+        const QString letter(QChar(c.key));
+        EXPECT_EQ(uni.toUnicode(letter, 0), QString(QChar(c.isolated)));
+        EXPECT_EQ(uni.toUnicode(letter, 1), QString(QChar(c.final)));
+        if (c.dual) {
+            EXPECT_EQ(uni.toUnicode(letter, 2), QString(QChar(c.initial)));
+            EXPECT_EQ(uni.toUnicode(letter, 3), QString(QChar(c.medial)));
+        } else {
+            // A right-joining letter never joins what follows it.
+            EXPECT_EQ(uni.toUnicode(letter, 2), QString(QChar(c.isolated)));
+            EXPECT_EQ(uni.toUnicode(letter, 3), QString(QChar(c.final)));
+        }
+    }
+}
+
+TEST_F(UnicodeTest, WordsJoinAndReverse) {
+    struct Case { const char* name; QString in, out; };
+    const Case cases[] = {
+        {"salam: initial, medial lam-alef final, isolated meem", kSalam, kSalamShaped},
+        // Dal, alef and reh join nothing after them, so every letter of dard stands alone.
+        {"non-joining letters", u16({0x062F, 0x0627, 0x0631, 0x062F}), u16({0xFEA9, 0xFEAD, 0xFE8D, 0xFEA9})},
+        {"beh joins a following dal", u16({0x0628, 0x062F}), u16({0xFEAA, 0xFE91})},
+        {"dal does not join a following beh", u16({0x062F, 0x0628}), u16({0xFE8F, 0xFEA9})},
+        // Harakat keep their place and do not break the join; dammatan becomes the font's glyph.
+        {"fatha between two behs", u16({0x0628, 0x064E, 0x0628}), u16({0xFE90, 0x064E, 0xFE91})},
+        {"dammatan", u16({0x0628, 0x064C, 0x0628}), u16({0xFE90, 0xE824, 0xFE91})},
+        {"tatweel joins both ways", u16({0x0628, 0x0640, 0x0628}), u16({0xFE90, 0x0640, 0xFE91})},
+        {"teh marbuta after beh", u16({0x0628, 0x0629}), u16({0xFE94, 0xFE91})},
+        {"yeh with hamza above alone is hamza", u16({0x0626}), u16({0x0621})},
+        {"question mark stays", u16({0x0628, 0x061F}), u16({0x061F, 0xFE8F})},
+        {"guillemets mirror", u16({0x00AB, 0x0628, 0x00BB}), u16({0x00AB, 0xFE8F, 0x00BB})},
+        {"lone comma becomes the Arabic comma", QStringLiteral(","), u16({0x060C})},
+        {"Arabic percent sign alone", u16({0x066A}), QStringLiteral("%")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(uni.toUnicode(c.in), c.out);
+    }
+}
+
+TEST_F(UnicodeTest, LamAlefFusesIntoItsLigatures) {
+    const char16_t beh = 0x0628, lam = 0x0644;
+    struct Case { char16_t alef, isolatedLigature, finalLigature; };
+    const Case cases[] = {
+        {0x0627, 0xFEFB, 0xFEFC},  // alef
+        {0x0623, 0xFEF7, 0xFEF8},  // alef with hamza above
+        {0x0625, 0xFEF9, 0xFEFA},  // alef with hamza below
+        {0x0622, 0xFEF5, 0xFEF6},  // alef with madda
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.alef, 16).toStdString());
+        EXPECT_EQ(uni.toUnicode(u16({lam, c.alef})), u16({c.isolatedLigature}));
+        EXPECT_EQ(uni.toUnicode(u16({beh, lam, c.alef})), u16({c.finalLigature, 0xFE91}));
+    }
+    // Alef followed by madda above is first made alef with madda, then fused.
+    EXPECT_EQ(uni.toUnicode(u16({lam, 0x0627, 0x0653})), u16({0xFEF5}));
+}
+
+TEST_F(UnicodeTest, LeftToRightRunsMoveAsBlocks) {
+    struct Case { const char* name; QString in, out; };
+    const Case cases[] = {
+        {"Latin alone is unchanged", QStringLiteral("abc def"), QStringLiteral("abc def")},
+        {"Latin before Persian", QStringLiteral("abc ") + kSalam, kSalamShaped + QStringLiteral("abc ")},
+        {"Persian before Latin", kSalam + QStringLiteral(" abc"), QStringLiteral(" abc") + kSalamShaped},
+        // sal 2024 ast: the digits and the spaces around them stay one block in their own order.
+        {"ASCII digits inside Persian",
+         u16({0x0633, 0x0627, 0x0644}) + QStringLiteral(" 2024 ") + u16({0x0627, 0x0633, 0x062A}),
+         u16({0xFE96, 0xFEB3, 0xFE8D}) + QStringLiteral(" 2024 ") + u16({0xFEDD, 0xFE8E, 0xFEB3})},
+        {"parentheses around a word are mirrored with it",
+         QStringLiteral("(") + kSalam + QStringLiteral(")"),
+         QStringLiteral("(") + kSalamShaped + QStringLiteral(")")},
+        {"a lone Persian digit becomes ASCII", u16({0x06F5}), QStringLiteral("5")},
+        {"a lone Arabic-Indic digit becomes ASCII", u16({0x0663}), QStringLiteral("3")},
+        // A run of several digits has no table entry and keeps its glyphs and order.
+        {"a run of Persian digits stays", u16({0x06F1, 0x06F2}), u16({0x06F1, 0x06F2})},
+        {"a zero-width non-joiner becomes a space",
+         u16({0x0645, 0x06CC, 0x200C, 0x0631, 0x0648, 0x0645}),
+         u16({0xFEE1, 0xFEED, 0xFEAD, 0x20, 0xFBFD, 0xFEE3})},
+        {"no-break spaces disappear", u16({0x61, 0xA0, 0x62}), QStringLiteral("ab")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(uni.toUnicode(c.in), c.out);
+    }
+}
+
+TEST_F(UnicodeTest, NullAndEmptyGiveEmpty) {
+    EXPECT_EQ(uni.toUnicode(QString()), QStringLiteral(""));
+    EXPECT_FALSE(uni.toUnicode(QString()).isNull());
+    EXPECT_EQ(uni.toUnicode(QStringLiteral("")), QStringLiteral(""));
+}
+
+TEST_F(UnicodeTest, WithoutDigitMappingDigitsKeepTheirGlyphs) {
+    Unicode plain(false);
+    EXPECT_EQ(plain.toUnicode(u16({0x06F5})), u16({0x06F5}));
+    EXPECT_EQ(plain.toUnicode(u16({0x0665})), u16({0x0665}));
+    EXPECT_EQ(plain.toUnicode(QStringLiteral(",")), u16({0x060C}));  // the comma is always mapped
+}
+
+TEST_F(UnicodeTest, ExceptionCharactersDecideTheDirectionOfLowPunctuation) {
+    // With the default list the slash, backslash and colon are right to left, so they turn round
+    // with the text; with the shell's list they are left to right and stay inside the Latin run.
+    EXPECT_EQ(uni.toUnicode(QStringLiteral("a/b")), QStringLiteral("b/a"));
+    EXPECT_EQ(uni.toUnicode(QStringLiteral("a:b")), QStringLiteral("b:a"));
+    EXPECT_EQ(uni.toUnicode(QStringLiteral("a-b")), QStringLiteral("b-a"));
+
+    Unicode::estesna = shellEstesna();
+    Unicode shell;
+    EXPECT_EQ(shell.toUnicode(QStringLiteral("a/b")), QStringLiteral("a/b"));
+    EXPECT_EQ(shell.toUnicode(QStringLiteral("a:b")), QStringLiteral("a:b"));
+    EXPECT_EQ(shell.toUnicode(QStringLiteral("a\\b")), QStringLiteral("a\\b"));
+    EXPECT_EQ(shell.toUnicode(QStringLiteral("a-b")), QStringLiteral("b-a"));
+    // Brackets stay right to left because they are keys of the forms table.
+    EXPECT_EQ(shell.toUnicode(QStringLiteral("[") + kSalam + QStringLiteral("]")),
+              QStringLiteral("[") + kSalamShaped + QStringLiteral("]"));
+
+    // A shaper remembers how it classified a character: a later change of the list does not
+    // reclassify it.
+    EXPECT_EQ(uni.toUnicode(QStringLiteral("a/b")), QStringLiteral("b/a"));
+}
+
+TEST_F(UnicodeTest, ForcedLeftToRightParenthesesKeepTheirGlyphInsideLatin) {
+    Unicode::forceToEnglish = QStringLiteral("()");
+    Unicode forced;
+    EXPECT_EQ(forced.toUnicode(QStringLiteral("f(x)")), QStringLiteral("f(x)"));
+    EXPECT_EQ(forced.toUnicode(QStringLiteral("(abc)")), QStringLiteral("(abc)"));
+    // One that opens right-to-left text is mirrored although it is left to right.
+    EXPECT_EQ(forced.toUnicode(QStringLiteral("( ") + u16({0x0633})), u16({0xFEB1}) + QStringLiteral(") "));
+}
+
+TEST_F(UnicodeTest, SmartAlignmentGivesFloatingCharactersTheDirectionThatFollows) {
+    // Without it the dash is right to left and the space and full stop are left to right.
+    EXPECT_EQ(uni.toUnicode(QStringLiteral("a-b")), QStringLiteral("b-a"));
+    EXPECT_EQ(uni.toUnicode(kSalam + QStringLiteral(" .")), QStringLiteral(" .") + kSalamShaped);
+
+    Unicode::smartTextAlign = true;
+    Unicode smart;
+    EXPECT_EQ(smart.toUnicode(QStringLiteral("a-b")), QStringLiteral("a-b"));
+    // At the end of the text they take the direction last seen: here the Persian word's.
+    EXPECT_EQ(smart.toUnicode(kSalam + QStringLiteral(" .")), QStringLiteral(". ") + kSalamShaped);
+}
+
+TEST_F(UnicodeTest, LongTextsShapeInOnePass) {
+    // Long enough that a shaper which rebuilt its output per character would not finish.
+    const int words = 100000;
+    QString text, expected;
+    for (int i = 0; i < words; ++i) {
+        text += kSalam + u' ';
+        expected += u' ' + kSalamShaped;
+    }
+    EXPECT_EQ(uni.toUnicode(text), expected);
+
+    // A long run of harakat between two letters: the letters still join across it.
+    const QString harakat(200000, QChar(0x064E));
+    EXPECT_EQ(uni.toUnicode(QChar(0x0628) + harakat + QChar(0x0628)),
+              QChar(0xFE90) + harakat + QChar(0xFE91));
+
+    // A long run of floating characters with smart alignment on.
+    Unicode::smartTextAlign = true;
+    Unicode smart;
+    const QString spaces(200000, QChar(u' '));
+    EXPECT_EQ(smart.toUnicode(QStringLiteral("a") + spaces + QStringLiteral("b")),
+              QStringLiteral("a") + spaces + QStringLiteral("b"));
+}
+
+TEST_F(UnicodeTest, CharacterNormalisations) {
+    EXPECT_EQ(uni.farsiCorrection(u16({0x0627, 0x0653, 0x06CC, 0x200C, 0x200F, 0x00AC})),
+              u16({0x0622, 0x064A, 0x20, 0x20, 0x20}));
+    EXPECT_EQ(uni.numCorrection(u16({0x06F0, 0x06F9, 0x0660, 0x0669, 0x61})), QStringLiteral("0909a"));
+    EXPECT_EQ(uni.NumberChange(QStringLiteral("a2024")), u16({0x61, 0x06F2, 0x06F0, 0x06F2, 0x06F4}));
+    EXPECT_EQ(uni.NumberChange(QStringLiteral("19"), QStringLiteral("0")), u16({0x06F1, 0x06F9}));
+}
+
+TEST_F(UnicodeTest, GetCharsReportsPositionsAfterTheFirst) {
+    EXPECT_EQ(uni.getChars(QStringLiteral(" a b c")), (QList<int>{2, 4}));
+    EXPECT_EQ(uni.getChars(QStringLiteral("a,b,,c"), QStringLiteral(",")), (QList<int>{1, 3, 4}));
+    EXPECT_EQ(uni.getChars(QStringLiteral("abc")), QList<int>{});
+    EXPECT_EQ(uni.getChars(QString(500, QChar(u' '))).size(), 101);
+}

@@ -1,0 +1,116 @@
+#include "ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include "runtime/core/Array.h"
+#include "runtime/net/ValueBridge.h"
+#include "runtime/net/soap/FaultEvent.h"
+#include "runtime/net/soap/LoadEvent.h"
+#include "runtime/net/soap/ResultEvent.h"
+
+namespace servertest {
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+OfficeServerProcess::OfficeServerProcess() {
+    process.setProgram(QStringLiteral(OFFICESERVER_PATH));
+    process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dir.path(),
+                          QStringLiteral("--test-operations")});
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start();
+    QString out;
+    QElapsedTimer t;
+    t.start();
+    static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
+    static const QRegularExpression demo(QStringLiteral("demo sign-in: user (\\S+) password (\\S+)"));
+    while (t.elapsed() < 20000 && !(listening.match(out).hasMatch() && demo.match(out).hasMatch())) {
+        if (!process.waitForReadyRead(200) && process.state() == QProcess::NotRunning) break;
+        out += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    const auto l = listening.match(out);
+    const auto d = demo.match(out);
+    if (!l.hasMatch() || !d.hasMatch()) {
+        ADD_FAILURE() << "officeserver did not start: " << out.toStdString() << process.readAllStandardError().toStdString();
+        return;
+    }
+    base = l.captured(1);
+    user = d.captured(1);
+    password = d.captured(2);
+}
+
+OfficeServerProcess::~OfficeServerProcess() {
+    process.terminate();
+    if (!process.waitForFinished(3000)) process.kill();
+    process.waitForFinished(1000);
+}
+
+rt::Ref<rt::WebService> connectedService(const OfficeServerProcess& server) {
+    auto ws = rt::make<rt::WebService>();
+    bool loaded = false;
+    ws->addEventListener(rt::LoadEvent::LOAD, [&](rt::Event&) { loaded = true; });
+    ws->loadWSDL(server.wsdl());
+    EXPECT_TRUE(pumpUntil([&] { return loaded; }, 10000)) << "the description did not load";
+    return ws;
+}
+
+Outcome call(rt::WebService& ws, const QString& operation, const rt::Args& args) {
+    auto op = ws.getOperation(operation);
+    Outcome out;
+    QString id;
+    auto onResult = op->addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
+        auto& r = static_cast<rt::ResultEvent&>(e);
+        if (r.token->message()->messageId != id) return;
+        out.done = true;
+        out.result = r.result;
+    });
+    auto onFault = op->addEventListener(rt::FaultEvent::FAULT, [&](rt::Event& e) {
+        auto& f = static_cast<rt::FaultEvent&>(e);
+        if (f.messageId() != id) return;
+        out.done = true;
+        out.fault = f.fault;
+    });
+    id = op->send(args)->message()->messageId;
+    EXPECT_TRUE(pumpUntil([&] { return out.done; }, 10000)) << "no reply to " << operation.toStdString();
+    op->removeEventListener(rt::ResultEvent::RESULT, onResult);
+    op->removeEventListener(rt::FaultEvent::FAULT, onFault);
+    return out;
+}
+
+QString signIn(rt::WebService& ws, const QString& user, const QString& password) {
+    auto credentials = rt::Object::create();
+    credentials->set(QStringLiteral("Username"), rt::Value(user));
+    credentials->set(QStringLiteral("Password"), rt::Value(password));
+    Outcome o = call(ws, QStringLiteral("SignIn"), {rt::Value(QStringLiteral("6F1C2B9A-3D4E-4F5A-8B7C-1D2E3F4A5B6C")), rt::Value(credentials)});
+    return o.fault ? QString() : o.result[QStringLiteral("Ticket")].toString();
+}
+
+QString show(const rt::Value& v) {
+    if (auto ms = rt::net::dateTimeOf(v)) return QStringLiteral("@") + rt::Value::numberToString(*ms);
+    if (auto b = rt::net::bytesOf(v)) return QStringLiteral("bytes(") + QString::fromLatin1(b->toHex()) + QLatin1Char(')');
+    if (v.isString()) return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    if (auto* a = v.as<rt::Array>()) {
+        QStringList parts;
+        for (const rt::Value& x : a->items()) parts << show(x);
+        return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    if (v.isObject()) {
+        QStringList parts;
+        for (const QString& k : v.object()->keys()) parts << k + QLatin1Char(':') + show(v.object()->get(k));
+        return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    return v.toString();
+}
+
+}  // namespace servertest

@@ -1,0 +1,56 @@
+#pragma once
+// Server tests start the real officeserver on 127.0.0.1 with a free port and a fresh data folder,
+// read the address and the demo account from what it prints, and drive the runtime's web
+// service against it, pumping the Qt event loop until each call has its one reply.
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "runtime/core/Value.h"
+#include "runtime/net/soap/Fault.h"
+#include "runtime/net/soap/WebService.h"
+
+namespace servertest {
+
+class OfficeServerProcess {
+public:
+    /// Starts the server with the test operations on; fails the test when it does not come up.
+    OfficeServerProcess();
+    ~OfficeServerProcess();
+
+    bool running() const { return !base.isEmpty(); }
+    QString url(const QString& path) const { return base + path; }
+    QString wsdl() const { return url(QStringLiteral("/services/MobileAppService.svc?singleWsdl")); }
+    QString dataDir() const { return dir.path(); }
+
+    QString base;      // "http://127.0.0.1:PORT"
+    QString user;      // the demo account it printed
+    QString password;
+
+private:
+    QTemporaryDir dir;
+    QProcess process;
+};
+
+/// One call's outcome: its result, or its fault.
+struct Outcome {
+    bool done = false;
+    rt::Value result;
+    rt::Ref<rt::Fault> fault;
+    QString faultText() const { return fault ? fault->toString() : QString(); }
+};
+
+/// A web service with its description loaded from the server.
+rt::Ref<rt::WebService> connectedService(const OfficeServerProcess& server);
+/// Sends and waits (bounded) for the call's own reply.
+Outcome call(rt::WebService& ws, const QString& operation, const rt::Args& args);
+/// Signs in and answers the ticket ("" on failure).
+QString signIn(rt::WebService& ws, const QString& user, const QString& password);
+
+QString show(const rt::Value& v);
+/// Runs the Qt event loop until `done` or `timeoutMs` of real time.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+}  // namespace servertest
