@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QNetworkReply>
 #include <QUrl>
+#include <memory>
 
 #include "runtime/core/Error.h"
 #include "runtime/display/Bitmap.h"
-#include "runtime/display/IOErrorEvent.h"
+#include "runtime/net/IOErrorEvent.h"
 #include "runtime/display/ImageCodec.h"
+#include "runtime/net/NetworkAccess.h"
+#include "runtime/net/URLRequest.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/Paths.h"
@@ -17,8 +21,29 @@
 namespace rt {
 
 namespace {
+
+// Fetches an address through the network layer: a failed transfer or a status other than 2xx
+// is an error.
+std::function<void()> fetchOverNetwork(const QString& url, Loader::Done done) {
+    QNetworkReply* reply = net::start(URLRequest(url));
+    auto over = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, done, over] {
+        if (*over) return;
+        *over = true;
+        if (net::succeeded(reply)) done(reply->readAll(), QString());
+        else done(QByteArray(), net::failureText(reply, url));
+        reply->deleteLater();
+    });
+    return [reply, over] {
+        if (*over) return;
+        *over = true;  // set first: aborting reports the transfer as finished
+        reply->abort();
+        reply->deleteLater();
+    };
+}
+
 Loader::Fetcher& fetcher() {
-    static Loader::Fetcher f;
+    static Loader::Fetcher f = fetchOverNetwork;
     return f;
 }
 
@@ -42,7 +67,9 @@ Loader::~Loader() {
     if (cancelFetch_) cancelFetch_();
 }
 
-void Loader::setRemoteFetcher(Fetcher f) { fetcher() = std::move(f); }
+void Loader::setRemoteFetcher(Fetcher f) { fetcher() = f ? std::move(f) : Fetcher(fetchOverNetwork); }
+
+void Loader::load(const URLRequest& request) { load(request.url); }
 
 void Loader::load(const QString& url) {
     close();
@@ -53,14 +80,6 @@ void Loader::load(const QString& url) {
     const QString scheme = address.scheme().toLower();
 
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        if (!fetcher()) {
-            trace(QStringLiteral("no network layer to load ") + url);
-            pending_ = Clock::schedule(0, [self, url] {
-                self->pending_ = 0;
-                self->fail(notFound(url), 2035);
-            });
-            return;
-        }
         cancelFetch_ = fetcher()(url, [self, serial](const QByteArray& bytes, const QString& error) {
             if (self->loadSerial_ != serial) return;  // closed or replaced meanwhile
             self->cancelFetch_ = nullptr;

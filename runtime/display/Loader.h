@@ -18,11 +18,13 @@
 
 namespace rt {
 
+class URLRequest;
+
 class Loader : public DisplayObjectContainer {
     RT_OBJECT("flash.display::Loader")
 public:
     /// Fetches an http(s) address and calls `done` with the bytes or an error text; answers a
-    /// function that cancels the fetch. Installed by the network layer.
+    /// function that cancels the fetch. The network layer's by default; tests put in their own.
     using Done = std::function<void(const QByteArray& bytes, const QString& error)>;
     using Fetcher = std::function<std::function<void()>(const QString& url, Done done)>;
 
@@ -32,8 +34,9 @@ public:
     LoaderInfo* contentLoaderInfo() const { return info_.get(); }
     DisplayObject* content() const { return info_->content(); }
 
-    /// `url`: a "file:" URL or a native path; http and https addresses go through the fetcher.
+    /// `url`: a "file:" URL or a native path; http and https addresses go through the network.
     void load(const QString& url);
+    void load(const URLRequest& request);
     void loadBytes(const QByteArray& bytes);
     /// Stops a load in flight; does nothing when none is.
     void close();
@@ -41,6 +44,7 @@ public:
     void unload();
     void unloadAndStop(bool gc = true);
 
+    /// Replaces how addresses are fetched; null restores the network layer.
     static void setRemoteFetcher(Fetcher fetcher);
 
 private:

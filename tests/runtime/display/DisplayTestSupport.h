@@ -10,6 +10,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "support/QStringPrinter.h"
 
 namespace displaytest {
 

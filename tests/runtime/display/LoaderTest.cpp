@@ -1,7 +1,11 @@
 // Loading pictures from bytes, files and addresses: asynchronous completion, the decoded
 // Bitmap, and refusal of anything that is not a JPEG, PNG or GIF picture.
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QImage>
 #include <QUrl>
 #include <zlib.h>
@@ -9,8 +13,9 @@
 #include "DisplayTestSupport.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/IOErrorEvent.h"
+#include "runtime/net/IOErrorEvent.h"
 #include "runtime/display/Loader.h"
+#include "runtime/net/URLRequest.h"
 #include "runtime/time/Clock.h"
 #include "support/TestEnv.h"
 
@@ -163,11 +168,45 @@ TEST_F(Loading, ALoaderNobodyHoldsStillFinishesItsLoad) {
     EXPECT_TRUE(completed);
 }
 
-TEST_F(Loading, AddressesGoThroughTheNetworkLayer) {
-    loader->load(u"https://pictures.example/a.png"_qs);
-    settle();
-    EXPECT_EQ(journal, QStringList({"ioError Error #2035: URL Not Found. URL: https://pictures.example/a.png"}));
+TEST_F(Loading, AddressesAreFetchedOverTheNetwork) {
+    // A one-shot web server on the loopback: the picture at "/ok.gif", 404 for anything else.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            const QByteArray request = socket->readAll();
+            const bool ok = request.startsWith("GET /ok.gif ");
+            const QByteArray body = ok ? gif : QByteArray("missing");
+            socket->write((ok ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                          QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    auto waitForResult = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (journal.isEmpty() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            settle();
+        }
+    };
 
+    loader->load(rt::URLRequest(base + u"ok.gif"_qs));
+    waitForResult();
+    EXPECT_EQ(journal, QStringList({"init", "complete"}));
+    EXPECT_EQ(loader->contentLoaderInfo()->width(), 1);
+
+    journal.clear();
+    loader->load(base + u"gone.gif"_qs);
+    waitForResult();
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_TRUE(journal[0].startsWith(u"ioError Error #"_qs)) << journal[0].toStdString();
+}
+
+TEST_F(Loading, AFetchCanBeReplacedAndCancelled) {
     QStringList asked;
     int cancelled = 0;
     Loader::Done pending;
@@ -176,16 +215,21 @@ TEST_F(Loading, AddressesGoThroughTheNetworkLayer) {
         pending = std::move(done);
         return std::function<void()>([&] { ++cancelled; });
     });
-    journal.clear();
     loader->load(u"http://pictures.example/b.gif"_qs);
     loader->close();
     EXPECT_EQ(cancelled, 1);
 
-    loader->load(u"http://pictures.example/c.gif"_qs);
+    loader->load(u"https://pictures.example/c.gif"_qs);
     pending(gif, QString());
     EXPECT_TRUE(journal.isEmpty());
     settle();
     EXPECT_EQ(journal, QStringList({"init", "complete"}));
-    EXPECT_EQ(asked, QStringList({"http://pictures.example/b.gif", "http://pictures.example/c.gif"}));
+    EXPECT_EQ(asked, QStringList({"http://pictures.example/b.gif", "https://pictures.example/c.gif"}));
+
+    journal.clear();
+    loader->load(u"https://pictures.example/d.gif"_qs);
+    pending(QByteArray(), u"Error #2032: Stream Error. URL: https://pictures.example/d.gif"_qs);
+    settle();
+    EXPECT_EQ(journal, QStringList({"ioError Error #2032: Stream Error. URL: https://pictures.example/d.gif"}));
     Loader::setRemoteFetcher(nullptr);
 }
