@@ -30,6 +30,6 @@ bool Bitmap::contentBounds(Rectangle& out, bool) const {
     return true;
 }
 
-RT_REGISTER_CLASS(Bitmap, "flash.display::Bitmap", "flash.display::DisplayObject")
+RT_REGISTER_CLASS(Bitmap, "rt.display::Bitmap", "rt.display::DisplayObject")
 
 }  // namespace rt

@@ -7,7 +7,7 @@
 namespace rt {
 
 class Bitmap : public DisplayObject {
-    RT_OBJECT("flash.display::Bitmap")
+    RT_OBJECT("rt.display::Bitmap")
 public:
     explicit Bitmap(BitmapData* bitmapData = nullptr, const QString& pixelSnapping = QStringLiteral("auto"),
                     bool smoothing = false);

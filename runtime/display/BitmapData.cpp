@@ -221,6 +221,6 @@ QByteArray BitmapData::encode(const Rectangle& rect, const PNGEncoderOptions& op
     return ImageCodec::encodePng(*image_, pixelRect(rect), transparent_, options.fastCompression);
 }
 
-RT_REGISTER_CLASS(BitmapData, "flash.display::BitmapData", "")
+RT_REGISTER_CLASS(BitmapData, "rt.display::BitmapData", "")
 
 }  // namespace rt

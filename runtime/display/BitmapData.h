@@ -25,7 +25,7 @@ class BitmapFilter;
 class DisplayObject;
 
 class BitmapData : public Object {
-    RT_OBJECT("flash.display::BitmapData")
+    RT_OBJECT("rt.display::BitmapData")
 public:
     /// A transparent picture filled with 0xFFFFFF is transparent white; an opaque one ignores
     /// the fill's alpha.

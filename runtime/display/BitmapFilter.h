@@ -7,7 +7,7 @@ class QImage;
 namespace rt {
 
 class BitmapFilter : public Object {
-    RT_OBJECT("flash.filters::BitmapFilter")
+    RT_OBJECT("rt.filters::BitmapFilter")
 public:
     virtual Ref<BitmapFilter> clone() const = 0;
     /// Filters the whole image in place (ARGB32 premultiplied).

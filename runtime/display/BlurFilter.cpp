@@ -54,6 +54,6 @@ void BlurFilter::apply(QImage& image) const {
 
 int BlurFilter::padding() const { return (std::max(boxSize(blurX), boxSize(blurY)) / 2 + 1) * std::max(quality, 1); }
 
-RT_REGISTER_CLASS(BlurFilter, "flash.filters::BlurFilter", "flash.filters::BitmapFilter")
+RT_REGISTER_CLASS(BlurFilter, "rt.filters::BlurFilter", "rt.filters::BitmapFilter")
 
 }  // namespace rt

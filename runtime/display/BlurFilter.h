@@ -6,7 +6,7 @@
 namespace rt {
 
 class BlurFilter : public BitmapFilter {
-    RT_OBJECT("flash.filters::BlurFilter")
+    RT_OBJECT("rt.filters::BlurFilter")
 public:
     explicit BlurFilter(double blurX = 4, double blurY = 4, int quality = 1)
         : blurX(blurX), blurY(blurY), quality(quality) {}

@@ -30,6 +30,6 @@ void ColorMatrixFilter::apply(QImage& image) const {
     image = work.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
 }
 
-RT_REGISTER_CLASS(ColorMatrixFilter, "flash.filters::ColorMatrixFilter", "flash.filters::BitmapFilter")
+RT_REGISTER_CLASS(ColorMatrixFilter, "rt.filters::ColorMatrixFilter", "rt.filters::BitmapFilter")
 
 }  // namespace rt

@@ -8,7 +8,7 @@
 namespace rt {
 
 class ColorMatrixFilter : public BitmapFilter {
-    RT_OBJECT("flash.filters::ColorMatrixFilter")
+    RT_OBJECT("rt.filters::ColorMatrixFilter")
 public:
     /// An identity matrix when `matrix` does not hold 20 numbers.
     explicit ColorMatrixFilter(std::vector<double> matrix = {});

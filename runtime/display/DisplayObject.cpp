@@ -325,6 +325,6 @@ bool DisplayObject::passesMask(double stageX, double stageY) const {
 
 void DisplayObject::setParent(DisplayObjectContainer* p) { parent_ = p; }
 
-RT_REGISTER_CLASS(DisplayObject, "flash.display::DisplayObject", "flash.events::EventDispatcher")
+RT_REGISTER_CLASS(DisplayObject, "rt.display::DisplayObject", "rt.events::EventDispatcher")
 
 }  // namespace rt

@@ -28,7 +28,7 @@ class RenderContext;
 class Stage;
 
 class DisplayObject : public EventDispatcher {
-    RT_OBJECT("flash.display::DisplayObject")
+    RT_OBJECT("rt.display::DisplayObject")
 public:
     DisplayObject();
     ~DisplayObject() override;

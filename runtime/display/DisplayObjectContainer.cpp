@@ -189,6 +189,6 @@ std::vector<Ref<DisplayObject>> DisplayObjectContainer::getObjectsUnderPoint(con
     return out;
 }
 
-RT_REGISTER_CLASS(DisplayObjectContainer, "flash.display::DisplayObjectContainer", "flash.display::InteractiveObject")
+RT_REGISTER_CLASS(DisplayObjectContainer, "rt.display::DisplayObjectContainer", "rt.display::InteractiveObject")
 
 }  // namespace rt

@@ -15,7 +15,7 @@
 namespace rt {
 
 class DisplayObjectContainer : public InteractiveObject {
-    RT_OBJECT("flash.display::DisplayObjectContainer")
+    RT_OBJECT("rt.display::DisplayObjectContainer")
 public:
     DisplayObjectContainer();
     ~DisplayObjectContainer() override;

@@ -529,6 +529,6 @@ void Graphics::addShape(QPainterPath& out, const QTransform& toTarget) const {
     }
 }
 
-RT_REGISTER_CLASS(Graphics, "flash.display::Graphics", "")
+RT_REGISTER_CLASS(Graphics, "rt.display::Graphics", "")
 
 }  // namespace rt

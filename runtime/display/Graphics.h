@@ -23,7 +23,7 @@ class BitmapData;
 class RenderContext;
 
 class Graphics : public Object {
-    RT_OBJECT("flash.display::Graphics")
+    RT_OBJECT("rt.display::Graphics")
 public:
     Graphics();
     ~Graphics() override;

@@ -4,6 +4,6 @@
 
 namespace rt {
 
-RT_REGISTER_CLASS(InteractiveObject, "flash.display::InteractiveObject", "flash.display::DisplayObject")
+RT_REGISTER_CLASS(InteractiveObject, "rt.display::InteractiveObject", "rt.display::DisplayObject")
 
 }  // namespace rt

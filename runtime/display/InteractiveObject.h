@@ -5,7 +5,7 @@
 namespace rt {
 
 class InteractiveObject : public DisplayObject {
-    RT_OBJECT("flash.display::InteractiveObject")
+    RT_OBJECT("rt.display::InteractiveObject")
 public:
     /// False lets the pointer through to what lies below (children may still take it).
     bool mouseEnabled() const { return mouseEnabled_; }

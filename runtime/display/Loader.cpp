@@ -9,7 +9,7 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/display/Bitmap.h"
-#include "runtime/net/IOErrorEvent.h"
+#include "runtime/events/IOErrorEvent.h"
 #include "runtime/display/ImageCodec.h"
 #include "runtime/net/NetworkAccess.h"
 #include "runtime/net/URLRequest.h"
@@ -167,6 +167,6 @@ void Loader::finish(const QByteArray& bytes, const QString& error) {
     send(*info_, make<Event>(Event::COMPLETE));
 }
 
-RT_REGISTER_CLASS(Loader, "flash.display::Loader", "flash.display::DisplayObjectContainer")
+RT_REGISTER_CLASS(Loader, "rt.display::Loader", "rt.display::DisplayObjectContainer")
 
 }  // namespace rt

@@ -21,7 +21,7 @@ namespace rt {
 class URLRequest;
 
 class Loader : public DisplayObjectContainer {
-    RT_OBJECT("flash.display::Loader")
+    RT_OBJECT("rt.display::Loader")
 public:
     /// Fetches an http(s) address and calls `done` with the bytes or an error text; answers a
     /// function that cancels the fetch. The network layer's by default; tests put in their own.

@@ -10,6 +10,6 @@ LoaderInfo::LoaderInfo(Loader* loader) : loader_(loader) {}
 
 Loader* LoaderInfo::loader() const { return loader_.unsafeGet(); }
 
-RT_REGISTER_CLASS(LoaderInfo, "flash.display::LoaderInfo", "flash.events::EventDispatcher")
+RT_REGISTER_CLASS(LoaderInfo, "rt.display::LoaderInfo", "rt.events::EventDispatcher")
 
 }  // namespace rt

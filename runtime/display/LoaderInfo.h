@@ -9,7 +9,7 @@ class DisplayObject;
 class Loader;
 
 class LoaderInfo : public EventDispatcher {
-    RT_OBJECT("flash.display::LoaderInfo")
+    RT_OBJECT("rt.display::LoaderInfo")
 public:
     explicit LoaderInfo(Loader* loader);
 

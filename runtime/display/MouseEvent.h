@@ -11,7 +11,7 @@ namespace rt {
 class InteractiveObject;
 
 class MouseEvent : public Event {
-    RT_OBJECT("flash.events::MouseEvent")
+    RT_OBJECT("rt.events::MouseEvent")
 public:
     static inline const QString CLICK = QStringLiteral("click");
     static inline const QString DOUBLE_CLICK = QStringLiteral("doubleClick");

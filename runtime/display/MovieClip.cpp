@@ -212,6 +212,6 @@ void MovieClip::advancePlayingClips() {
     t.advancedTick = tick;
 }
 
-RT_REGISTER_CLASS(MovieClip, "flash.display::MovieClip", "flash.display::Sprite")
+RT_REGISTER_CLASS(MovieClip, "rt.display::MovieClip", "rt.display::Sprite")
 
 }  // namespace rt

@@ -21,7 +21,7 @@
 namespace rt {
 
 class MovieClip : public Sprite {
-    RT_OBJECT("flash.display::MovieClip")
+    RT_OBJECT("rt.display::MovieClip")
 public:
     MovieClip();
     ~MovieClip() override;

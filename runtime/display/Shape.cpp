@@ -18,6 +18,6 @@ bool Shape::contentHitTest(double x, double y, bool shapeFlag) const {
 
 void Shape::addContentShape(QPainterPath& out, const QTransform& toTarget) const { graphics_->addShape(out, toTarget); }
 
-RT_REGISTER_CLASS(Shape, "flash.display::Shape", "flash.display::DisplayObject")
+RT_REGISTER_CLASS(Shape, "rt.display::Shape", "rt.display::DisplayObject")
 
 }  // namespace rt

@@ -6,7 +6,7 @@
 namespace rt {
 
 class Shape : public DisplayObject {
-    RT_OBJECT("flash.display::Shape")
+    RT_OBJECT("rt.display::Shape")
 public:
     Shape();
     Graphics* graphics() const { return graphics_.get(); }

@@ -73,6 +73,6 @@ bool Sprite::contentHitTest(double x, double y, bool shapeFlag) const {
 
 void Sprite::addContentShape(QPainterPath& out, const QTransform& toTarget) const { graphics_->addShape(out, toTarget); }
 
-RT_REGISTER_CLASS(Sprite, "flash.display::Sprite", "flash.display::DisplayObjectContainer")
+RT_REGISTER_CLASS(Sprite, "rt.display::Sprite", "rt.display::DisplayObjectContainer")
 
 }  // namespace rt

@@ -9,7 +9,7 @@
 namespace rt {
 
 class Sprite : public DisplayObjectContainer {
-    RT_OBJECT("flash.display::Sprite")
+    RT_OBJECT("rt.display::Sprite")
 public:
     Sprite();
 

@@ -256,6 +256,6 @@ bool Stage::pointerOverButton() const {
     return false;
 }
 
-RT_REGISTER_CLASS(Stage, "flash.display::Stage", "flash.display::DisplayObjectContainer")
+RT_REGISTER_CLASS(Stage, "rt.display::Stage", "rt.display::DisplayObjectContainer")
 
 }  // namespace rt

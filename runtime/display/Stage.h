@@ -29,7 +29,7 @@ class StageOverlay;
 class StageWindow;
 
 class Stage : public DisplayObjectContainer {
-    RT_OBJECT("flash.display::Stage")
+    RT_OBJECT("rt.display::Stage")
 public:
     /// A stage with the current device profile's screen and that size as design size.
     Stage();

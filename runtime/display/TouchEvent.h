@@ -9,7 +9,7 @@
 namespace rt {
 
 class TouchEvent : public Event {
-    RT_OBJECT("flash.events::TouchEvent")
+    RT_OBJECT("rt.events::TouchEvent")
 public:
     static inline const QString TOUCH_BEGIN = QStringLiteral("touchBegin");
     static inline const QString TOUCH_MOVE = QStringLiteral("touchMove");

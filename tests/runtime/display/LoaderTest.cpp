@@ -13,7 +13,7 @@
 #include "DisplayTestSupport.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/net/IOErrorEvent.h"
+#include "runtime/events/IOErrorEvent.h"
 #include "runtime/display/Loader.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/time/Clock.h"
