@@ -2,6 +2,26 @@
 
 #include "Tolvar/Shamsi.h"
 #include "runtime/lang/Date.h"
+#include "runtime/system/Log.h"
+
+namespace {
+std::optional<rt::Rectangle> pages;
+rt::Rectangle stageDelta;
+}  // namespace
+
+rt::Rectangle Constants::pagesSize() {
+    if (!pages) {
+        rt::trace(QStringLiteral("PageSize is not defined yet"));
+        return rt::Rectangle(0, 0, 100, 100);
+    }
+    return *pages;
+}
+
+void Constants::setPagesSize(const rt::Rectangle& r) { pages = r; }
+
+rt::Rectangle Constants::stageDeltaRect() { return stageDelta; }
+
+void Constants::setStageDeltaRect(const rt::Rectangle& r) { stageDelta = r; }
 
 QString Constants::serverRoot() {
     // Servers reached over TLS are typed with their scheme; such an address is kept as typed

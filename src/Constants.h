@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "runtime/core/Value.h"
+#include "runtime/display/Rectangle.h"
 
 namespace rt {
 class Date;
@@ -148,6 +149,19 @@ public:
     static inline const unsigned color_burned_green = 0x009900;
     static inline const unsigned color_burned_red = 0xAA0000;
     static inline const QString version = QStringLiteral("1.0.0");
+
+    // ---- screen rectangles, set by start-up and after every resize ----
+    /// The stage in design units, origin 0.
+    static inline rt::Rectangle stageSize;
+    /// The visible area in main-clip coordinates.
+    static inline rt::Rectangle stageRealSize;
+    /// The page area: the stage less the top menu. Read before it is set: a 100 by 100
+    /// rectangle at the origin, and a trace line.
+    static rt::Rectangle pagesSize();
+    static void setPagesSize(const rt::Rectangle& r);
+    /// Width and height by which the stage exceeds the design size.
+    static rt::Rectangle stageDeltaRect();
+    static void setStageDeltaRect(const rt::Rectangle& r);
 
     /// The address in front of every path the server hands out: the scheme, the server address
     /// and the port text. An address typed with "https://" is used as typed; any other gets

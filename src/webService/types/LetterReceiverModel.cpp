@@ -1,6 +1,7 @@
 #include "webService/types/LetterReceiverModel.h"
 
 #include "contents/LinkData.h"
+#include "runtime/display/JPEGEncoderOptions.h"
 
 const rt::FieldTable* LetterReceiverModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterReceiverModel>(staticClassName())
@@ -39,4 +40,12 @@ rt::Ref<LinkData> LetterReceiverModel::linkData() {
     auto link = rt::make<LinkData>();
     link->dynamicData = rt::Value(this);
     return link;
+}
+
+void LetterReceiverModel::setPenRefferContent(const rt::BitmapData& pen) {
+    if (PenReferContent) PenReferContent->clear();
+    // The drawing travels as a JPEG, which has no transparency: it is drawn on white first.
+    _penRefferBitmap = rt::make<rt::BitmapData>(pen.width(), pen.height(), false, 0xFFFFFF);
+    _penRefferBitmap->draw(&pen);
+    PenReferContent = rt::ByteArray::fromBytes(_penRefferBitmap->encode(_penRefferBitmap->rect(), rt::JPEGEncoderOptions(100)));
 }

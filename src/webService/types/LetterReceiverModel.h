@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "runtime/core/FieldTable.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/lang/Date.h"
 #include "runtime/storage/ByteArray.h"
 #include "Constants.h"
@@ -38,7 +39,8 @@ public:
     QString ReferText = QStringLiteral("");
     rt::Ref<rt::Date> SendDate;
     QString SendDateStandard;
-    rt::Value _penRefferBitmap;
+    /// The client's copy of the drawn referral text.
+    rt::Ref<rt::BitmapData> _penRefferBitmap;
     QString _imageURL;
     bool _fakeRefer = false;
 
@@ -49,6 +51,10 @@ public:
     int getContentId() const { return contentId; }
     void setContentId(unsigned id) { contentId = int(id); }
     bool isFake() const { return _fakeRefer; }
+    /// Keeps a copy of the drawing on a white background and its JPEG (quality 100) as the
+    /// referral's pen content.
+    void setPenRefferContent(const rt::BitmapData& pen);
+    rt::Ref<rt::BitmapData> getPenRefferContent() const { return _penRefferBitmap; }
 
     const rt::FieldTable* fieldTable() const override;
 };
