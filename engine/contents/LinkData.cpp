@@ -16,7 +16,8 @@ LinkData::LinkData(const rt::XML* description)
     const QString levelText = description->attr(QStringLiteral("level"));
     // Read as an unsigned 32-bit number and kept as a signed one, so "-2" stays -2.
     level = levelText.isEmpty() ? -1 : int32_t(rt::Value(levelText).toUint());
-    for (const rt::Ref<rt::XML>& child : description->elements(QStringLiteral("link"))->nodes())
+    const auto children = description->elements(QStringLiteral("link"));
+    for (const rt::Ref<rt::XML>& child : children->nodes())
         subLinks->push(rt::Value(rt::make<LinkData>(child.get())));
 }
 

@@ -17,7 +17,8 @@ QString childText(const rt::XML& page, const char* name) { return page.elements(
 
 void addLinks(const rt::Ref<rt::XML>& links, rt::Vector& into) {
     if (!links) return;
-    for (const rt::Ref<rt::XML>& link : links->elements(QStringLiteral("link"))->nodes())
+    const auto children = links->elements(QStringLiteral("link"));
+    for (const rt::Ref<rt::XML>& link : children->nodes())
         into.push(rt::Value(rt::make<LinkData>(link.get())));
 }
 
@@ -59,9 +60,10 @@ PageData::PageData(const rt::XML* description)
     const auto links = page.elements(QStringLiteral("links"));
     addLinks(links->at(0), *links1);
     addLinks(links->at(1), *links2);
-    if (auto imagesElement = page.elements(QStringLiteral("images"))->at(0))
-        for (const rt::Ref<rt::XML>& img : imagesElement->elements(QStringLiteral("img"))->nodes())
-            images->push(rt::Value(rt::make<ImageData>(img.get())));
+    if (auto imagesElement = page.elements(QStringLiteral("images"))->at(0)) {
+        const auto entries = imagesElement->elements(QStringLiteral("img"));
+        for (const rt::Ref<rt::XML>& img : entries->nodes()) images->push(rt::Value(rt::make<ImageData>(img.get())));
+    }
 }
 
 rt::Ref<rt::XML> PageData::exportXml() const {
