@@ -68,7 +68,10 @@ OfficeServer::OfficeServer() {
     password = d.captured(2);
 }
 
-OfficeServer::~OfficeServer() {
+OfficeServer::~OfficeServer() { stop(); }
+
+void OfficeServer::stop() {
+    if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();
     if (!process_.waitForFinished(3000)) process_.kill();
     process_.waitForFinished(1000);

@@ -29,6 +29,8 @@ public:
     OfficeServer();
     ~OfficeServer();
     bool running() const { return !address.isEmpty(); }
+    /// Ends the server: its address then refuses connections.
+    void stop();
 
     QString address;   // "127.0.0.1:PORT", as a user types it at login
     QString user;      // the demo account it printed
