@@ -115,6 +115,12 @@ rt::Ref<Folder> findIn(const rt::Ref<rt::Vector>& folders, const QString& number
 
 }  // namespace
 
+rt::Ref<EmployeePositionModel> WebManager::cashed_positiot;
+rt::Ref<SignInReq> WebManager::data_login;
+rt::Ref<GetUserEmployeePositionReq> WebManager::data_employeeList;
+rt::Ref<GetClientConfigurationReq> WebManager::data_confoguration;
+rt::Ref<SignOutReq> WebManager::data_signOut;
+
 WebManagerDispatcher& WebManager::webDispatcher() { return *shared().webDispatcher; }
 
 rt::Ref<GetDashboardReq>& WebManager::data_dashboardLoader() { return shared().data_dashboardLoader; }
@@ -336,6 +342,8 @@ void WebManager::selectPositionByEmployeePositionId(const QString& id) {
                 return;
             }
 }
+
+rt::Ref<EmployeePositionModel> WebManager::getSelectedPosition2() { return cashed_positiot; }
 
 unsigned WebManager::getSelectedPosition(bool ignoreCache) {
     rt::Vector* list = positions();

@@ -53,13 +53,13 @@ public:
     /// Name and picture address of the current position, and the position itself.
     static inline QString user_full_name = QStringLiteral("");
     static inline QString user_image;
-    static inline rt::Ref<EmployeePositionModel> cashed_positiot;
+    static rt::Ref<EmployeePositionModel> cashed_positiot;
 
-    static inline rt::Ref<SignInReq> data_login;
+    static rt::Ref<SignInReq> data_login;
     /// Loaded by the login page; its data is the position list the position functions index.
-    static inline rt::Ref<GetUserEmployeePositionReq> data_employeeList;
-    static inline rt::Ref<GetClientConfigurationReq> data_confoguration;
-    static inline rt::Ref<SignOutReq> data_signOut;
+    static rt::Ref<GetUserEmployeePositionReq> data_employeeList;
+    static rt::Ref<GetClientConfigurationReq> data_confoguration;
+    static rt::Ref<SignOutReq> data_signOut;
 
     /// The shared callers of the menus and the workbench, made once and kept for the run.
     static rt::Ref<GetDashboardReq>& data_dashboardLoader();
@@ -103,7 +103,7 @@ public:
     static void setSelectedPosition(int index = -1);
     static void selectPositionByEmployeePositionId(const QString& id);
     static unsigned getSelectedPosition(bool ignoreCache = false);
-    static rt::Ref<EmployeePositionModel> getSelectedPosition2() { return cashed_positiot; }
+    static rt::Ref<EmployeePositionModel> getSelectedPosition2();
 
     /// The id under which a menu link names a folder: its type, 1 or 0 for an employee folder,
     /// and its id, joined.
