@@ -59,6 +59,9 @@ void WebServiceCaller::loadParams(rt::Args params) {
 
 void WebServiceCaller::reLoadLastRequest() {
     rt::Ref<WebServiceCaller> keep(this);
+    // The request this one replaces is dropped, so its reply can never complete the caller
+    // after a newer answer, not even after one served from the cache.
+    stopRequest();
     if (!myParam) myParam = rt::make<rt::Array>();
     // A repeated request goes out with the ticket of now: the one it was built with may have
     // been replaced by a new sign-in meanwhile.
@@ -67,12 +70,9 @@ void WebServiceCaller::reLoadLastRequest() {
         if (generateDataAndDispatchEvent({}, false, true)) return;
         rt::trace(QStringLiteral("Try to load onlie data"));
     }
-    auto connected = rt::Function::bind(this, &WebServiceCaller::onConnected);
-    auto failed = rt::Function::bind(this, &WebServiceCaller::connectionFailed);
-    // A caller waits in the queue once, however often it is loaded meanwhile.
-    myWebService::Disconnect(connected, failed);
     waiting_ = this;
-    myWebService::Connect(connected, failed);
+    myWebService::Connect(rt::Function::bind(this, &WebServiceCaller::onConnected),
+                          rt::Function::bind(this, &WebServiceCaller::connectionFailed));
 }
 
 void WebServiceCaller::onConnected() {
@@ -168,11 +168,17 @@ void WebServiceCaller::cansel() {
     rt::Ref<WebServiceCaller> keep(this);
     if (timerId) rt::clearTimeout(timerId);
     timerId = 0;
+    stopRequest();
+}
+
+void WebServiceCaller::stopRequest() {
+    rt::Ref<WebServiceCaller> keep(this);
     myWebService::eventListen().removeEventListener(WebEvent::NO_CONNECTTION, this, &WebServiceCaller::noInternet);
     myWebService::eventListen().removeEventListener(WebEvent::RESULT, this, &WebServiceCaller::loaded);
     myWebService::Disconnect(rt::Function::bind(this, &WebServiceCaller::onConnected),
                              rt::Function::bind(this, &WebServiceCaller::connectionFailed));
     myWebService::CanselThisToken(myToken);
+    myToken = nullptr;
     waiting_ = nullptr;
 }
 

@@ -73,6 +73,8 @@ protected:
 
 private:
     bool usesCache() const;
+    /// Leaves the queue, stops listening and cancels the request in flight.
+    void stopRequest();
     void reLoadLastRequest();
     void onConnected();
     void connectionFailed();

@@ -239,6 +239,19 @@ TEST_F(CallerTest, OnlyTheReplyOfTheLastLoadCompletesTheCaller) {
     EXPECT_EQ(heard.text(), QStringLiteral("complete"));
     EXPECT_EQ(caller->data, QStringLiteral("second"));
 
+    // A request still in flight when a newer load is answered from the cache is dropped: its
+    // reply must not complete the caller a second time with older data.
+    auto probe = rt::make<EchoTextReq>();
+    cache(*probe, QStringLiteral("newer"), QStringLiteral("from the cache"));
+    auto mixed = rt::make<EchoTextReq>();
+    Heard heardMixed(*mixed);
+    mixed->load(rt::Value(QStringLiteral("older")));
+    mixed->setJustLoadOffline(true);
+    mixed->load(rt::Value(QStringLiteral("newer")));
+    settle(300);
+    EXPECT_EQ(heardMixed.text(), QStringLiteral("complete"));
+    EXPECT_EQ(mixed->data, QStringLiteral("from the cache"));
+
     auto list = rt::make<EchoListReq>();
     bool done = false;
     list->addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { done = true; });
