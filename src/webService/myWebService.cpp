@@ -164,15 +164,15 @@ rt::Value xmlToObject(const rt::XML& x) {
 }
 
 // Decoded values reduced to plain objects and Arrays, in place.
-rt::Value clearFlexObjecting(const rt::Value& v) {
+rt::Value clearWrapperObjects(const rt::Value& v) {
     if (v.isUndefined()) return rt::Value::null();
     if (auto* list = v.as<rt::Array>()) {
-        for (rt::Value& item : list->items()) item = clearFlexObjecting(item);
+        for (rt::Value& item : list->items()) item = clearWrapperObjects(item);
         return v;
     }
     rt::Object* o = v.object();
     if (o && !o->fieldTable() && o->className() == QLatin1String("Object"))
-        for (const QString& k : o->keys()) o->set(k, clearFlexObjecting(o->get(k)));
+        for (const QString& k : o->keys()) o->set(k, clearWrapperObjects(o->get(k)));
     return v;
 }
 
@@ -198,7 +198,7 @@ rt::Ref<rt::Array> normalise(const rt::Value& result) {
         }
         return list;
     }
-    const rt::Value cleaned = clearFlexObjecting(result);
+    const rt::Value cleaned = clearWrapperObjects(result);
     if (auto* a = cleaned.as<rt::Array>()) return rt::Ref<rt::Array>(a);
     if (!result.isNullish()) return rt::Array::of({cleaned});
     return list;
