@@ -14,14 +14,15 @@ rt::Value booleanFromText(const rt::Value& v) {
     return rt::Value(!no);
 }
 
+// Copies one value into the target's field or property of that name; a name the target does not
+// have is dropped.
 void assign(rt::Object& target, const QString& name, const rt::Value& value) {
-    if (value.isString())
-        if (const rt::FieldTable* table = target.fieldTable())
-            if (const rt::Field* f = table->find(name); f && f->kind == rt::FieldKind::Boolean) {
-                target.set(name, booleanFromText(value));
-                return;
-            }
-    target.set(name, value);
+    if (const rt::FieldTable* table = target.fieldTable())
+        if (const rt::Field* f = table->find(name)) {
+            f->set(target, f->kind == rt::FieldKind::Boolean && value.isString() ? booleanFromText(value) : value);
+            return;
+        }
+    if (target.hasOwnProperty(name)) target.set(name, value);
 }
 
 }  // namespace
@@ -48,7 +49,6 @@ rt::Value WebServiceParser::parsObjects(const rt::Value& target, const rt::Value
     const rt::Object* s = source.object();
     if (!s) return target;
     for (const QString& k : s->keys()) {
-        if (!t->hasOwnProperty(k)) continue;
         const rt::Value value = s->get(k);
         try {
             assign(*t, k, value);
