@@ -1,9 +1,13 @@
 // The client program. Until the application shell exists it starts the runtime, reports the
-// device it runs as and runs a short timer to show the clock works.
+// device it runs as and shows an empty stage of the device's size; offscreen it ticks a timer
+// three times and exits.
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "runtime/display/Graphics.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/NativeApplication.h"
@@ -40,12 +44,31 @@ int main(int argc, char** argv) {
                 rt::Capabilities::screenResolutionX(), rt::Capabilities::screenResolutionY(),
                 rt::Capabilities::screenDPI(), qPrintable(application->applicationID()));
 
+    const bool offscreen = cli.isSet(QStringLiteral("offscreen"));
+    auto stage = rt::make<rt::Stage>();
+    stage->setColor(0xF4F6F8);
+    auto band = rt::make<rt::Shape>();  // the title band the application's pages sit under
+    band->graphics()->beginFill(0x1F5F8B);
+    band->graphics()->drawRect(0, 0, stage->stageWidth(), 120);
+    band->graphics()->endFill();
+    stage->addChild(band.get());
+    if (!offscreen) stage->showWindow();
+
+    // The screenshot is written once the first frames have been drawn, then the client goes on.
+    if (cli.isSet(QStringLiteral("screenshot"))) {
+        const QString file = cli.value(QStringLiteral("screenshot"));
+        rt::setTimeout([stage, file] {
+            if (stage->writePNG(file)) std::printf("screenshot written to %s\n", qPrintable(file));
+        }, 500);
+    }
+
     auto timer = rt::make<rt::Timer>(500, 3);
     timer->addEventListener(rt::TimerEvent::TIMER, [&](rt::Event&) {
         std::printf("tick %d at %d ms\n", timer->currentCount(), rt::getTimer());
         std::fflush(stdout);
     });
-    timer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, [&](rt::Event&) { application->exit(0); });
+    if (offscreen)
+        timer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, [&](rt::Event&) { application->exit(0); });
     timer->start();
     return app.exec();
 }

@@ -3,9 +3,9 @@
 #include <QNetworkReply>
 
 #include "runtime/net/HTTPStatusEvent.h"
-#include "runtime/net/IOErrorEvent.h"
+#include "runtime/events/IOErrorEvent.h"
 #include "runtime/net/NetworkAccess.h"
-#include "runtime/net/ProgressEvent.h"
+#include "runtime/events/ProgressEvent.h"
 #include "runtime/net/URLVariables.h"
 #include "runtime/net/ValueBridge.h"
 #include "runtime/system/Log.h"

@@ -4,9 +4,9 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/net/HTTPStatusEvent.h"
-#include "runtime/net/IOErrorEvent.h"
+#include "runtime/events/IOErrorEvent.h"
 #include "runtime/net/NetworkAccess.h"
-#include "runtime/net/ProgressEvent.h"
+#include "runtime/events/ProgressEvent.h"
 #include "runtime/net/ValueBridge.h"
 #include "runtime/system/Log.h"
 

@@ -9,7 +9,7 @@
 
 #include "ServerTestSupport.h"
 #include "runtime/core/Array.h"
-#include "runtime/net/IOErrorEvent.h"
+#include "runtime/events/IOErrorEvent.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/ValueBridge.h"
 #include "runtime/net/soap/FaultEvent.h"

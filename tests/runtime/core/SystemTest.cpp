@@ -61,12 +61,14 @@ TEST(Application, DescriptorKeysActivationAndExit) {
 
     QStringList seen;
     auto watcher = rt::make<rt::EventDispatcher>();
-    watcher->addEventListener(rt::Event::DEACTIVATE, [&](rt::Event&) { seen << "deactivate"; });
-    watcher->addEventListener(rt::Event::ACTIVATE, [&](rt::Event&) { seen << "activate"; });
+    auto deactivated = watcher->addEventListener(rt::Event::DEACTIVATE, [&](rt::Event&) { seen << "deactivate"; });
+    auto activated = watcher->addEventListener(rt::Event::ACTIVATE, [&](rt::Event&) { seen << "activate"; });
     app->deactivate();
     app->deactivate();  // only a change is reported
     app->activate();
     EXPECT_EQ(seen, QStringList({"deactivate", "activate"}));
+    watcher->removeEventListener(rt::Event::DEACTIVATE, deactivated);
+    watcher->removeEventListener(rt::Event::ACTIVATE, activated);
 
     auto first = app->addEventListener(rt::KeyboardEvent::KEY_DOWN, [&](rt::Event& e) {
         auto& k = static_cast<rt::KeyboardEvent&>(e);
@@ -84,6 +86,7 @@ TEST(Application, DescriptorKeysActivationAndExit) {
     app->setExitHandler([&](int c) { code = c; });
     app->exit(3);
     EXPECT_EQ(code, 3);
+    app->setExitHandler(nullptr);
 }
 
 TEST(Application, NavigateToUrlIsRecordedInTests) {

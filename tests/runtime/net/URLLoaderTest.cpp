@@ -2,8 +2,8 @@
 
 #include "NetTestSupport.h"
 #include "runtime/net/HTTPStatusEvent.h"
-#include "runtime/net/IOErrorEvent.h"
-#include "runtime/net/ProgressEvent.h"
+#include "runtime/events/IOErrorEvent.h"
+#include "runtime/events/ProgressEvent.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLStream.h"
 #include "runtime/net/URLVariables.h"

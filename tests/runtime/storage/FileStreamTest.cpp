@@ -11,8 +11,8 @@
 #include "runtime/storage/File.h"
 #include "runtime/storage/FileMode.h"
 #include "runtime/storage/FileStream.h"
-#include "runtime/storage/IOErrorEvent.h"
-#include "runtime/storage/ProgressEvent.h"
+#include "runtime/events/IOErrorEvent.h"
+#include "runtime/events/ProgressEvent.h"
 #include "support/StorageTestSupport.h"
 #include "support/TestEnv.h"
 

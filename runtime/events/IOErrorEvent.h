@@ -1,6 +1,7 @@
 #pragma once
-// A transfer that failed: no connection, a refused or timed-out request, or a reply whose status
-// is not 2xx. `text` names the address and the cause.
+// A read, write or transfer that failed: a file that cannot be opened, no connection, a refused or
+// timed-out request, or a reply whose status is not 2xx. `text` names the file or address and the
+// cause.
 #include "runtime/events/Event.h"
 
 namespace rt {

@@ -1,5 +1,5 @@
 #pragma once
-// Progress of a transfer: bytes so far and the announced total (0 when the server gives none).
+// Progress of a read or a transfer: bytes so far and the announced total (0 when not known).
 #include "runtime/events/Event.h"
 
 namespace rt {

@@ -1,4 +1,4 @@
-#include "runtime/net/ProgressEvent.h"
+#include "runtime/events/ProgressEvent.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "runtime/net/IOErrorEvent.h"
+#include "runtime/events/IOErrorEvent.h"
 
 namespace rt {
 

@@ -1,0 +1,126 @@
+#include "runtime/display/DisplayRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "runtime/display/BitmapFilter.h"
+#include "runtime/display/DisplayConstants.h"
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/RenderContext.h"
+
+namespace rt {
+
+namespace {
+
+QPainter::CompositionMode compositionFor(const QString& mode) {
+    if (mode == BlendMode::MULTIPLY) return QPainter::CompositionMode_Multiply;
+    if (mode == BlendMode::SCREEN) return QPainter::CompositionMode_Screen;
+    if (mode == BlendMode::LIGHTEN) return QPainter::CompositionMode_Lighten;
+    if (mode == BlendMode::DARKEN) return QPainter::CompositionMode_Darken;
+    if (mode == BlendMode::DIFFERENCE) return QPainter::CompositionMode_Difference;
+    if (mode == BlendMode::ADD) return QPainter::CompositionMode_Plus;
+    if (mode == BlendMode::OVERLAY) return QPainter::CompositionMode_Overlay;
+    if (mode == BlendMode::HARDLIGHT) return QPainter::CompositionMode_HardLight;
+    if (mode == BlendMode::ERASE) return QPainter::CompositionMode_DestinationOut;
+    if (mode == BlendMode::ALPHA) return QPainter::CompositionMode_DestinationIn;
+    return QPainter::CompositionMode_SourceOver;
+}
+
+bool isNormal(const QString& mode) { return mode.isEmpty() || mode == BlendMode::NORMAL; }
+
+// A child that erases or masks by alpha works on its parent's own pixels: the parent is drawn
+// as a group of its own, so that it does not cut into what lies below the parent.
+bool hasEraseChild(const DisplayObject& o) {
+    if (const auto* kids = o.childList())
+        for (const auto& c : *kids)
+            if (c->blendMode() == BlendMode::ERASE || c->blendMode() == BlendMode::ALPHA) return true;
+    return false;
+}
+
+void drawContent(const DisplayObject& o, const RenderContext& ctx) {
+    ctx.painter->setTransform(ctx.transform);
+    RenderContext own = ctx;
+    o.render(own);
+    if (const auto* kids = o.childList()) {
+        const std::vector<Ref<DisplayObject>> snapshot = *kids;
+        for (const auto& c : snapshot) DisplayRenderer::renderChild(*c, ctx);
+    }
+}
+
+void drawLayer(const DisplayObject& o, const RenderContext& ctx, const QString& blend,
+               const std::vector<Ref<BitmapFilter>>& filters) {
+    QPainter& p = *ctx.painter;
+    Rectangle b;
+    if (!o.subtreeBounds(ctx.transform, true, b)) return;
+    int pad = 2;
+    for (const auto& f : filters) pad += f->padding();
+    QRect device = QRectF(b.x, b.y, b.width, b.height).toAlignedRect().adjusted(-pad, -pad, pad, pad);
+    QRect target(0, 0, p.device()->width(), p.device()->height());
+    device = device.intersected(target.adjusted(-pad, -pad, pad, pad));
+    if (device.isEmpty()) return;
+
+    QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.fill(Qt::transparent);
+    RenderContext inner = ctx;
+    double opacity = 1;
+    // The group is drawn opaque and faded as a whole.
+    if (ctx.colour.alphaOffset == 0) {
+        opacity = std::clamp(ctx.colour.alphaMultiplier, 0.0, 1.0);
+        inner.colour.alphaMultiplier = 1;
+    }
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(p.renderHints());
+        const QTransform shift = QTransform::fromTranslate(-device.x(), -device.y());
+        inner.painter = &lp;
+        inner.transform = ctx.transform * shift;
+        inner.globalToDevice = ctx.globalToDevice * shift;
+        drawContent(o, inner);
+    }
+    for (const auto& f : filters) f->apply(layer);
+    p.save();
+    p.resetTransform();
+    p.setOpacity(p.opacity() * opacity);
+    p.setCompositionMode(compositionFor(blend));
+    p.drawImage(device.topLeft(), layer);
+    p.restore();
+}
+
+void drawBody(const DisplayObject& o, const RenderContext& ctx, const QString& blend,
+              const std::vector<Ref<BitmapFilter>>& filters, const DisplayObject* mask) {
+    QPainter& p = *ctx.painter;
+    bool clipped = false;
+    if (mask) {
+        QPainterPath clip;
+        mask->addSubtreeShape(clip, mask->concatenatedMatrix().toQTransform() * ctx.globalToDevice);
+        if (clip.isEmpty()) return;
+        p.save();
+        p.resetTransform();
+        p.setClipPath(clip, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        clipped = true;
+    }
+    if (!filters.empty() || !isNormal(blend) || hasEraseChild(o)) drawLayer(o, ctx, blend, filters);
+    else drawContent(o, ctx);
+    if (clipped) p.restore();
+}
+
+}  // namespace
+
+void DisplayRenderer::renderChild(const DisplayObject& child, const RenderContext& parent) {
+    if (!child.visible() || child.isMask()) return;
+    RenderContext ctx = parent;
+    ctx.transform = child.localMatrix().toQTransform() * parent.transform;
+    ctx.colour = parent.colour.appliedAfter(child.colorTransform());
+    if (ctx.invisible()) return;
+    drawBody(child, ctx, child.blendMode(), child.filters(), child.mask());
+}
+
+void DisplayRenderer::renderSource(const DisplayObject& source, const RenderContext& context, const QString& blendMode) {
+    static const std::vector<Ref<BitmapFilter>> none;
+    drawBody(source, context, blendMode, none, nullptr);
+}
+
+}  // namespace rt

@@ -1,0 +1,11 @@
+#pragma once
+// Hooks the display into the clock's frame tick, once: after the ENTER_FRAME listeners the
+// playing clips advance one frame, then the stages that show a window draw what changed.
+namespace rt {
+
+class DisplayTicker {
+public:
+    static void install();
+};
+
+}  // namespace rt

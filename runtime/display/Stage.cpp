@@ -1,0 +1,261 @@
+#include "runtime/display/Stage.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+#include "runtime/display/DisplayConstants.h"
+#include "runtime/display/DisplayRenderer.h"
+#include "runtime/display/DisplayTicker.h"
+#include "runtime/display/ImageCodec.h"
+#include "runtime/display/RenderContext.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/StageInput.h"
+#include "runtime/display/StageOverlay.h"
+#include "runtime/display/StageWindow.h"
+#include "runtime/system/ClassRegistry.h"
+#include "runtime/system/DeviceProfile.h"
+#include "runtime/system/KeyboardEvent.h"
+#include "runtime/system/Log.h"
+#include "runtime/system/NativeApplication.h"
+#include "runtime/time/Clock.h"
+
+namespace rt {
+
+namespace {
+std::vector<Stage*>& liveStages() {
+    static std::vector<Stage*> s;
+    return s;
+}
+Point& lastPointer() {
+    static Point p;
+    return p;
+}
+}  // namespace
+
+Stage::Stage()
+    : screenWidth_(DeviceProfile::current().screenWidth > 0 ? DeviceProfile::current().screenWidth : 750),
+      screenHeight_(DeviceProfile::current().screenHeight > 0 ? DeviceProfile::current().screenHeight : 1334),
+      designWidth_(screenWidth_), designHeight_(screenHeight_), scaleMode_(StageScaleMode::SHOW_ALL),
+      orientation_(StageOrientation::DEFAULT), input_(std::make_unique<StageInput>(*this)) {
+    setName(QString());
+    DisplayTicker::install();
+    liveStages().push_back(this);
+}
+
+Stage::~Stage() {
+    auto& all = liveStages();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+// ---- size and scaling ---------------------------------------------------------------------------
+
+bool Stage::turned() const {
+    return orientation_ == StageOrientation::ROTATED_LEFT || orientation_ == StageOrientation::ROTATED_RIGHT;
+}
+
+int Stage::fullScreenWidth() const { return turned() ? screenHeight_ : screenWidth_; }
+
+int Stage::fullScreenHeight() const { return turned() ? screenWidth_ : screenHeight_; }
+
+int Stage::stageWidth() const { return scaleMode_ == StageScaleMode::NO_SCALE ? fullScreenWidth() : designWidth_; }
+
+int Stage::stageHeight() const { return scaleMode_ == StageScaleMode::NO_SCALE ? fullScreenHeight() : designHeight_; }
+
+void Stage::setDesignSize(int width, int height) {
+    designWidth_ = std::max(1, width);
+    designHeight_ = std::max(1, height);
+    invalidateDisplay();
+}
+
+void Stage::setScaleMode(const QString& mode) {
+    if (mode != StageScaleMode::SHOW_ALL && mode != StageScaleMode::NO_SCALE && mode != StageScaleMode::EXACT_FIT &&
+        mode != StageScaleMode::NO_BORDER)
+        return;
+    scaleMode_ = mode;
+    invalidateDisplay();
+}
+
+void Stage::setAlign(const QString& align) {
+    align_ = align.toUpper();
+    invalidateDisplay();
+}
+
+void Stage::setScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+    if (window_) window_->fitToScreen();
+    invalidateDisplay();
+}
+
+Matrix Stage::screenMatrix() const {
+    const double w = fullScreenWidth(), h = fullScreenHeight();
+    const double dw = designWidth_, dh = designHeight_;
+    double sx = 1, sy = 1;
+    if (scaleMode_ == StageScaleMode::SHOW_ALL) sx = sy = std::min(w / dw, h / dh);
+    else if (scaleMode_ == StageScaleMode::NO_BORDER) sx = sy = std::max(w / dw, h / dh);
+    else if (scaleMode_ == StageScaleMode::EXACT_FIT) sx = w / dw, sy = h / dh;
+    // In no-scale mode the stage's coordinates are the screen's, from its top-left corner.
+    if (scaleMode_ == StageScaleMode::NO_SCALE) return Matrix();
+    const double spareX = w - dw * sx, spareY = h - dh * sy;
+    const double tx = align_.contains(QLatin1Char('L')) ? 0 : align_.contains(QLatin1Char('R')) ? spareX : spareX / 2;
+    const double ty = align_.contains(QLatin1Char('T')) ? 0 : align_.contains(QLatin1Char('B')) ? spareY : spareY / 2;
+    return Matrix(sx, 0, 0, sy, tx, ty);
+}
+
+double Stage::frameRate() const { return Clock::frameRate(); }
+
+void Stage::setFrameRate(double fps) {
+    if (!(fps > 0)) return;
+    Clock::setFrameRate(std::min(fps, 1000.0));
+}
+
+void Stage::setColor(uint32_t rgb) {
+    color_ = rgb & 0xFFFFFF;
+    invalidateDisplay();
+}
+
+InteractiveObject* Stage::focus() const { return focus_.unsafeGet(); }
+
+void Stage::setFocus(InteractiveObject* object) { focus_.reset(object); }
+
+void Stage::forgetFocusIn(const DisplayObject* removed) {
+    InteractiveObject* f = focus_.unsafeGet();
+    if (!f || !removed) return;
+    for (const DisplayObject* o = f; o; o = o->parent())
+        if (o == removed) {
+            focus_ = WeakRef<InteractiveObject>();
+            return;
+        }
+}
+
+void Stage::setOrientation(const QString& orientation) {
+    if (orientation == orientation_) return;
+    orientation_ = orientation;
+    if (window_) window_->fitToScreen();
+    invalidateDisplay();
+}
+
+DisplayObject* Stage::mainTimeline() const { return mainTimeline_.unsafeGet(); }
+
+void Stage::setMainTimeline(DisplayObject* object) {
+    mainTimeline_.reset(object);
+    mainTimelineChosen_ = true;
+}
+
+void Stage::childAdded(DisplayObject* child) {
+    if (!mainTimelineChosen_) setMainTimeline(child);
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+QImage Stage::renderImage() {
+    QImage image(fullScreenWidth(), fullScreenHeight(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor::fromRgb(color_));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    RenderContext ctx;
+    ctx.painter = &p;
+    ctx.transform = screenMatrix().toQTransform();
+    ctx.globalToDevice = ctx.transform;
+    drawnGeneration_ = displayGeneration();
+    const std::vector<Ref<DisplayObject>> children = *childList();
+    for (const auto& c : children) DisplayRenderer::renderChild(*c, ctx);
+    for (StageOverlay* o : overlays_) {
+        p.save();
+        p.setTransform(ctx.transform);
+        o->paintOverlay(p);
+        p.restore();
+    }
+    return image;
+}
+
+bool Stage::writePNG(const QString& path) {
+    const QImage image = renderImage();
+    const QByteArray bytes = ImageCodec::encodePng(image, image.rect(), false, false);
+    QFile f(path);
+    if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        trace(QStringLiteral("the stage picture could not be written to ") + path);
+        return false;
+    }
+    return true;
+}
+
+void Stage::addOverlay(StageOverlay* overlay) {
+    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
+    invalidateDisplay();
+}
+
+void Stage::removeOverlay(StageOverlay* overlay) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+    invalidateDisplay();
+}
+
+// ---- the window ---------------------------------------------------------------------------------
+
+void Stage::showWindow() {
+    if (window_ || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    window_ = std::make_unique<StageWindow>(this);
+    window_->showImage(renderImage());
+    window_->show();
+}
+
+bool Stage::hasWindow() const { return window_ != nullptr; }
+
+void Stage::drawWindows() {
+    const quint64 now = displayGeneration();
+    const std::vector<Stage*> stages = liveStages();
+    for (Stage* s : stages) {
+        if (!s->window_ || !s->window_->isExposed() || s->drawnGeneration_ == now) continue;
+        s->window_->showImage(s->renderImage());
+    }
+}
+
+// ---- input --------------------------------------------------------------------------------------
+
+void Stage::notePointer(const Point& p) { lastPointer() = p; }
+
+Point Stage::pointerPosition(const Stage* stage) {
+    if (stage && stage->input_->hasPointer()) return stage->input_->pointer();
+    return lastPointer();
+}
+
+void Stage::sendMouseDown(double x, double y) { input_->mouseDown(x, y); }
+void Stage::sendMouseMove(double x, double y) { input_->mouseMove(x, y); }
+void Stage::sendMouseUp(double x, double y) { input_->mouseUp(x, y); }
+void Stage::sendMouseWheel(double x, double y, int delta) { input_->wheel(x, y, delta); }
+void Stage::sendTouchBegin(int id, double x, double y) { input_->touchBegin(id, x, y); }
+void Stage::sendTouchMove(int id, double x, double y) { input_->touchMove(id, x, y); }
+void Stage::sendTouchEnd(int id, double x, double y) { input_->touchEnd(id, x, y); }
+
+bool Stage::sendKeyDown(unsigned keyCode, unsigned charCode, const QString& text) {
+    Ref<Stage> keep(this);
+    const std::vector<StageOverlay*> overlays = overlays_;
+    for (StageOverlay* o : overlays)
+        if (o->overlayKey(keyCode, charCode, text, true)) return true;
+    bool go = NativeApplication::nativeApplication()->pressKey(keyCode, charCode);
+    InteractiveObject* target = focus() && focus()->stage() == this ? focus() : this;
+    go = target->dispatchEvent(make<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, charCode, keyCode)) && go;
+    return go;
+}
+
+void Stage::sendKeyUp(unsigned keyCode, unsigned charCode, const QString& text) {
+    Ref<Stage> keep(this);
+    const std::vector<StageOverlay*> overlays = overlays_;
+    for (StageOverlay* o : overlays)
+        if (o->overlayKey(keyCode, charCode, text, false)) return;
+    InteractiveObject* target = focus() && focus()->stage() == this ? focus() : this;
+    target->dispatchEvent(make<KeyboardEvent>(KeyboardEvent::KEY_UP, true, false, charCode, keyCode));
+}
+
+bool Stage::pointerOverButton() const {
+    for (DisplayObject* o = input_->over(); o; o = o->parent())
+        if (auto* s = dynamic_cast<Sprite*>(o); s && s->buttonMode() && s->useHandCursor()) return true;
+    return false;
+}
+
+RT_REGISTER_CLASS(Stage, "rt.display::Stage", "rt.display::DisplayObjectContainer")
+
+}  // namespace rt
