@@ -2,7 +2,7 @@
 
 #include "runtime/core/Array.h"
 #include "runtime/core/Error.h"
-#include "runtime/net/IOErrorEvent.h"
+#include "runtime/events/IOErrorEvent.h"
 #include "runtime/storage/ByteArray.h"
 #include "runtime/storage/File.h"
 #include "runtime/storage/FileMode.h"
