@@ -107,9 +107,9 @@ TEST_F(VersionControllerTest, VersionsCompareOnTheirFirstTwoPartsAsNumbers) {
 }
 
 TEST_F(VersionControllerTest, OtherPlatformsAreSentToTheirOwnStore) {
-    rt::DeviceProfile android = rt::DeviceProfile::iphone();
-    android.os = u"Linux 6.1 Android"_qs;
-    rt::DeviceProfile::setCurrent(android);
+    rt::DeviceProfile otherPlatform = rt::DeviceProfile::iphone();
+    otherPlatform.os = u"Linux 6.1 Android"_qs;
+    rt::DeviceProfile::setCurrent(otherPlatform);
     server.publish(u"3.0"_qs);
     EXPECT_EQ(check(u"2.9"_qs), u"faild https://play.example/app نسخه جدید را نصب کنید"_qs);
 }
