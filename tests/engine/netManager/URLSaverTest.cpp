@@ -328,6 +328,7 @@ TEST_F(URLSaverTest, TwoRequestsOfOneUrlBothEndWithTheWholeCopy) {
     EXPECT_EQ(a.completions[0].bytes, content);
     EXPECT_EQ(b.completions[0].bytes, content);
     EXPECT_EQ(fetch(url).bytes, content);
+    EXPECT_EQ(server.count(u"/files/attachments/big.bin"_qs), 2) << "neither found its copy gone and fetched it again";
 }
 
 TEST_F(URLSaverTest, LocationOnlyRequestsNeverReadTheCopy) {
