@@ -64,8 +64,11 @@ private:
         if (i < 0) return;
         const double speed = fades_[size_t(i)].fadeSpeed;
         clip->setAlpha(clip->alpha() + speed);
-        if (speed > 0 && clip->alpha() >= 1) done(clip, 1);
-        else if (speed < 0 && clip->alpha() <= 0) done(clip, 0);
+        // Alpha is kept exactly, so twenty steps of 0.05 add up to a hair below 1; the tolerance
+        // lets a fade end on the frame its steps say it does.
+        constexpr double tolerance = 1e-9;
+        if (speed > 0 && clip->alpha() >= 1 - tolerance) done(clip, 1);
+        else if (speed < 0 && clip->alpha() <= tolerance) done(clip, 0);
     }
 
     // The fade is forgotten before its function runs, so the function may start a new fade of the

@@ -71,6 +71,7 @@ void StageManager::setUp(rt::Stage* stage, double debugWidth, double debugHeight
     Items.clear();
     debugW = debugWidth;
     debugH = debugHeight;
+    lastStageFW = lastStageFH = NAN;
     stageWidth0 = stage->stageWidth();
     stageHeight0 = stage->stageHeight();
     if (listenToRotation) stage->addEventListener(rt::Event::ENTER_FRAME, w, &StageWatcher::onFrame);
