@@ -429,9 +429,14 @@ void ScrollQV::stopScroll(const rt::Event* e) {
         VyRound += VyHistory[i];
     }
     const double d = std::max(1, frames);
-    // A flick faster than the threshold on average adds that average to the last step's motion.
-    if (std::fabs(VxRound / d) > minAvailableScroll) Vx += VxRound / d;
-    if (std::fabs(VyRound / d) > minAvailableScroll) Vy += VyRound / d;
+    // The glide starts at the finger's average speed per frame over the last 100 ms. (The last
+    // step alone says little: it may be a frame that came between two pointer moves, and pointer
+    // moves come faster than frames.) A flick faster than the threshold doubles it.
+    const double averageX = VxRound / d, averageY = VyRound / d;
+    if (unLockLeftRight) Vx = averageX;
+    if (unLockTopDown) Vy = averageY;
+    if (std::fabs(averageX) > minAvailableScroll) Vx += averageX;
+    if (std::fabs(averageY) > minAvailableScroll) Vy += averageY;
     isScrolling = false;
     MouseUnLock();
     if (rt::Stage* stage = targStage.unsafeGet())
@@ -455,8 +460,11 @@ void ScrollQV::slowDownFloat(double f, double m) {
         }
     }
     if (unLockLeftRight) {
+        // As on the vertical axis, a content narrower than the window rests with its left edge at
+        // the window's left edge instead of being pushed towards the right edge.
         if (targetRect.x > maskRect.left()) Vx = Vx * m + (maskRect.left() - targetRect.x) / f;
-        else if (targetRect.right() < maskRect.right()) Vx = Vx * m + (maskRect.right() - targetRect.right()) / f;
+        else if (targetRect.right() < maskRect.right() && targetRect.x != maskRect.left())
+            Vx = Vx * m + (maskRect.right() - targetRect.right()) / f;
     }
 
     // Page snapping: once slow enough, a spring pulls the content to the nearest whole page.
