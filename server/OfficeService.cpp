@@ -42,7 +42,7 @@ WireValue positionRecord(const OfficeStore::Position& p) {
 }  // namespace
 
 OfficeService::OfficeService(OfficeStore& store, QString filesDir, bool withTestOperations)
-    : store_(store), filesDir_(std::move(filesDir)), operations_(ServiceSchema::operations(withTestOperations)),
+    : store_(store), filesDir_(std::move(filesDir)), testOperations_(withTestOperations), operations_(ServiceSchema::operations(withTestOperations)),
       http_(std::make_unique<QHttpServer>()) {
     addHandlers();
     http_->route(kServicePath, QHttpServerRequest::Method::Get,
@@ -146,6 +146,8 @@ void OfficeService::addHandlers() {
         const WireValue credentials = call.params.value(QStringLiteral("credentials"));
         const QString username = credentials.field(QStringLiteral("Username")).asText();
         const QString password = credentials.field(QStringLiteral("Password")).asText();
+        // For the client's tests: a sign-in that the server answers without any ticket.
+        if (testOperations_ && username == QLatin1String("test-no-ticket")) return Answer{WireValue::nil(), {}, {}};
         const auto user = store_.userByName(username);
         // Unknown user and wrong password fault alike, and both pay for one key derivation.
         const bool ok = user ? PasswordHash::decode(user->passwordHash).matches(password)
@@ -196,6 +198,38 @@ void OfficeService::addHandlers() {
         return Answer{records.isNil() ? WireValue::list() : records, WireValue::integer(records.items().size() * 10), {}};
     });
     handlers_.insert(QStringLiteral("EchoFlag"), [](Call& call) { return Answer{call.params.value(QStringLiteral("flag")), {}, {}}; });
+    handlers_.insert(QStringLiteral("EchoList"), [](Call& call) {
+        const WireValue records = call.params.value(QStringLiteral("records"));
+        return Answer{records, {}, {}};
+    });
+    const std::pair<const char*, const char*> echoes[] = {
+        {"EchoText", "text"}, {"EchoNumber", "number"}, {"EchoMoment", "moment"}, {"EchoUntyped", "markup"}};
+    for (const auto& [op, name] : echoes) {
+        const QString param = QString::fromLatin1(name);
+        handlers_.insert(QString::fromLatin1(op), [param](Call& call) {
+            const WireValue v = call.params.value(param);
+            if (param == QLatin1String("markup")) return Answer{v.isNil() ? v : WireValue::markup(v.asText()), {}, {}};
+            return Answer{v, {}, {}};
+        });
+    }
+    handlers_.insert(QStringLiteral("TestLetterBox"), [](Call& call) {
+        const qint64 count = std::clamp<qint64>(call.params.value(QStringLiteral("count")).asInt(), 0, 100000);
+        const TypeDef* type = ServiceSchema::type(QStringLiteral("TestLetterModel"));
+        WireValue list = WireValue::list();
+        for (qint64 i = 0; i < count; ++i) {
+            WireValue r = WireValue::record();
+            for (const FieldDef& f : type->fields) {
+                if (f.type == QLatin1String("xs:boolean")) r.set(f.name, WireValue::boolean(i % 3 == 0));
+                else if (f.type == QLatin1String("xs:int")) r.set(f.name, WireValue::integer(1000 + i));
+                else r.set(f.name, WireValue::text(f.name + QLatin1Char('-') + QString::number(i)));
+            }
+            r.set(QStringLiteral("Subject"), WireValue::text(QStringLiteral("درخواست تمدید قرارداد پشتیبانی شماره %1").arg(i)));
+            r.set(QStringLiteral("LetterCode"), WireValue::text(QStringLiteral("LR-%1").arg(i)));
+            r.set(QStringLiteral("ReceivedDateTimeStandard"), WireValue::text(QStringLiteral("1402/12/15 10:05")));
+            list.append(r);
+        }
+        return Answer{list, WireValue::integer(count), {}};
+    });
     handlers_.insert(QStringLiteral("Misbehave"), [](Call& call) -> Answer {
         const QString kind = call.params.value(QStringLiteral("kind")).asText();
         if (kind == QLatin1String("http500")) return Answer{{}, {}, std::make_pair(500, QByteArrayLiteral("<html><body>Server Error</body></html>"))};

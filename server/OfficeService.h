@@ -56,6 +56,7 @@ private:
 
     OfficeStore& store_;
     QString filesDir_;
+    bool testOperations_;
     QList<OperationDef> operations_;
     QHash<QString, Handler> handlers_;
     std::unique_ptr<QHttpServer> http_;

@@ -1,0 +1,36 @@
+#pragma once
+// A reply or a failure of the SOAP client: RESULT carries the reply as one Array, NO_CONNECTTION a
+// problem code and a hint, CONNECTED says the service description has loaded. The token tells
+// which request the event belongs to.
+#include <QString>
+
+#include "runtime/core/Array.h"
+#include "runtime/events/Event.h"
+#include "runtime/net/soap/AsyncToken.h"
+
+class WebEvent : public rt::Event {
+    RT_OBJECT("webService::WebEvent")
+public:
+    static inline const QString CONNECTED = QStringLiteral("CONNECTED");
+    static inline const QString NO_CONNECTTION = QStringLiteral("NO_CONNECTTION");
+    static inline const QString RESULT = QStringLiteral("RESULT");
+
+    /// No connection, or a fault that is not a login problem.
+    static constexpr unsigned error_connection_problem = 0;
+    /// The server did not accept the ticket or the sign-in.
+    static constexpr unsigned error_loginProblem = 1;
+    /// The operation was not done: also a reply that cannot be read.
+    static constexpr unsigned error_not_done = 2;
+
+    explicit WebEvent(QString type, rt::Ref<rt::Array> pureData = {}, rt::Ref<rt::AsyncToken> token = {},
+                      unsigned connectionProblemCode = 0, QString problemHint = QStringLiteral(""));
+
+    unsigned connectionProblemCode;
+    rt::Ref<rt::AsyncToken> token;
+    /// The reply, for RESULT; null otherwise.
+    rt::Ref<rt::Array> pureData;
+    /// What explains a failure: the server's fault detail or text; "" otherwise.
+    QString problemHint;
+
+    rt::Ref<rt::Event> clone() const override;
+};

@@ -1,0 +1,9 @@
+#include "webService/types/DashboardItemModel.h"
+
+const rt::FieldTable* DashboardItemModel::fieldTable() const {
+    static const rt::FieldTable table = rt::Fields<DashboardItemModel>(staticClassName())
+        .field("ImageIndex", &DashboardItemModel::ImageIndex)
+        .field("Name", &DashboardItemModel::Name)
+        .field("Value", &DashboardItemModel::Value);
+    return &table;
+}

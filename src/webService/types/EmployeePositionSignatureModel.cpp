@@ -1,0 +1,13 @@
+#include "webService/types/EmployeePositionSignatureModel.h"
+
+const rt::FieldTable* EmployeePositionSignatureModel::fieldTable() const {
+    static const rt::FieldTable table = rt::Fields<EmployeePositionSignatureModel>(staticClassName())
+        .field("EmployeeId", &EmployeePositionSignatureModel::EmployeeId)
+        .field("EmployeePositionIdOwner", &EmployeePositionSignatureModel::EmployeePositionIdOwner)
+        .field("EmployeePositionIdOwnerName", &EmployeePositionSignatureModel::EmployeePositionIdOwnerName)
+        .field("EmployeePositionSignatureId", &EmployeePositionSignatureModel::EmployeePositionSignatureId)
+        .field("IsExternal", &EmployeePositionSignatureModel::IsExternal)
+        .field("IsIndoor", &EmployeePositionSignatureModel::IsIndoor)
+        .field("Name", &EmployeePositionSignatureModel::Name);
+    return &table;
+}

@@ -1,0 +1,9 @@
+#include "webService/types/FileModel.h"
+
+const rt::FieldTable* FileModel::fieldTable() const {
+    static const rt::FieldTable table = rt::Fields<FileModel>(staticClassName())
+        .field("Content", &FileModel::Content)
+        .field("Extension", &FileModel::Extension)
+        .field("Name", &FileModel::Name);
+    return &table;
+}

@@ -1,0 +1,13 @@
+#include "webService/types/LetterBodyModel.h"
+
+const rt::FieldTable* LetterBodyModel::fieldTable() const {
+    static const rt::FieldTable table = rt::Fields<LetterBodyModel>(staticClassName())
+        .field("ContentKind", &LetterBodyModel::ContentKind)
+        .field("CreaeTime", &LetterBodyModel::CreaeTime)
+        .field("FileExtension", &LetterBodyModel::FileExtension)
+        .field("FileName", &LetterBodyModel::FileName)
+        .field("LetterBodyId", &LetterBodyModel::LetterBodyId)
+        .field("RowGuid", &LetterBodyModel::RowGuid)
+        .field("FileImage", &LetterBodyModel::FileImage);
+    return &table;
+}

@@ -1,0 +1,13 @@
+#include "webService/types/LetterTemplateModel.h"
+
+const rt::FieldTable* LetterTemplateModel::fieldTable() const {
+    static const rt::FieldTable table = rt::Fields<LetterTemplateModel>(staticClassName())
+        .field("Editable", &LetterTemplateModel::Editable)
+        .field("LetterFolderId", &LetterTemplateModel::LetterFolderId)
+        .field("LetterTemplateId", &LetterTemplateModel::LetterTemplateId)
+        .field("Name", &LetterTemplateModel::Name)
+        .field("OrderNumber", &LetterTemplateModel::OrderNumber)
+        .field("SecretariatToSecretariatFormatId", &LetterTemplateModel::SecretariatToSecretariatFormatId)
+        .field("TemplateType", &LetterTemplateModel::TemplateType);
+    return &table;
+}

@@ -1,0 +1,9 @@
+#include "webService/types/NotifyReceiverModel.h"
+
+const rt::FieldTable* NotifyReceiverModel::fieldTable() const {
+    static const rt::FieldTable table = rt::Fields<NotifyReceiverModel>(staticClassName())
+        .field("ReceiverType", &NotifyReceiverModel::ReceiverType)
+        .field("Code", &NotifyReceiverModel::Code)
+        .field("ContactName", &NotifyReceiverModel::ContactName);
+    return &table;
+}

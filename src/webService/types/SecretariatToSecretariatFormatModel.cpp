@@ -1,0 +1,9 @@
+#include "webService/types/SecretariatToSecretariatFormatModel.h"
+
+const rt::FieldTable* SecretariatToSecretariatFormatModel::fieldTable() const {
+    static const rt::FieldTable table = rt::Fields<SecretariatToSecretariatFormatModel>(staticClassName())
+        .field("LetterFolderRequired", &SecretariatToSecretariatFormatModel::LetterFolderRequired)
+        .field("Name", &SecretariatToSecretariatFormatModel::Name)
+        .field("SecretariatToSecretariatFormatId", &SecretariatToSecretariatFormatModel::SecretariatToSecretariatFormatId);
+    return &table;
+}

@@ -1,0 +1,134 @@
+#include "SoapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include "runtime/core/Array.h"
+#include "runtime/lang/Date.h"
+#include "runtime/storage/ByteArray.h"
+#include "runtime/system/Log.h"
+
+namespace soaptest {
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!done()) QThread::usleep(200);
+    }
+    return true;
+}
+
+void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+namespace {
+QString serverProgram() {
+    if (qEnvironmentVariableIsSet("OFFICESERVER")) return qEnvironmentVariable("OFFICESERVER");
+    // The test programs live in <build>/tests, the server in <build>.
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../officeserver"));
+}
+}  // namespace
+
+OfficeServer::OfficeServer() {
+    process_.setProgram(serverProgram());
+    process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dir_.path(),
+                           QStringLiteral("--test-operations")});
+    process_.start();
+    QString out;
+    QElapsedTimer t;
+    t.start();
+    static const QRegularExpression listening(QStringLiteral("listening on http://(\\S+)"));
+    static const QRegularExpression demo(QStringLiteral("demo sign-in: user (\\S+) password (\\S+)"));
+    while (t.elapsed() < 20000 && !(listening.match(out).hasMatch() && demo.match(out).hasMatch())) {
+        if (!process_.waitForReadyRead(200) && process_.state() == QProcess::NotRunning) break;
+        out += QString::fromUtf8(process_.readAllStandardOutput());
+    }
+    const auto l = listening.match(out);
+    const auto d = demo.match(out);
+    if (!l.hasMatch() || !d.hasMatch()) {
+        ADD_FAILURE() << "officeserver (" << serverProgram().toStdString() << ") did not start: " << out.toStdString()
+                      << process_.readAllStandardError().toStdString();
+        return;
+    }
+    address = l.captured(1);
+    user = d.captured(1);
+    password = d.captured(2);
+}
+
+OfficeServer::~OfficeServer() { stop(); }
+
+void OfficeServer::stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(3000)) process_.kill();
+    process_.waitForFinished(1000);
+}
+
+RefusingServer::RefusingServer() : server_(std::make_unique<QTcpServer>()) {
+    server_->listen(QHostAddress::LocalHost, 0);
+    QObject::connect(server_.get(), &QTcpServer::newConnection, [server = server_.get(), count = count_] {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, count] {
+                const QByteArray request = socket->readAll();
+                if (request.contains("singleWsdl")) ++*count;
+                socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+RefusingServer::~RefusingServer() = default;
+
+QString RefusingServer::address() const { return QStringLiteral("127.0.0.1:%1").arg(server_->serverPort()); }
+
+LogCapture::LogCapture() : wasEnabled_(rt::Log::enabled()) {
+    rt::Log::setEnabled(true);
+    rt::Log::setSink([lines = lines_](const QString& line) { lines->append(line); });
+}
+
+LogCapture::~LogCapture() {
+    rt::Log::setSink({});
+    rt::Log::setEnabled(wasEnabled_);
+}
+
+bool LogCapture::contains(const QString& text) const { return count(text) > 0; }
+
+int LogCapture::count(const QString& text) const {
+    int n = 0;
+    for (const QString& l : *lines_) n += l.contains(text) ? 1 : 0;
+    return n;
+}
+
+QString show(const rt::Value& v) {
+    if (auto* d = v.as<rt::Date>()) return QStringLiteral("@") + rt::Value::numberToString(d->time());
+    if (auto* b = v.as<rt::ByteArray>()) return QStringLiteral("bytes(") + QString::fromLatin1(b->data().toHex()) + QLatin1Char(')');
+    if (v.isString()) return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    if (auto* a = v.as<rt::Array>()) {
+        QStringList parts;
+        for (const rt::Value& x : a->items()) parts << show(x);
+        return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    if (v.isObject()) {
+        QStringList parts;
+        for (const QString& k : v.object()->keys()) parts << k + QLatin1Char(':') + show(v.object()->get(k));
+        return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    return v.toString();
+}
+
+}  // namespace soaptest

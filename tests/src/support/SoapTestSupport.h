@@ -1,0 +1,76 @@
+#pragma once
+// What the tests of the web-service layer share: the stand-in office server started on a free
+// port, a server that refuses every description request (counting them), a capture of the log,
+// and pumping the Qt event loop for network completions while the virtual clock stands still.
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "runtime/core/Value.h"
+#include "support/QStringPrinter.h"
+
+class QTcpServer;
+
+namespace soaptest {
+
+/// Runs the Qt event loop until `done` holds or `timeoutMs` of real time have passed.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+/// Runs the Qt event loop for `ms` of real time (for checks that something does not arrive).
+void settle(int ms = 150);
+
+/// The stand-in office server with its test operations, on 127.0.0.1 and a free port, with a
+/// fresh data folder. The program is looked for beside the build's test programs, or where the
+/// environment variable OFFICESERVER says.
+class OfficeServer {
+public:
+    OfficeServer();
+    ~OfficeServer();
+    bool running() const { return !address.isEmpty(); }
+    /// Ends the server: its address then refuses connections.
+    void stop();
+
+    QString address;   // "127.0.0.1:PORT", as a user types it at login
+    QString user;      // the demo account it printed
+    QString password;
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+};
+
+/// Answers every request with 503 and counts the requests for a service description.
+class RefusingServer {
+public:
+    RefusingServer();
+    ~RefusingServer();
+    QString address() const;  // "127.0.0.1:PORT"
+    int descriptionRequests() const { return *count_; }
+
+private:
+    std::unique_ptr<QTcpServer> server_;
+    std::shared_ptr<int> count_ = std::make_shared<int>(0);
+};
+
+/// Switches the log on and keeps its lines for the length of a test.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const QStringList& lines() const { return *lines_; }
+    bool contains(const QString& text) const;
+    int count(const QString& text) const;
+    void clear() { lines_->clear(); }
+
+private:
+    std::shared_ptr<QStringList> lines_ = std::make_shared<QStringList>();
+    bool wasEnabled_;
+};
+
+/// A value as compact text, for comparing replies in one line: strings quoted, Arrays in
+/// brackets, objects in braces with their keys in order, dates as "@ms", bytes as hex.
+QString show(const rt::Value& v);
+
+}  // namespace soaptest
