@@ -1,5 +1,7 @@
 #include "Tolvar/DevicePrefrence.h"
 
+#include "engine/dataManager/GlobalStorage.h"
+
 #include "runtime/core/Array.h"
 #include "runtime/core/Error.h"
 #include "runtime/lang/Json.h"
@@ -57,20 +59,10 @@ void flushQuietly(rt::SharedObject& so) {
     }
 }
 
-// The rating flag belongs to the application's settings store, the shared object
-// "MyGlobalStorage" at "/". These two reach it directly until the settings store's own class is
-// part of the program; both read and write the same object it does.
+// The rating flag lives in the application's settings store.
 namespace settings {
-rt::Ref<rt::SharedObject> store() { return rt::SharedObject::getLocal(QStringLiteral("MyGlobalStorage"), QStringLiteral("/")); }
-void save(const QString& key, const rt::Value& value) {
-    auto so = store();
-    so->data()->set(key, value);
-    flushQuietly(*so);
-}
-rt::Value load(const QString& key) {
-    rt::Value v = store()->data()->get(key);
-    return v.isNullish() ? rt::Value::null() : v;
-}
+void save(const QString& key, const rt::Value& value) { GlobalStorage::save(key, value); }
+rt::Value load(const QString& key) { return GlobalStorage::load(key); }
 }  // namespace settings
 
 }  // namespace
@@ -185,7 +177,7 @@ void DevicePrefrence::rankThisApp(Callback failure, Callback success) {
     onDone() = success ? std::move(success) : Callback([] {});
     if (isIOS()) {
         const rt::Value id = idCode()->data()->get(QStringLiteral("id"));
-        if (!id.isNullish()) openItuneStoreFor(id.toString());
+        if (!id.isNullish()) openStorePageFor(id.toString());
         else loadForAppNumericId();
         return;
     }
@@ -218,14 +210,14 @@ void DevicePrefrence::codeLoaded(const QString& reply) {
     auto so = idCode();
     so->data()->set(QStringLiteral("id"), trackId);
     flushQuietly(*so);
-    openItuneStoreFor(trackId.toString());
+    openStorePageFor(trackId.toString());
 }
 
 void DevicePrefrence::connectionFails() {
     if (onFaild()) onFaild()();
 }
 
-void DevicePrefrence::openItuneStoreFor(const QString& id) {
+void DevicePrefrence::openStorePageFor(const QString& id) {
     if (onDone()) onDone()();
     rt::navigateToURL(storePageAddress + QStringLiteral("/app/id") + id);
     settings::save(ranked_sharedObject_id, true);

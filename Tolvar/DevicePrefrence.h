@@ -62,7 +62,7 @@ public:
     static void rankThisApp(Callback onFaild = {}, Callback onDone = {});
     static bool isRankedBefor();
     /// Opens the store page of that numeric id and remembers that the user was sent there.
-    static void openItuneStoreFor(const QString& id);
+    static void openStorePageFor(const QString& id);
     /// On iOS, opens the maker's page in the store; elsewhere nothing.
     static void openDeveloperPageForIOS();
 

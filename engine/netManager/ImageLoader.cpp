@@ -13,21 +13,8 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/system/Log.h"
+#include "Tolvar/BitmapEffects.h"
 
-namespace {
-
-// The picture scaled to cover w x h with its proportions kept, centred, cut to exactly w x h.
-rt::Ref<rt::BitmapData> coverInto(const rt::BitmapData& source, double w, double h) {
-    const double scale = std::max(w / source.width(), h / source.height());
-    rt::Matrix m;
-    m.scale(scale, scale);
-    m.translate((w - source.width() * scale) * 0.5, (h - source.height() * scale) * 0.5);
-    auto out = rt::make<rt::BitmapData>(w, h, true, 0);
-    out->draw(&source, m, std::nullopt, QString(), std::nullopt, true);
-    return out;
-}
-
-}  // namespace
 
 ImageLoader::ImageLoader(double width, double height, bool loadIn, PreloaderClass preLoaderClass, bool resizeBitmap)
     : myWidth(width), myHeight(height), loadIn(loadIn), resizeBitmapFlag(resizeBitmap),
@@ -102,7 +89,9 @@ void ImageLoader::imageLoaded() {
         const rt::BitmapData& source = *bitmap->bitmapData();
         const double w = myWidth > 0 ? myWidth : source.width();
         const double h = myHeight > 0 ? myHeight : source.height();
-        shown = rt::make<rt::Bitmap>(coverInto(source, w, h).get(), QStringLiteral("auto"), true);
+        // Cover the box with the proportions kept, centred, cut to exactly its size.
+        shown = rt::make<rt::Bitmap>(BitmapEffects::changeSize(&source, w, h, true, false, true).get(),
+                                     QStringLiteral("auto"), true);
         addChild(shown.get());
     } else {
         shown = rt::Ref<rt::Bitmap>(bitmap);

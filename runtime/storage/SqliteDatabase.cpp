@@ -74,6 +74,9 @@ SqlOutcome SqliteDatabase::open(const QString& path, const QString& mode, int pa
         return o;
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Another connection may hold the file for a moment (the reply cache reads and writes on two);
+    // wait for it rather than failing at once.
+    sqlite3_busy_timeout(db_, 5000);
     // Settings that only a database without tables takes; harmless on an existing one.
     if (flags & SQLITE_OPEN_READWRITE) {
         if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0)

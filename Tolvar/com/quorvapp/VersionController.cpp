@@ -10,7 +10,9 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/system/DeviceProfile.h"
+#include "DevicePrefrence.h"
 #include "runtime/system/Log.h"
+#include "Tolvar/DevicePrefrence.h"
 
 VersionController::Callback VersionController::onDone;
 VersionController::Callback VersionController::onFaild;
@@ -36,7 +38,6 @@ std::optional<std::pair<qint64, qint64>> numericVersion(const QString& text) {
     return std::make_pair(n[0], n[1]);
 }
 
-bool isIOS() { return rt::Capabilities::os().startsWith(u"iPhone OS"); }
 
 void call(const VersionController::Callback& f) {
     if (f) f();
@@ -104,7 +105,7 @@ void VersionController::controllCashedDatas() {
             call(onDone);
             return;
         }
-        appStoreURL = document->child(isIOS() ? QStringLiteral("url_ios") : QStringLiteral("url_android"))->toString();
+        appStoreURL = document->child(DevicePrefrence::isIOS() ? QStringLiteral("url_ios") : QStringLiteral("url_android"))->toString();
         hintText = document->child(QStringLiteral("text"))->toString();
     } catch (const rt::Error& e) {
         rt::trace(QStringLiteral("VersionController : ") + e.toString());
