@@ -68,6 +68,7 @@ public:
 
 private:
     friend class Video;
+    friend class HtmlPage;
     enum class State { Idle, Fetching, Opening, Open, Ended };
     struct Player;
 
