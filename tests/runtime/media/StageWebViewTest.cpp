@@ -285,6 +285,36 @@ TEST_F(WebViewTest, PinchingZoomsAboutThePointBetweenTheFingersAndDrawsSharpOnRe
     EXPECT_DOUBLE_EQ(view->zoom(), 1);
 }
 
+TEST_F(WebViewTest, AtHighZoomThePartInSightIsDrawnAndMatchesThePage) {
+    // At zoom 5 the page would be 1840 × 2760 pixels: too large to draw whole, so only the part
+    // around the fingers is drawn, and it must land exactly where the whole page would.
+    view->setStage(stage.get());
+    view->setViewPort(rt::Rectangle(0, 0, 200, 300));
+    view->loadURL(letterFile());
+    stage->sendTouchBegin(1, 90, 150);
+    stage->sendTouchBegin(2, 110, 150);
+    stage->sendTouchMove(1, 50, 150);
+    stage->sendTouchMove(2, 150, 150);
+    stage->sendTouchEnd(1, 50, 150);
+    stage->sendTouchEnd(2, 150, 150);
+    ASSERT_DOUBLE_EQ(view->zoom(), 5);
+    const QPointF scroll = view->scroll();
+
+    const QImage shot = stage->renderImage();
+    const QImage page = pageOnPaper(letterFile(), QSize(1840, 2760));
+    int differing = 0, compared = 0;
+    for (int y = 0; y < 600; y += 3)
+        for (int x = 0; x < 400; x += 3) {
+            // Screen pixel → zoomed content unit → pixel of the page drawn at 10 pixels a unit.
+            const int px = int(x + 2 * scroll.x() - 2 * 8 * 5), py = int(y + 2 * scroll.y() - 2 * 8 * 5);
+            if (px < 1 || py < 1 || px >= 1839 || py >= 2759) continue;
+            ++compared;
+            if (!near(at(shot, x, y), page.pixelColor(px, py).rgb() & 0xFFFFFF, 16)) ++differing;
+        }
+    EXPECT_GT(compared, 20000);
+    EXPECT_LT(differing, compared / 100) << differing << " of " << compared;
+}
+
 TEST_F(WebViewTest, DrawsTheViewPortIntoAPictureOfItsSize) {
     view->setViewPort(rt::Rectangle(10, 20, 120, 90));
     view->loadURL(letterFile());
@@ -329,6 +359,15 @@ TEST_F(WebViewTest, WebAddressesAreFetchedAndTheirFailuresReported) {
     server.on("/broken.pdf", nettest::FakeReply{200, QByteArray("%PDF-1.4 and then nothing"), "application/pdf"});
     server.on("/gone.pdf", nettest::FakeReply{404, "not here"});
     server.on("/report.docx", nettest::FakeReply{200, QByteArray(300, 'z'), "application/octet-stream"});
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    green.save(&buffer, "PNG");
+    server.on("/pic.png", nettest::FakeReply{200, png, "image/png"});
+    server.on("/news.html", nettest::FakeReply{200, "<html><body><img src=\"pic.png\"><p>news</p></body></html>",
+                                               "text/html"});
     struct Case {
         const char* path;
         QString outcome;
@@ -339,6 +378,7 @@ TEST_F(WebViewTest, WebAddressesAreFetchedAndTheirFailuresReported) {
         {"/broken.pdf", QStringLiteral("error 0"), 0, true},
         {"/gone.pdf", QStringLiteral("error 2032"), 0, true},
         {"/report.docx", rt::Event::COMPLETE, 0, true},
+        {"/news.html", rt::Event::COMPLETE, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -349,9 +389,16 @@ TEST_F(WebViewTest, WebAddressesAreFetchedAndTheirFailuresReported) {
         EXPECT_EQ(view->showsMessage(), c.message);
     }
 
-    // The file the view does not show is handed to the system on a tap.
+    // The page's picture arrives after the page and takes its place.
     view->setStage(stage.get());
     view->setViewPort(rt::Rectangle(0, 0, 200, 300));
+    EXPECT_TRUE(nettest::pumpUntil([&] { return near(at(stage->renderImage(), 2 * 20, 2 * 20), 0x00C800); }));
+    EXPECT_EQ(server.count("/pic.png"), 1);
+
+    // The file the view does not show is handed to the system on a tap.
+    events.log.clear();
+    view->loadURL(server.url(QStringLiteral("/report.docx")));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return events.log.contains(rt::Event::COMPLETE); }));
     rt::Navigator::startRecording();
     stage->sendMouseDown(100, 150);
     stage->sendMouseUp(100, 150);

@@ -15,7 +15,10 @@
 #include "runtime/media/NetStatusEvent.h"
 #include "runtime/media/NetStream.h"
 #include "runtime/media/NetStreamClient.h"
+#include "runtime/media/StageVideoAvailabilityEvent.h"
 #include "runtime/media/Video.h"
+#include "runtime/display/Stage.h"
+#include "runtime/time/Clock.h"
 
 namespace {
 
@@ -243,4 +246,19 @@ TEST_F(VideoTest, AClosedStreamSaysNothingMore) {
     nettest::pumpFor(1800);
     EXPECT_TRUE(client->log.isEmpty()) << client->log.join(u',').toStdString();
     EXPECT_EQ(stream->time(), 0);
+}
+
+TEST(StageVideoTest, AListenerHearsOnceAfterRegisteringThatTheScreenHasNoVideoPlane) {
+    auto stage = rt::make<rt::Stage>();
+    QStringList heard;
+    auto note = [&heard](rt::Event& e) { heard.append(static_cast<rt::StageVideoAvailabilityEvent&>(e).availability); };
+    stage->addEventListener(rt::StageVideoAvailabilityEvent::STAGE_VIDEO_AVAILABILITY, note);
+    EXPECT_TRUE(heard.isEmpty());
+    rt::Clock::advance(0);
+    EXPECT_EQ(heard, QStringList{rt::StageVideoAvailability::UNAVAILABLE});
+    rt::Clock::advance(1000);
+    EXPECT_EQ(heard.size(), 1);
+    stage->addEventListener(rt::StageVideoAvailabilityEvent::STAGE_VIDEO_AVAILABILITY, note);
+    rt::Clock::advance(0);
+    EXPECT_EQ(heard.size(), 3) << "each new listener is told, and every listener hears it";
 }
