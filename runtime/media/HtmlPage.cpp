@@ -250,7 +250,10 @@ WebContent::Tap HtmlPage::tap(const QPointF& point) {
                 }
             });
             const QUrl url = base_.isEmpty() ? QUrl(v.address) : base_.resolved(QUrl(v.address));
-            v.stream->play(url.scheme().isEmpty() ? v.address : url.toString());
+            const QString target = url.scheme().isEmpty() ? v.address : url.toString();
+            // A page from the web plays only videos from the web.
+            if (!mayReadFiles_ && !MediaBackend::isWebAddress(target)) return Tap{QString(), true};
+            v.stream->play(target);
             v.playing = true;
         } else if (v.playing) {
             v.stream->pause();

@@ -405,6 +405,11 @@ void StageWebView::tapAt(double x, double y) {
     const WebContent::Tap tap = content_->tap(point);
     if (tap.handled) changed();
     if (tap.follow.isEmpty()) return;
+    if (MediaBackend::isWebAddress(location_) && !MediaBackend::isWebAddress(tap.follow)) {
+        // A page from the web leads only to other web pages, never into this device's files.
+        trace(QStringLiteral("a web page's link into the device was not followed:"), tap.follow);
+        return;
+    }
     auto changing = make<LocationChangeEvent>(LocationChangeEvent::LOCATION_CHANGING, false, true, tap.follow);
     Ref<StageWebView> keep(this);
     if (dispatchEvent(changing) && !disposed_) loadURL(tap.follow);

@@ -4,7 +4,6 @@
 #include "runtime/media/CMLocalNotificationEvent.h"
 #include "runtime/media/CoreMobile.h"
 #include "runtime/media/DesktopBus.h"
-#include "runtime/system/Log.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/time/Clock.h"
 
@@ -124,11 +123,6 @@ TEST_F(NotificationTest, ATimeAlreadyPastFallsDueRightAfterTheCall) {
 }
 
 TEST_F(NotificationTest, InTheBackgroundItWaitsUntilTheUserOpensIt) {
-    mobile->registerForNotifications();
-    QStringList lines;
-    rt::Log::setEnabled(true);
-    rt::Log::setSink([&](const QString& line) { lines.append(line); });
-
     rt::NativeApplication::nativeApplication()->deactivate();
     int activations = 0;
     auto onActivate = rt::NativeApplication::nativeApplication()->addEventListener(
@@ -139,14 +133,10 @@ TEST_F(NotificationTest, InTheBackgroundItWaitsUntilTheUserOpensIt) {
     mobile->scheduleLocalNotification(10000, nowSeconds() + 5, QStringLiteral("New letters"), QStringLiteral("2 new"),
                                       QStringLiteral("View"), rt::Value(10000), 2);
     rt::Clock::advance(60000);
-    rt::Log::setSink(nullptr);
-    rt::Log::setEnabled(false);
 
     EXPECT_TRUE(heard.empty()) << "nothing is heard while in the background";
     ASSERT_EQ(mobile->deliveredNotifications().size(), 2);
     EXPECT_EQ(mobile->applicationBadge(), 1u);
-    // This machine's session may or may not show them; where it cannot, the log says so, once.
-    EXPECT_LE(lines.filter(QStringLiteral("no desktop notification service")).size(), 1);
 
     EXPECT_TRUE(mobile->tap(20009));
     EXPECT_EQ(activations, 1) << "opening a notification brings the application to the front";

@@ -366,7 +366,11 @@ TEST_F(WebViewTest, WebAddressesAreFetchedAndTheirFailuresReported) {
     buffer.open(QIODevice::WriteOnly);
     green.save(&buffer, "PNG");
     server.on("/pic.png", nettest::FakeReply{200, png, "image/png"});
-    server.on("/news.html", nettest::FakeReply{200, "<html><body><img src=\"pic.png\"><p>news</p></body></html>",
+    const QString local = mediatest::writeFile(QStringLiteral("local.html"), "<p>on this device</p>");
+    server.on("/news.html", nettest::FakeReply{200,
+                                               "<html><body><img src=\"pic.png\"><p>news</p><p><a href=\"" +
+                                                   QUrl::fromLocalFile(local).toEncoded() +
+                                                   "\"><img src=\"pic.png\"></a></p></body></html>",
                                                "text/html"});
     struct Case {
         const char* path;
@@ -394,6 +398,15 @@ TEST_F(WebViewTest, WebAddressesAreFetchedAndTheirFailuresReported) {
     view->setViewPort(rt::Rectangle(0, 0, 200, 300));
     EXPECT_TRUE(nettest::pumpUntil([&] { return near(at(stage->renderImage(), 2 * 20, 2 * 20), 0x00C800); }));
     EXPECT_EQ(server.count("/pic.png"), 1);
+
+    // Its link into this device's files is not followed.
+    const double linkY = view->contentHeight() - 8 - 20;
+    events.log.clear();
+    stage->sendMouseDown(20, linkY);
+    stage->sendMouseUp(20, linkY);
+    rt::Clock::advance(0);
+    EXPECT_TRUE(events.log.isEmpty()) << events.log.join(u',').toStdString();
+    EXPECT_EQ(view->location(), server.url(QStringLiteral("/news.html")));
 
     // The file the view does not show is handed to the system on a tap.
     events.log.clear();
