@@ -44,22 +44,23 @@ struct Loaded {
 };
 
 /// Loads the address and pumps until the sound completes or fails.
-Loaded load(const QString& url, bool wait = true) {
-    Loaded l;
-    l.sound = rt::make<rt::Sound>();
-    auto* events = &l.events;
+std::shared_ptr<Loaded> load(const QString& url, bool wait = true) {
+    auto l = std::make_shared<Loaded>();
+    l->sound = rt::make<rt::Sound>();
+    Loaded* heard = l.get();  // lives as long as the sound it listens to
     for (const QString& type : {rt::Event::OPEN, rt::Event::COMPLETE, rt::ProgressEvent::PROGRESS})
-        l.sound->addEventListener(type, [events](rt::Event& e) { events->append(e.type()); });
-    l.sound->addEventListener(rt::IOErrorEvent::IO_ERROR, [&l](rt::Event& e) {
-        l.events.append(e.type());
-        l.errorText = static_cast<rt::IOErrorEvent&>(e).text;
-        l.errorID = static_cast<rt::IOErrorEvent&>(e).errorID;
+        l->sound->addEventListener(type, [heard](rt::Event& e) { heard->events.append(e.type()); });
+    l->sound->addEventListener(rt::IOErrorEvent::IO_ERROR, [heard](rt::Event& e) {
+        heard->events.append(e.type());
+        heard->errorText = static_cast<rt::IOErrorEvent&>(e).text;
+        heard->errorID = static_cast<rt::IOErrorEvent&>(e).errorID;
     });
-    l.sound->load(rt::make<rt::URLRequest>(url));
-    if (wait)
+    l->sound->load(rt::make<rt::URLRequest>(url));
+    if (wait) {
         EXPECT_TRUE(nettest::pumpUntil([&] {
-            return l.events.contains(rt::Event::COMPLETE) || l.events.contains(rt::IOErrorEvent::IO_ERROR);
+            return l->events.contains(rt::Event::COMPLETE) || l->events.contains(rt::IOErrorEvent::IO_ERROR);
         }));
+    }
     return l;
 }
 
@@ -76,9 +77,9 @@ struct SoundTest : ::testing::Test {
     }
 };
 
-int completions(const rt::Ref<rt::SoundChannel>& ch, QList<int>* into) {
+/// Notes the clock's time of each SOUND_COMPLETE of the channel.
+void completions(const rt::Ref<rt::SoundChannel>& ch, QList<int>* into) {
     ch->addEventListener(rt::Event::SOUND_COMPLETE, [into](rt::Event&) { into->append(rt::getTimer()); });
-    return 0;
 }
 
 }  // namespace
@@ -194,26 +195,26 @@ TEST(WaveReaderTest, OpenEndedDataIsReadToTheEndOfTheFile) {
 
 TEST_F(SoundTest, LoadsAFileWithOpenProgressThenComplete) {
     const QString path = secondFile();
-    Loaded l = load(path);
-    ASSERT_FALSE(l.events.isEmpty());
-    EXPECT_EQ(l.events.first(), rt::Event::OPEN);
-    EXPECT_TRUE(l.events.contains(rt::ProgressEvent::PROGRESS));
-    EXPECT_EQ(l.events.last(), rt::Event::COMPLETE);
-    EXPECT_EQ(l.events.count(rt::Event::COMPLETE), 1);
-    EXPECT_DOUBLE_EQ(l.sound->length(), 1000);
-    EXPECT_EQ(l.sound->bytesLoaded(), QFile(path).size());
-    EXPECT_EQ(l.sound->bytesTotal(), QFile(path).size());
-    EXPECT_EQ(l.sound->url(), path);
+    auto l = load(path);
+    ASSERT_FALSE(l->events.isEmpty());
+    EXPECT_EQ(l->events.first(), rt::Event::OPEN);
+    EXPECT_TRUE(l->events.contains(rt::ProgressEvent::PROGRESS));
+    EXPECT_EQ(l->events.last(), rt::Event::COMPLETE);
+    EXPECT_EQ(l->events.count(rt::Event::COMPLETE), 1);
+    EXPECT_DOUBLE_EQ(l->sound->length(), 1000);
+    EXPECT_EQ(l->sound->bytesLoaded(), QFile(path).size());
+    EXPECT_EQ(l->sound->bytesTotal(), QFile(path).size());
+    EXPECT_EQ(l->sound->url(), path);
 }
 
 TEST_F(SoundTest, ASoundLoadsOnce) {
-    Loaded l = load(secondFile());
+    auto l = load(secondFile());
     WaveSpec shortOne = level(0.1, 0.1);
     shortOne.frames = 4410;
-    l.sound->load(rt::make<rt::URLRequest>(mediatest::writeFile(QStringLiteral("tenth.wav"), mediatest::wave(shortOne))));
+    l->sound->load(rt::make<rt::URLRequest>(mediatest::writeFile(QStringLiteral("tenth.wav"), mediatest::wave(shortOne))));
     nettest::pumpFor(100);
-    EXPECT_DOUBLE_EQ(l.sound->length(), 1000);
-    EXPECT_EQ(l.events.count(rt::Event::COMPLETE), 1);
+    EXPECT_DOUBLE_EQ(l->sound->length(), 1000);
+    EXPECT_EQ(l->events.count(rt::Event::COMPLETE), 1);
 }
 
 TEST_F(SoundTest, CompressedSoundsAreDecodedByThePlatform) {
@@ -224,12 +225,12 @@ TEST_F(SoundTest, CompressedSoundsAreDecodedByThePlatform) {
     spec.rate = 8000;
     spec.frames = 8000;
     spec.sample = [](qint64, int) { return 0.5; };
-    Loaded l = load(mediatest::writeFile(QStringLiteral("mulaw.wav"), mediatest::wave(spec)));
-    ASSERT_EQ(l.events.last(), rt::Event::COMPLETE) << l.errorText.toStdString();
-    EXPECT_NEAR(l.sound->length(), 1000, 2);
+    auto l = load(mediatest::writeFile(QStringLiteral("mulaw.wav"), mediatest::wave(spec)));
+    ASSERT_EQ(l->events.last(), rt::Event::COMPLETE) << l->errorText.toStdString();
+    EXPECT_NEAR(l->sound->length(), 1000, 2);
 
     auto bytes = rt::make<rt::ByteArray>();
-    EXPECT_EQ(l.sound->extract(*bytes, 10, 4410), 10);
+    EXPECT_EQ(l->sound->extract(*bytes, 10, 4410), 10);
     bytes->setPosition(0);
     EXPECT_NEAR(bytes->readFloat(), 0.5, 0.02);  // mu-law keeps about 1 % at this level
     EXPECT_NEAR(bytes->readFloat(), 0.5, 0.02);
@@ -255,16 +256,16 @@ TEST_F(SoundTest, FailuresArriveAsIOErrorAndLeaveASilentSoundOfNoLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Loaded l = load(c.url);
-        ASSERT_FALSE(l.events.isEmpty());
-        EXPECT_EQ(l.events.last(), rt::IOErrorEvent::IO_ERROR);
-        EXPECT_FALSE(l.events.contains(rt::Event::COMPLETE));
-        EXPECT_EQ(l.errorID, c.errorID);
-        EXPECT_FALSE(l.errorText.isEmpty());
-        EXPECT_EQ(l.sound->length(), 0);
+        auto l = load(c.url);
+        ASSERT_FALSE(l->events.isEmpty());
+        EXPECT_EQ(l->events.last(), rt::IOErrorEvent::IO_ERROR);
+        EXPECT_FALSE(l->events.contains(rt::Event::COMPLETE));
+        EXPECT_EQ(l->errorID, c.errorID);
+        EXPECT_FALSE(l->errorText.isEmpty());
+        EXPECT_EQ(l->sound->length(), 0);
 
         // Playing it is allowed and stays silent at 0 for good.
-        auto ch = l.sound->play();
+        auto ch = l->sound->play();
         QList<int> done;
         completions(ch, &done);
         rt::Clock::advance(5000);
@@ -276,9 +277,9 @@ TEST_F(SoundTest, FailuresArriveAsIOErrorAndLeaveASilentSoundOfNoLength) {
 // ---- channels on the clock -----------------------------------------------------------------------
 
 TEST_F(SoundTest, AChannelKeepsTimeOnTheClockAndCompletesOnce) {
-    Loaded l = load(secondFile());
+    auto l = load(secondFile());
     const int started = rt::getTimer();
-    auto ch = l.sound->play();
+    auto ch = l->sound->play();
     QList<int> done;
     completions(ch, &done);
 
@@ -295,7 +296,7 @@ TEST_F(SoundTest, AChannelKeepsTimeOnTheClockAndCompletesOnce) {
 }
 
 TEST_F(SoundTest, AStoppedChannelStaysWhereItWasAndSendsNothing) {
-    Loaded l = load(secondFile());
+    auto l = load(secondFile());
     struct Case {
         const char* what;
         std::function<void(rt::SoundChannel&)> stop;
@@ -305,7 +306,7 @@ TEST_F(SoundTest, AStoppedChannelStaysWhereItWasAndSendsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto ch = l.sound->play(100);
+        auto ch = l->sound->play(100);
         QList<int> done;
         completions(ch, &done);
         rt::Clock::advance(250);
@@ -319,9 +320,9 @@ TEST_F(SoundTest, AStoppedChannelStaysWhereItWasAndSendsNothing) {
 }
 
 TEST_F(SoundTest, LoopsStartAgainAtTheStartTimeAndCompleteAfterTheLast) {
-    Loaded l = load(secondFile());
+    auto l = load(secondFile());
     const int started = rt::getTimer();
-    auto ch = l.sound->play(250, 2);  // 750 ms, three times
+    auto ch = l->sound->play(250, 2);  // 750 ms, three times
     QList<int> done;
     completions(ch, &done);
     rt::Clock::advance(800);
@@ -335,8 +336,8 @@ TEST_F(SoundTest, LoopsStartAgainAtTheStartTimeAndCompleteAfterTheLast) {
 }
 
 TEST_F(SoundTest, AStartPastTheEndCompletesSoonButNotInsidePlay) {
-    Loaded l = load(secondFile());
-    auto ch = l.sound->play(5000);
+    auto l = load(secondFile());
+    auto ch = l->sound->play(5000);
     QList<int> done;
     completions(ch, &done);
     EXPECT_TRUE(done.isEmpty());
@@ -355,12 +356,12 @@ TEST_F(SoundTest, AChannelWaitsWhereASoundStillArrivingEndsThenGoesOn) {
     reply.pieceDelayMs = 200;
     server.on("/slow.wav", reply);
 
-    Loaded l = load(server.url(QStringLiteral("/slow.wav")), false);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return l.sound->length() > 0; }));
-    ASSERT_LT(l.sound->length(), 2000);
-    EXPECT_TRUE(l.sound->isBuffering());
+    auto l = load(server.url(QStringLiteral("/slow.wav")), false);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return l->sound->length() > 0; }));
+    ASSERT_LT(l->sound->length(), 2000);
+    EXPECT_TRUE(l->sound->isBuffering());
 
-    auto ch = l.sound->play();
+    auto ch = l->sound->play();
     QList<int> done;
     completions(ch, &done);
     rt::Clock::advance(10000);  // far past what has arrived
@@ -370,8 +371,8 @@ TEST_F(SoundTest, AChannelWaitsWhereASoundStillArrivingEndsThenGoesOn) {
     EXPECT_TRUE(done.isEmpty());
     EXPECT_TRUE(ch->isPlaying());
 
-    ASSERT_TRUE(nettest::pumpUntil([&] { return l.events.contains(rt::Event::COMPLETE); }));
-    EXPECT_DOUBLE_EQ(l.sound->length(), 2000);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return l->events.contains(rt::Event::COMPLETE); }));
+    EXPECT_DOUBLE_EQ(l->sound->length(), 2000);
     const int resumed = rt::getTimer();
     rt::Clock::advance(100);
     EXPECT_DOUBLE_EQ(ch->position(), waitedAt + 100);  // on from where it waited, not a jump
@@ -386,17 +387,17 @@ TEST_F(SoundTest, ExtractWritesFloatPairsInTheTargetsByteOrderAndContinues) {
     WaveSpec spec;
     spec.frames = 1000;
     spec.sample = [](qint64 f, int c) { return (c == 0 ? 1.0 : -1.0) * double(f) / 1000.0; };
-    Loaded l = load(mediatest::writeFile(QStringLiteral("ramp.wav"), mediatest::wave(spec)));
+    auto l = load(mediatest::writeFile(QStringLiteral("ramp.wav"), mediatest::wave(spec)));
 
     for (const QString& order : {rt::Endian::BIG, rt::Endian::LITTLE}) {
         SCOPED_TRACE(order.toStdString());
         auto bytes = rt::make<rt::ByteArray>();
         bytes->setEndian(order);
         bytes->writeUTFBytes(QStringLiteral("head"));  // samples go at the position
-        EXPECT_EQ(l.sound->extract(*bytes, 100, 500), 100);
+        EXPECT_EQ(l->sound->extract(*bytes, 100, 500), 100);
         EXPECT_EQ(bytes->length(), 4u + 800u);
         EXPECT_EQ(bytes->position(), 804u);
-        EXPECT_EQ(l.sound->extract(*bytes, 1000), 400);  // on from frame 600, up to the end
+        EXPECT_EQ(l->sound->extract(*bytes, 1000), 400);  // on from frame 600, up to the end
         EXPECT_EQ(bytes->length(), 4u + 800u + 3200u);
 
         bytes->setPosition(4);
@@ -406,13 +407,13 @@ TEST_F(SoundTest, ExtractWritesFloatPairsInTheTargetsByteOrderAndContinues) {
         EXPECT_NEAR(bytes->readFloat(), 0.6, 1e-4);
     }
     auto none = rt::make<rt::ByteArray>();
-    EXPECT_EQ(l.sound->extract(*none, 10, 5000), 0);
+    EXPECT_EQ(l->sound->extract(*none, 10, 5000), 0);
     EXPECT_EQ(none->length(), 0u);
 }
 
 TEST_F(SoundTest, TransformsAreHandedOutAndTakenAsCopies) {
-    Loaded l = load(secondFile());
-    auto ch = l.sound->play(0, 0, rt::make<rt::SoundTransform>(0.5, -1));
+    auto l = load(secondFile());
+    auto ch = l->sound->play(0, 0, rt::make<rt::SoundTransform>(0.5, -1));
     auto t = ch->soundTransform();
     EXPECT_DOUBLE_EQ(t->volume, 0.5);
     t->volume = 0.1;  // a copy: the channel keeps its own
@@ -448,9 +449,9 @@ TEST_F(SoundTest, AMachineWithoutSpeakersSaysSoOnceAndPlaysOn) {
     QStringList lines;
     rt::Log::setEnabled(true);
     rt::Log::setSink([&](const QString& line) { lines.append(line); });
-    Loaded l = load(secondFile());
-    auto a = l.sound->play();
-    auto b = l.sound->play(500);
+    auto l = load(secondFile());
+    auto a = l->sound->play();
+    auto b = l->sound->play(500);
     rt::Clock::advance(600);
     rt::Log::setSink(nullptr);
     rt::Log::setEnabled(false);
