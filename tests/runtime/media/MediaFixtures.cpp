@@ -48,42 +48,42 @@ quint8 muLaw(double v) {
 }
 }  // namespace
 
-QByteArray wave(const WaveSpec& spec) {
-    const int bytes = spec.bits / 8;
+QByteArray wave(const WaveShape& shape) {
+    const int bytes = shape.bits / 8;
     QByteArray data;
-    data.reserve(int(spec.frames * spec.channels * bytes));
-    for (qint64 f = 0; f < spec.frames; ++f)
-        for (int c = 0; c < spec.channels; ++c) {
-            const double v = spec.sample(f, c);
-            if (spec.format == 7) {
+    data.reserve(int(shape.frames * shape.channels * bytes));
+    for (qint64 f = 0; f < shape.frames; ++f)
+        for (int c = 0; c < shape.channels; ++c) {
+            const double v = shape.sample(f, c);
+            if (shape.format == 7) {
                 data.append(char(muLaw(v)));
-            } else if (spec.format == 3) {
+            } else if (shape.format == 3) {
                 char out[8];
-                if (spec.bits == 32) qToLittleEndian(float(v), out);
+                if (shape.bits == 32) qToLittleEndian(float(v), out);
                 else qToLittleEndian(v, out);
                 data.append(out, bytes);
             } else {
                 const double c1 = std::clamp(v, -1.0, 1.0);
-                if (spec.bits == 8) {
+                if (shape.bits == 8) {
                     data.append(char(quint8(std::lround(c1 * 127 + 128))));
                 } else {
-                    const qint64 scale = (qint64(1) << (spec.bits - 1)) - 1;
+                    const qint64 scale = (qint64(1) << (shape.bits - 1)) - 1;
                     const qint64 s = std::llround(c1 * double(scale));
                     for (int i = 0; i < bytes; ++i) data.append(char((s >> (8 * i)) & 0xFF));
                 }
             }
         }
     QByteArray fmt;
-    le16(fmt, quint16(spec.format));
-    le16(fmt, quint16(spec.channels));
-    le32(fmt, quint32(spec.rate));
-    le32(fmt, quint32(spec.rate * spec.channels * bytes));
-    le16(fmt, quint16(spec.channels * bytes));
-    le16(fmt, quint16(spec.bits));
+    le16(fmt, quint16(shape.format));
+    le16(fmt, quint16(shape.channels));
+    le32(fmt, quint32(shape.rate));
+    le32(fmt, quint32(shape.rate * shape.channels * bytes));
+    le16(fmt, quint16(shape.channels * bytes));
+    le16(fmt, quint16(shape.bits));
     // A chunk the reader must step over sits between the format and the samples.
     QByteArray body = QByteArray("WAVE") + chunk("fmt ", fmt) + list("INFO", chunk("ISFT", "tests"));
     QByteArray dataChunk = chunk("data", data);
-    if (spec.openEnded) qToLittleEndian(quint32(0), dataChunk.data() + 4);
+    if (shape.openEnded) qToLittleEndian(quint32(0), dataChunk.data() + 4);
     body += dataChunk;
     return chunk("RIFF", body);
 }

@@ -11,7 +11,7 @@ class QPainter;
 
 namespace mediatest {
 
-struct WaveSpec {
+struct WaveShape {
     int format = 1;     // 1 integer PCM, 3 floating point, 7 mu-law
     int channels = 2;
     int rate = 44100;
@@ -23,7 +23,7 @@ struct WaveSpec {
     bool openEnded = false;
 };
 
-QByteArray wave(const WaveSpec& spec);
+QByteArray wave(const WaveShape& shape);
 
 /// A video of `frames` frames at `fps`, each filled with the colour `color(frame)`.
 QByteArray mjpegAvi(int width, int height, int fps, int frames, const std::function<QColor(int)>& color);

@@ -18,7 +18,7 @@
 #include "runtime/system/Log.h"
 #include "runtime/time/Clock.h"
 
-using mediatest::WaveSpec;
+using mediatest::WaveShape;
 
 namespace {
 
@@ -30,8 +30,8 @@ std::vector<qint16> samplesOf(const rt::SoundData& d) {
 }
 
 /// A second of a constant level on each side.
-WaveSpec level(double left, double right) {
-    WaveSpec s;
+WaveShape level(double left, double right) {
+    WaveShape s;
     s.sample = [left, right](qint64, int c) { return c == 0 ? left : right; };
     return s;
 }
@@ -98,15 +98,15 @@ TEST(WaveReaderTest, ReadsEveryUncompressedLayoutAsStereoAt44k) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << c.format << ", " << c.bits << " bits, " << c.channels
                                         << " channels, " << c.rate << " Hz");
-        WaveSpec spec = level(0.5, -0.25);
-        spec.format = c.format;
-        spec.bits = c.bits;
-        spec.channels = c.channels;
-        spec.rate = c.rate;
-        spec.frames = c.rate / 2;  // half a second
+        WaveShape shape = level(0.5, -0.25);
+        shape.format = c.format;
+        shape.bits = c.bits;
+        shape.channels = c.channels;
+        shape.rate = c.rate;
+        shape.frames = c.rate / 2;  // half a second
         rt::WaveReader reader;
         rt::SoundData out;
-        EXPECT_EQ(reader.feed(mediatest::wave(spec), true, out), rt::WaveReader::Status::Done);
+        EXPECT_EQ(reader.feed(mediatest::wave(shape), true, out), rt::WaveReader::Status::Done);
         EXPECT_NEAR(double(out.frames()), 22050.0, 1.0);
         const auto s = samplesOf(out);
         const int right = c.channels == 1 ? 16384 : -8192;
@@ -120,12 +120,12 @@ TEST(WaveReaderTest, ReadsEveryUncompressedLayoutAsStereoAt44k) {
 TEST(WaveReaderTest, ResamplingIsTheSameWhetherTheFileArrivesWholeOrInPieces) {
     // A ramp at 22,050 Hz: every second output frame is a source frame, the ones between lie
     // halfway, wherever the pieces of the file happen to end.
-    WaveSpec spec;
-    spec.rate = 22050;
-    spec.channels = 1;
-    spec.frames = 2000;
-    spec.sample = [](qint64 f, int) { return double(f) / 4000.0; };
-    const QByteArray file = mediatest::wave(spec);
+    WaveShape shape;
+    shape.rate = 22050;
+    shape.channels = 1;
+    shape.frames = 2000;
+    shape.sample = [](qint64 f, int) { return double(f) / 4000.0; };
+    const QByteArray file = mediatest::wave(shape);
 
     rt::WaveReader whole;
     rt::SoundData all;
@@ -147,10 +147,10 @@ TEST(WaveReaderTest, ResamplingIsTheSameWhetherTheFileArrivesWholeOrInPieces) {
 
 TEST(WaveReaderTest, SaysWhatItCannotReadAndWhenItNeedsMore) {
     using Status = rt::WaveReader::Status;
-    WaveSpec muLaw = level(0.5, 0.5);
+    WaveShape muLaw = level(0.5, 0.5);
     muLaw.format = 7;
     muLaw.bits = 8;
-    WaveSpec noChannels = level(0.1, 0.1);
+    WaveShape noChannels = level(0.1, 0.1);
     QByteArray broken = mediatest::wave(noChannels);
     broken[22] = 0;  // the channel count
     const QByteArray good = mediatest::wave(level(0.1, 0.1));
@@ -179,10 +179,10 @@ TEST(WaveReaderTest, SaysWhatItCannotReadAndWhenItNeedsMore) {
 }
 
 TEST(WaveReaderTest, OpenEndedDataIsReadToTheEndOfTheFile) {
-    WaveSpec spec = level(0.25, 0.25);
-    spec.openEnded = true;
-    spec.frames = 1000;
-    const QByteArray file = mediatest::wave(spec);
+    WaveShape shape = level(0.25, 0.25);
+    shape.openEnded = true;
+    shape.frames = 1000;
+    const QByteArray file = mediatest::wave(shape);
     rt::WaveReader reader;
     rt::SoundData out;
     EXPECT_EQ(reader.feed(file, false, out), rt::WaveReader::Status::Reading);
@@ -209,7 +209,7 @@ TEST_F(SoundTest, LoadsAFileWithOpenProgressThenComplete) {
 
 TEST_F(SoundTest, ASoundLoadsOnce) {
     auto l = load(secondFile());
-    WaveSpec shortOne = level(0.1, 0.1);
+    WaveShape shortOne = level(0.1, 0.1);
     shortOne.frames = 4410;
     l->sound->load(rt::make<rt::URLRequest>(mediatest::writeFile(QStringLiteral("tenth.wav"), mediatest::wave(shortOne))));
     nettest::pumpFor(100);
@@ -218,14 +218,14 @@ TEST_F(SoundTest, ASoundLoadsOnce) {
 }
 
 TEST_F(SoundTest, CompressedSoundsAreDecodedByThePlatform) {
-    WaveSpec spec;
-    spec.format = 7;  // mu-law: a WAVE file the reader leaves to the platform's decoder
-    spec.bits = 8;
-    spec.channels = 1;
-    spec.rate = 8000;
-    spec.frames = 8000;
-    spec.sample = [](qint64, int) { return 0.5; };
-    auto l = load(mediatest::writeFile(QStringLiteral("mulaw.wav"), mediatest::wave(spec)));
+    WaveShape shape;
+    shape.format = 7;  // mu-law: a WAVE file the reader leaves to the platform's decoder
+    shape.bits = 8;
+    shape.channels = 1;
+    shape.rate = 8000;
+    shape.frames = 8000;
+    shape.sample = [](qint64, int) { return 0.5; };
+    auto l = load(mediatest::writeFile(QStringLiteral("mulaw.wav"), mediatest::wave(shape)));
     ASSERT_EQ(l->events.last(), rt::Event::COMPLETE) << l->errorText.toStdString();
     EXPECT_NEAR(l->sound->length(), 1000, 2);
 
@@ -239,7 +239,7 @@ TEST_F(SoundTest, CompressedSoundsAreDecodedByThePlatform) {
 TEST_F(SoundTest, FailuresArriveAsIOErrorAndLeaveASilentSoundOfNoLength) {
     nettest::FakeHttpServer server;
     server.on("/missing.mp3", nettest::FakeReply{404, "not here"});
-    WaveSpec badHeader = level(0.1, 0.1);
+    WaveShape badHeader = level(0.1, 0.1);
     QByteArray damaged = mediatest::wave(badHeader);
     damaged[22] = 0;
 
@@ -348,10 +348,10 @@ TEST_F(SoundTest, AStartPastTheEndCompletesSoonButNotInsidePlay) {
 
 TEST_F(SoundTest, AChannelWaitsWhereASoundStillArrivingEndsThenGoesOn) {
     // Two seconds of sound, sent in four pieces a fifth of a second apart.
-    WaveSpec spec = level(0.2, 0.2);
-    spec.frames = 88200;
+    WaveShape shape = level(0.2, 0.2);
+    shape.frames = 88200;
     nettest::FakeHttpServer server;
-    nettest::FakeReply reply{200, mediatest::wave(spec), "audio/wav"};
+    nettest::FakeReply reply{200, mediatest::wave(shape), "audio/wav"};
     reply.pieces = 4;
     reply.pieceDelayMs = 200;
     server.on("/slow.wav", reply);
@@ -384,10 +384,10 @@ TEST_F(SoundTest, AChannelWaitsWhereASoundStillArrivingEndsThenGoesOn) {
 // ---- samples and transforms ----------------------------------------------------------------------
 
 TEST_F(SoundTest, ExtractWritesFloatPairsInTheTargetsByteOrderAndContinues) {
-    WaveSpec spec;
-    spec.frames = 1000;
-    spec.sample = [](qint64 f, int c) { return (c == 0 ? 1.0 : -1.0) * double(f) / 1000.0; };
-    auto l = load(mediatest::writeFile(QStringLiteral("ramp.wav"), mediatest::wave(spec)));
+    WaveShape shape;
+    shape.frames = 1000;
+    shape.sample = [](qint64 f, int c) { return (c == 0 ? 1.0 : -1.0) * double(f) / 1000.0; };
+    auto l = load(mediatest::writeFile(QStringLiteral("ramp.wav"), mediatest::wave(shape)));
 
     for (const QString& order : {rt::Endian::BIG, rt::Endian::LITTLE}) {
         SCOPED_TRACE(order.toStdString());
