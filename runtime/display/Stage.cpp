@@ -15,6 +15,7 @@
 #include "runtime/display/StageInput.h"
 #include "runtime/display/StageOverlay.h"
 #include "runtime/display/StageWindow.h"
+#include "runtime/media/StageVideoAvailabilityEvent.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/KeyboardEvent.h"
@@ -222,13 +223,49 @@ Point Stage::pointerPosition(const Stage* stage) {
     return lastPointer();
 }
 
-void Stage::sendMouseDown(double x, double y) { input_->mouseDown(x, y); }
-void Stage::sendMouseMove(double x, double y) { input_->mouseMove(x, y); }
-void Stage::sendMouseUp(double x, double y) { input_->mouseUp(x, y); }
-void Stage::sendMouseWheel(double x, double y, int delta) { input_->wheel(x, y, delta); }
-void Stage::sendTouchBegin(int id, double x, double y) { input_->touchBegin(id, x, y); }
-void Stage::sendTouchMove(int id, double x, double y) { input_->touchMove(id, x, y); }
-void Stage::sendTouchEnd(int id, double x, double y) { input_->touchEnd(id, x, y); }
+bool Stage::offerPointer(OverlayPointerPhase phase, int pointID, double x, double y, int delta) {
+    if (overlays_.empty()) return false;
+    Ref<Stage> keep(this);
+    const std::vector<StageOverlay*> overlays = overlays_;
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+        // An overlay that an earlier one removed while taking this point is gone.
+        if (std::find(overlays_.begin(), overlays_.end(), *it) == overlays_.end()) continue;
+        if ((*it)->overlayPointer(phase, pointID, x, y, delta)) return true;
+    }
+    return false;
+}
+
+void Stage::sendMouseDown(double x, double y) {
+    if (!offerPointer(OverlayPointerPhase::Down, StageInput::mouseTouchID, x, y, 0)) input_->mouseDown(x, y);
+}
+void Stage::sendMouseMove(double x, double y) {
+    if (!offerPointer(OverlayPointerPhase::Move, StageInput::mouseTouchID, x, y, 0)) input_->mouseMove(x, y);
+}
+void Stage::sendMouseUp(double x, double y) {
+    if (!offerPointer(OverlayPointerPhase::Up, StageInput::mouseTouchID, x, y, 0)) input_->mouseUp(x, y);
+}
+void Stage::sendMouseWheel(double x, double y, int delta) {
+    if (!offerPointer(OverlayPointerPhase::Wheel, StageInput::mouseTouchID, x, y, delta)) input_->wheel(x, y, delta);
+}
+void Stage::sendTouchBegin(int id, double x, double y) {
+    if (!offerPointer(OverlayPointerPhase::Down, id, x, y, 0)) input_->touchBegin(id, x, y);
+}
+void Stage::sendTouchMove(int id, double x, double y) {
+    if (!offerPointer(OverlayPointerPhase::Move, id, x, y, 0)) input_->touchMove(id, x, y);
+}
+void Stage::sendTouchEnd(int id, double x, double y) {
+    if (!offerPointer(OverlayPointerPhase::Up, id, x, y, 0)) input_->touchEnd(id, x, y);
+}
+
+void Stage::listenerAdded(const QString& type, bool) {
+    if (type != StageVideoAvailabilityEvent::STAGE_VIDEO_AVAILABILITY) return;
+    // The desktop draws video through the display list; it has no video plane under the stage.
+    Clock::schedule(0, [weak = WeakRef<Stage>(this)] {
+        if (Ref<Stage> stage = weak.lock())
+            stage->dispatchEvent(make<StageVideoAvailabilityEvent>(StageVideoAvailabilityEvent::STAGE_VIDEO_AVAILABILITY,
+                                                                   false, false, StageVideoAvailability::UNAVAILABLE));
+    });
+}
 
 bool Stage::sendKeyDown(unsigned keyCode, unsigned charCode, const QString& text) {
     Ref<Stage> keep(this);

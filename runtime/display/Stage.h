@@ -27,6 +27,7 @@ class InteractiveObject;
 class StageInput;
 class StageOverlay;
 class StageWindow;
+enum class OverlayPointerPhase;
 
 class Stage : public DisplayObjectContainer {
     RT_OBJECT("rt.display::Stage")
@@ -129,12 +130,17 @@ public:
 
 protected:
     void childAdded(DisplayObject* child) override;
+    /// A listener for the stage-video availability hears, soon after it registers, whether the
+    /// screen can show video itself.
+    void listenerAdded(const QString& type, bool useCapture) override;
 
 private:
     friend class StageInput;
     friend class StageWindow;
     bool turned() const;
     static void notePointer(const Point& p);
+    /// Offers a pointer to the overlays, topmost first; true when one took it.
+    bool offerPointer(OverlayPointerPhase phase, int pointID, double x, double y, int delta);
 
     int screenWidth_;
     int screenHeight_;

@@ -1,12 +1,15 @@
 #pragma once
 // A native view drawn above the stage (a text editor, a web page, a video): it is no part of the
 // display list and is never hit-tested. The stage paints overlays over its picture and offers
-// them each key first; an overlay that takes a key keeps it from the stage and the application.
+// them each key and each pointer or finger first, the topmost overlay first; an overlay that
+// takes one keeps it from the stage and the application, as a native view over the screen does.
 #include <QString>
 
 class QPainter;
 
 namespace rt {
+
+enum class OverlayPointerPhase { Down, Move, Up, Wheel };
 
 class StageOverlay {
 public:
@@ -15,6 +18,10 @@ public:
     virtual void paintOverlay(QPainter& painter) = 0;
     /// A key went down (or up); true when the overlay took it.
     virtual bool overlayKey(unsigned keyCode, unsigned charCode, const QString& text, bool down) { return false; }
+    /// The mouse (point 0) or a finger went down, moved or came up at a stage point, or the wheel
+    /// turned by `delta` steps there; true when the overlay took it. An overlay that took a press
+    /// should also take that point's moves and release, wherever they happen.
+    virtual bool overlayPointer(OverlayPointerPhase phase, int pointID, double x, double y, int delta) { return false; }
 };
 
 }  // namespace rt

@@ -32,6 +32,7 @@ public:
     static inline const QString REMOVED_FROM_STAGE = QStringLiteral("removedFromStage");
     static inline const QString RESIZE = QStringLiteral("resize");
     static inline const QString SELECT = QStringLiteral("select");
+    static inline const QString SOUND_COMPLETE = QStringLiteral("soundComplete");
     static inline const QString UNLOAD = QStringLiteral("unload");
 
     const QString& type() const { return type_; }

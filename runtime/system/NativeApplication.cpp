@@ -7,6 +7,7 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/lang/Xml.h"
+#include "runtime/media/DesktopBus.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/Paths.h"
@@ -61,7 +62,11 @@ bool NativeApplication::pressKey(unsigned keyCode, unsigned charCode) {
 }
 
 void NativeApplication::setSystemIdleMode(const QString& mode) {
-    idleMode_ = mode == SystemIdleMode::KEEP_AWAKE ? SystemIdleMode::KEEP_AWAKE : SystemIdleMode::NORMAL;
+    const QString next = mode == SystemIdleMode::KEEP_AWAKE ? SystemIdleMode::KEEP_AWAKE : SystemIdleMode::NORMAL;
+    if (next == idleMode_) return;
+    idleMode_ = next;
+    // The desktop's screen saver stands for the device's sleep.
+    DesktopBus::instance().keepAwake(idleMode_ == SystemIdleMode::KEEP_AWAKE);
 }
 
 void NativeApplication::exit(int code) {
