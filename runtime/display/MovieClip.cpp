@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/art/Symbol.h"
 #include "runtime/core/Error.h"
 #include "runtime/display/DisplayTicker.h"
 #include "runtime/system/ClassRegistry.h"
@@ -45,6 +46,10 @@ quint64 phaseNow() {
 MovieClip::MovieClip() {
     DisplayTicker::install();
     touch();
+}
+
+MovieClip::MovieClip(const Symbol* art) : MovieClip() {
+    if (art) art->buildInto(this);
 }
 
 MovieClip::~MovieClip() = default;

@@ -20,10 +20,15 @@
 
 namespace rt {
 
+class Symbol;
+
 class MovieClip : public Sprite {
     RT_OBJECT("rt.display::MovieClip")
 public:
     MovieClip();
+    /// A clip showing a library symbol: its children, timeline and frame scripts are in place
+    /// when this constructor returns, before a subclass's constructor body runs (see Symbol).
+    explicit MovieClip(const Symbol* art);
     ~MovieClip() override;
 
     virtual int totalFrames() const { return totalFrames_; }
