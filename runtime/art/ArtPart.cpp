@@ -45,7 +45,7 @@ void paintShape(const ArtPart& p, Graphics& g) {
     case ArtPart::Kind::Circle: g.drawCircle(0, 0, p.radius); break;
     case ArtPart::Kind::Ellipse: g.drawEllipse(0, 0, p.width, p.height); break;
     case ArtPart::Kind::Path:
-        if (auto commands = PathData::parse(p.pathData)) PathData::draw(*commands, g);
+        if (p.path) PathData::draw(*p.path, g);
         break;
     default: break;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/art/PathData.h"
 #include "runtime/core/Ref.h"
 
 namespace rt {
@@ -95,7 +96,7 @@ struct ArtPart {
     double width = 0;
     double height = 0;
     double radius = 0;  // corners of a rect; the circle's radius
-    QString pathData;   // SVG path data of a path or polygon
+    std::shared_ptr<const std::vector<PathData::Command>> path;  // of a path or polygon, read once
     ArtPaint paint;
 
     ArtText text;

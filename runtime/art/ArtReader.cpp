@@ -346,9 +346,12 @@ void ArtReader::readPart(QXmlStreamReader& r, Symbol& s) {
         const bool polygon = element == QLatin1String("polygon");
         const QString attr = polygon ? QStringLiteral("points") : QStringLiteral("d");
         need(attr);
-        p.pathData = polygon ? PathData::fromPoints(a.text(attr)) : a.text(attr);
+        const QString data = polygon ? PathData::fromPoints(a.text(attr)) : a.text(attr);
         QString why;
-        if (a.has(attr) && !PathData::parse(p.pathData, &why)) error(line, QStringLiteral("<%1>: %2").arg(element, why));
+        if (auto commands = PathData::parse(data, &why))
+            p.path = std::make_shared<const std::vector<PathData::Command>>(std::move(*commands));
+        else if (a.has(attr))
+            error(line, QStringLiteral("<%1>: %2").arg(element, why));
         break;
     }
     case ArtPart::Kind::Text: {

@@ -73,9 +73,11 @@ void MovieClip::startPlaying() {
     if (playing_) return;
     playing_ = true;
     touch();
-    auto& list = timelines().playing;
-    if (std::none_of(list.begin(), list.end(), [this](const auto& w) { return w.unsafeGet() == this; }))
-        list.emplace_back(this);
+    // A flag rather than a search of the list: screens start hundreds of clips in one frame.
+    if (!listed_) {
+        listed_ = true;
+        timelines().playing.emplace_back(this);
+    }
 }
 
 void MovieClip::play() { startPlaying(); }
@@ -202,7 +204,11 @@ void MovieClip::advancePlayingClips() {
     std::vector<WeakRef<MovieClip>> still;
     for (const auto& w : playing) {
         Ref<MovieClip> clip = w.lock();
-        if (!clip || !clip->playing_) continue;
+        if (!clip) continue;
+        if (!clip->playing_) {
+            clip->listed_ = false;
+            continue;
+        }
         still.push_back(w);
         if (clip->touchPhase_ == listenersPhase) continue;  // sent or started during this tick
         const int total = clip->totalFrames();

@@ -82,6 +82,7 @@ private:
     int totalFrames_ = 1;
     int currentFrame_ = 1;
     bool playing_ = false;
+    bool listed_ = false;   // in the list of clips the frame tick advances
     bool entered_ = false;  // the current frame's script has had its turn
     quint64 touchPhase_ = 0;
     std::vector<FrameLabel> labels_;

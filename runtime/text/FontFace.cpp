@@ -48,23 +48,28 @@ FontFace::FontFace(const QString& family, bool bold, bool italic, double size) :
 
 const FontFace& FontFace::get(const QString& fontName, bool bold, bool italic, double size) {
     if (!(size > 0) || !std::isfinite(size)) size = 12;
-    const FontMap::Entry entry = FontMap::resolve(fontName);
-    const bool heavy = bold || entry.bold;
     struct Key {
-        QString family;
+        QString name;
         bool bold, italic;
         double size;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return qHash(k.family) ^ (std::hash<double>()(k.size) << 2) ^ (k.bold ? 1 : 0) ^ (k.italic ? 2 : 0);
+            return qHash(k.name) ^ (std::hash<double>()(k.size) << 2) ^ (k.bold ? 1 : 0) ^ (k.italic ? 2 : 0);
         }
     };
+    // By the name as written, so that a field asks the font map once per look, not per character;
+    // names that map to the same family share one face.
+    static std::unordered_map<Key, const FontFace*, KeyHash> byName;
     static std::unordered_map<Key, std::unique_ptr<FontFace>, KeyHash> faces;
-    Key k{entry.family, heavy, italic, size};
+    const Key asked{fontName, bold, italic, size};
+    if (auto it = byName.find(asked); it != byName.end()) return *it->second;
+    const FontMap::Entry entry = FontMap::resolve(fontName);
+    const Key k{entry.family, bold || entry.bold, italic, size};
     auto it = faces.find(k);
-    if (it == faces.end()) it = faces.emplace(k, std::make_unique<FontFace>(entry.family, heavy, italic, size)).first;
+    if (it == faces.end()) it = faces.emplace(k, std::make_unique<FontFace>(k.name, k.bold, italic, size)).first;
+    byName.emplace(asked, it->second.get());
     return *it->second;
 }
 

@@ -22,13 +22,11 @@ void TextLayout::run(const Input& in) {
     textHeight_ = 0;
 
     // One face lookup per style, not per character.
-    std::vector<const FontFace*> faces(in.styles->size(), nullptr);
+    faces_.resize(in.styles->size());
+    for (size_t s = 0; s < faces_.size(); ++s) faces_[s] = &faceOf((*in.styles)[s]);
     for (int i = 0; i < n; ++i) {
         const char16_t c = shown(text[i].unicode(), in.password);
-        if (c == u'\r') continue;
-        const int s = (*in.styleOf)[size_t(i)];
-        if (!faces[size_t(s)]) faces[size_t(s)] = &faceOf((*in.styles)[size_t(s)]);
-        advance_[size_t(i)] = faces[size_t(s)]->glyph(c).advance;
+        if (c != u'\r') advance_[size_t(i)] = faceAt(in, i).glyph(c).advance;
     }
 
     int begin = 0;
@@ -119,8 +117,12 @@ void TextLayout::placeLine(const Input& in, Line line, int paragraphStart, bool 
     line.ascent = 0;
     line.descent = 0;
     if (line.end > line.begin) {
+        int seen = -1;
         for (int i = line.begin; i < line.end; ++i) {
-            const FontFace& f = faceOf(styleAt(i));
+            const int s = (*in.styleOf)[size_t(i)];
+            if (s == seen) continue;
+            seen = s;
+            const FontFace& f = *faces_[size_t(s)];
             line.ascent = std::max(line.ascent, f.ascent());
             line.descent = std::max(line.descent, f.descent());
         }

@@ -12,6 +12,8 @@
 
 namespace rt {
 
+class FontFace;
+
 class TextLayout {
 public:
     static constexpr double GUTTER = 2;
@@ -56,6 +58,9 @@ private:
     void layParagraph(const Input& in, int begin, int end);
     void placeLine(const Input& in, Line line, int paragraphStart, bool lastOfParagraph);
 
+    const FontFace& faceAt(const Input& in, int i) const { return *faces_[size_t((*in.styleOf)[size_t(i)])]; }
+
+    std::vector<const FontFace*> faces_;  // per style of the input
     std::vector<Line> lines_;
     std::vector<double> x_;
     std::vector<double> advance_;
