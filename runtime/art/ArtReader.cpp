@@ -1,7 +1,6 @@
 #include "runtime/art/ArtReader.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -14,7 +13,6 @@
 #include "runtime/art/Symbol.h"
 #include "runtime/art/Tween.h"
 #include "runtime/core/Value.h"
-#include "runtime/display/BitmapData.h"
 #include "runtime/system/ClassRegistry.h"
 
 namespace rt {
@@ -31,14 +29,12 @@ bool isPartElement(QStringView n) {
     return parts.contains(n.toString());
 }
 
-// The attributes every part takes: its name, its frames and the properties a timeline moves.
+// The attributes every part takes: its name, its frames and the properties a timeline moves (keys
+// take the same but the first two).
 const QStringList PLACEMENT = {QStringLiteral("name"),     QStringLiteral("frames"),  QStringLiteral("x"),
                                QStringLiteral("y"),        QStringLiteral("scale"),   QStringLiteral("scaleX"),
                                QStringLiteral("scaleY"),   QStringLiteral("rotation"), QStringLiteral("alpha"),
                                QStringLiteral("visible"),  QStringLiteral("tint"),    QStringLiteral("tintAmount")};
-const QStringList PAINT = {QStringLiteral("fill"),        QStringLiteral("fillAlpha"),   QStringLiteral("stroke"),
-                           QStringLiteral("strokeWidth"), QStringLiteral("strokeAlpha"), QStringLiteral("strokeCaps"),
-                           QStringLiteral("strokeJoints")};
 
 }  // namespace
 
@@ -412,9 +408,6 @@ void ArtReader::readPart(QXmlStreamReader& r, Symbol& s) {
         if (a.has(QStringLiteral("play"))) p.play = a.flag(QStringLiteral("play"), true) ? 1 : 0;
         break;
     }
-    for (const QString& n : PLACEMENT) a.has(n);
-    if (shape)
-        for (const QString& n : PAINT) a.has(n);
     const double clipLength = p.kind == ArtPart::Kind::Clip ? a.number(QStringLiteral("length"), 1) : 1;
     const bool preserve = r.attributes().value(QLatin1String("xml:space")) == QLatin1String("preserve");
     a.finish();

@@ -7,7 +7,9 @@
 #include "TextTestSupport.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/FontFace.h"
+#include "runtime/text/Font.h"
 #include "runtime/text/FontMap.h"
+#include "runtime/system/ClassRegistry.h"
 
 using namespace texttest;
 using displaytest::makeStage;
@@ -33,6 +35,11 @@ QImage render(const std::vector<Ref<rt::DisplayObject>>& objects, int w = 400, i
     return stage->renderImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// An embedded font class as the system declares them: no members of its own.
+class Font1 : public rt::Font {
+    RT_OBJECT("test.fonts::Font1")
+};
+
 /// Writes a picture next to the build for a person to look at, when DELMORA_KEEP_PICTURES is set.
 void keep(const QImage& image, const char* name) {
     if (qEnvironmentVariableIsEmpty("DELMORA_KEEP_PICTURES")) return;
@@ -40,6 +47,8 @@ void keep(const QImage& image, const char* name) {
 }
 
 }  // namespace
+
+RT_REGISTER_CLASS(Font1, "test.fonts.Font1", "rt.text.Font")
 
 TEST(TextFieldRender, VisualOrderTextIsDrawnExactlyLeftToRightOneGlyphPerCharacter) {
     // Each character drawn alone at its own box gives the same picture as the whole string: the
@@ -145,4 +154,15 @@ TEST(TextFieldRender, BoxDrawsBackgroundAndBorderAndClipsItsText) {
         for (int x = 10; x < 70; ++x)
             if (qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 80) ++red;
     EXPECT_GT(red, 30) << "the text takes its format's colour";
+}
+
+TEST(TextFieldRender, EmbeddedFontClassesRegisterAndCoverPersian) {
+    rt::Font::registerFont(u"test.fonts.Font1"_qs);
+    rt::Font::registerFont(u"test.fonts.NoSuchFont"_qs);
+    const auto fonts = rt::Font::enumerateFonts();
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0]->className(), u"test.fonts::Font1"_qs);
+    EXPECT_EQ(fonts[0]->fontName(), rt::FontMap::persianFamily());
+    EXPECT_TRUE(fonts[0]->hasGlyphs(SALAM + KETAB + u"abc \u06F1\uE824"_qs));
+    EXPECT_FALSE(fonts[0]->hasGlyphs(u"\u4E2D"_qs)) << "no face here draws Chinese";
 }
