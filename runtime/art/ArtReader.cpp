@@ -13,6 +13,7 @@
 #include "runtime/art/Symbol.h"
 #include "runtime/art/Tween.h"
 #include "runtime/core/Value.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/system/ClassRegistry.h"
 
 namespace rt {
