@@ -78,6 +78,10 @@ struct ArtReader::Attributes {
         reader.error(line, QStringLiteral("<%1 %2=\"%3\">: true or false is expected").arg(element, name, values.value(name)));
         return fallback;
     }
+    /// A whole number within 0 .. `most` (frame numbers, lengths, limits).
+    int count(const QString& name, int fallback, int most = 100000) {
+        return int(std::clamp(number(name, fallback), 0.0, double(most)));
+    }
     /// "#rgb" or "#rrggbb"; "none" when `none` may be answered.
     uint32_t color(const QString& name, uint32_t fallback, bool* none = nullptr) {
         if (!has(name)) return fallback;
@@ -146,7 +150,7 @@ std::shared_ptr<Symbol> ArtReader::readSymbol(QXmlStreamReader& r) {
     s->className = cls.isEmpty() ? QString() : ClassRegistry::qualified(cls);
     const QString base = a.text(QStringLiteral("base"));
     s->baseName = base.isEmpty() ? QString() : ClassRegistry::qualified(base);
-    s->frames = std::max(1, int(a.number(QStringLiteral("length"), 1)));
+    s->frames = std::max(1, a.count(QStringLiteral("length"), 1));
     a.finish();
     if (s->name.isEmpty()) s->name = s->className;
     if (s->name.isEmpty()) {
@@ -179,7 +183,7 @@ bool ArtReader::readChild(QXmlStreamReader& r, Symbol& s) {
         Attributes a(*this, r);
         FrameLabel l;
         l.name = a.text(QStringLiteral("name"));
-        l.frame = int(a.number(QStringLiteral("frame"), 0));
+        l.frame = a.count(QStringLiteral("frame"), 0);
         a.finish();
         if (l.name.isEmpty() || l.frame < 1) error(line, QStringLiteral("<label> needs a name and a frame of 1 or more"));
         else if (std::any_of(s.labels.begin(), s.labels.end(), [&](const FrameLabel& o) { return o.name == l.name; }))
@@ -215,7 +219,7 @@ int ArtReader::quietFrame(const Symbol& s, const QString& text) {
     const QString t = text.trimmed();
     bool ok = false;
     const int n = t.toInt(&ok);
-    if (ok) return n >= 1 ? n : 0;
+    if (ok) return n >= 1 && n <= 100000 ? n : 0;
     for (const FrameLabel& l : s.labels)
         if (l.name == t) return l.frame;
     return 0;
@@ -226,7 +230,7 @@ int ArtReader::frameOf(const Symbol& s, const QString& text, int line) {
     if (f > 0) return f;
     const QString t = text.trimmed();
     if (t.isEmpty()) error(line, QStringLiteral("a frame is expected"));
-    else error(line, QStringLiteral("\"%1\" is neither a frame number from 1 nor a label declared before it").arg(t));
+    else error(line, QStringLiteral("\"%1\" is neither a frame number (1 to 100000) nor a label declared before it").arg(t));
     return 0;
 }
 
@@ -371,7 +375,7 @@ void ArtReader::readPart(QXmlStreamReader& r, Symbol& s) {
         t.selectable = a.flag(QStringLiteral("selectable"), false);
         t.type = a.text(QStringLiteral("type"), t.type).toLower();
         t.password = a.flag(QStringLiteral("password"), false);
-        t.maxChars = int(a.number(QStringLiteral("maxChars"), 0));
+        t.maxChars = a.count(QStringLiteral("maxChars"), 0, INT_MAX);
         t.autoSize = a.text(QStringLiteral("autoSize"), t.autoSize).toLower();
         t.border = a.has(QStringLiteral("border"));
         t.borderColor = a.color(QStringLiteral("border"), 0);
@@ -409,7 +413,7 @@ void ArtReader::readPart(QXmlStreamReader& r, Symbol& s) {
         if (a.has(QStringLiteral("play"))) p.play = a.flag(QStringLiteral("play"), true) ? 1 : 0;
         break;
     }
-    const double clipLength = p.kind == ArtPart::Kind::Clip ? a.number(QStringLiteral("length"), 1) : 1;
+    const int clipLength = p.kind == ArtPart::Kind::Clip ? a.count(QStringLiteral("length"), 1) : 1;
     const bool preserve = r.attributes().value(QLatin1String("xml:space")) == QLatin1String("preserve");
     a.finish();
 
@@ -421,7 +425,7 @@ void ArtReader::readPart(QXmlStreamReader& r, Symbol& s) {
         inlineSymbol->name = s.name + u'/' + (p.name.isEmpty() ? QStringLiteral("clip@%1").arg(line) : p.name);
         inlineSymbol->file = source_;
         inlineSymbol->line = line;
-        inlineSymbol->frames = std::max(1, int(clipLength));
+        inlineSymbol->frames = std::max(1, clipLength);
     }
     QString content;
     while (!r.atEnd()) {

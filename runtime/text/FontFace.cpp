@@ -47,7 +47,10 @@ FontFace::FontFace(const QString& family, bool bold, bool italic, double size) :
 }
 
 const FontFace& FontFace::get(const QString& fontName, bool bold, bool italic, double size) {
+    // Sizes are kept within what a screen can show; absurd ones from data would only exhaust
+    // the glyph caches.
     if (!(size > 0) || !std::isfinite(size)) size = 12;
+    size = std::clamp(size, 1.0, MAX_SIZE);
     struct Key {
         QString name;
         bool bold, italic;

@@ -21,7 +21,9 @@ public:
         bool drawn = true;  // false for characters that take no room and show nothing
     };
 
-    /// The face for a format's font name, weight and slant at a pixel size.
+    static constexpr double MAX_SIZE = 1000;
+
+    /// The face for a format's font name, weight and slant at a pixel size (kept within 1 .. 1000).
     static const FontFace& get(const QString& fontName, bool bold, bool italic, double size);
 
     Glyph glyph(char16_t c) const;

@@ -236,7 +236,7 @@ void StageText::setFontFamily(const QString& name) {
 }
 
 void StageText::setFontSize(int size) {
-    fontSize_ = std::max(1, size);
+    fontSize_ = std::clamp(size, 1, 1000);
     styleChanged();
 }
 

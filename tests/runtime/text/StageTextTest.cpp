@@ -336,3 +336,28 @@ TEST_F(Editor, AnInputTextFieldTakesTypingUpToItsMaxCharsAfterAPressFocusesIt) {
     key(Keyboard::ENTER);
     EXPECT_EQ(f->text(), u"aXb"_qs) << "single-line fields take no Enter";
 }
+
+TEST_F(Editor, AMultilineEditorWrapsItsLinesWithinTheViewPort) {
+    auto e = editor(true);
+    e->setViewPort(rt::Rectangle(20, 20, 300, 150));
+    e->setFontSize(24);
+    e->setTextAlign(rt::TextFormatAlign::RIGHT);
+    e->setText(u"\u0633\u0644\u0627\u0645 \u062F\u0646\u06CC\u0627 \u0627\u06CC\u0646 \u06CC\u06A9 \u0645\u062A\u0646 "
+               "\u0641\u0627\u0631\u0633\u06CC \u0627\u0633\u062A \u0628\u0627 \u0686\u0646\u062F \u0648\u0627\u0698\u0647\n"
+               "with English 123 \u0648 \u06F1\u06F2\u06F3"_qs);
+    e->assignFocus();
+    const QImage image = stage->renderImage().convertToFormat(QImage::Format_RGB32);
+    if (!qEnvironmentVariableIsEmpty("DELMORA_KEEP_PICTURES")) image.save(QDir::temp().filePath(u"stagetext-multiline.png"_qs));
+    const auto inkRows = [&](int x0, int x1) {
+        int rows = 0;
+        for (int y = 20; y < 170; ++y) {
+            bool dark = false;
+            for (int x = x0; x < x1 && !dark; ++x) dark = qGray(image.pixel(x, y)) < 100;
+            rows += dark;
+        }
+        return rows;
+    };
+    EXPECT_GT(inkRows(20, 320), 60) << "three lines or more of text";
+    EXPECT_GT(inkRows(300, 320), 30) << "right-aligned lines reach the right edge";
+    EXPECT_EQ(inkRows(321, 400), 0) << "nothing past the view port";
+}
