@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/art/Symbol.h"
 #include "runtime/core/Error.h"
 #include "runtime/display/DisplayTicker.h"
 #include "runtime/system/ClassRegistry.h"
@@ -47,6 +48,10 @@ MovieClip::MovieClip() {
     touch();
 }
 
+MovieClip::MovieClip(const Symbol* art) : MovieClip() {
+    if (art) art->buildInto(this);
+}
+
 MovieClip::~MovieClip() = default;
 
 void MovieClip::touch() { touchPhase_ = phaseNow(); }
@@ -68,9 +73,11 @@ void MovieClip::startPlaying() {
     if (playing_) return;
     playing_ = true;
     touch();
-    auto& list = timelines().playing;
-    if (std::none_of(list.begin(), list.end(), [this](const auto& w) { return w.unsafeGet() == this; }))
-        list.emplace_back(this);
+    // A flag rather than a search of the list: screens start hundreds of clips in one frame.
+    if (!listed_) {
+        listed_ = true;
+        timelines().playing.emplace_back(this);
+    }
 }
 
 void MovieClip::play() { startPlaying(); }
@@ -197,7 +204,11 @@ void MovieClip::advancePlayingClips() {
     std::vector<WeakRef<MovieClip>> still;
     for (const auto& w : playing) {
         Ref<MovieClip> clip = w.lock();
-        if (!clip || !clip->playing_) continue;
+        if (!clip) continue;
+        if (!clip->playing_) {
+            clip->listed_ = false;
+            continue;
+        }
         still.push_back(w);
         if (clip->touchPhase_ == listenersPhase) continue;  // sent or started during this tick
         const int total = clip->totalFrames();

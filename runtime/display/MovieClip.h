@@ -20,10 +20,15 @@
 
 namespace rt {
 
+class Symbol;
+
 class MovieClip : public Sprite {
     RT_OBJECT("rt.display::MovieClip")
 public:
     MovieClip();
+    /// A clip showing a library symbol: its children, timeline and frame scripts are in place
+    /// when this constructor returns, before a subclass's constructor body runs (see Symbol).
+    explicit MovieClip(const Symbol* art);
     ~MovieClip() override;
 
     virtual int totalFrames() const { return totalFrames_; }
@@ -77,6 +82,7 @@ private:
     int totalFrames_ = 1;
     int currentFrame_ = 1;
     bool playing_ = false;
+    bool listed_ = false;   // in the list of clips the frame tick advances
     bool entered_ = false;  // the current frame's script has had its turn
     quint64 touchPhase_ = 0;
     std::vector<FrameLabel> labels_;
