@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "runtime/art/ArtLibrary.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     if (cli.isSet(QStringLiteral("storage"))) rt::Paths::setStorageRoot(cli.value(QStringLiteral("storage")));
     if (cli.isSet(QStringLiteral("trace"))) rt::Log::setEnabled(true);
     rt::Clock::useRealTime();
+    rt::ArtLibrary::loadDefault();  // symbols are made by name from here on
 
     auto* application = rt::NativeApplication::nativeApplication();
     application->setExitHandler([](int code) { QCoreApplication::exit(code); });

@@ -52,6 +52,15 @@ struct State {
 
 State& state() {
     static State s;
+    // From the first use on, the class registry names objects of art-only variants by the variant.
+    static const bool namesVariants = [] {
+        ClassRegistry::setInstanceNamer([](const Object* o) {
+            const QString n = ArtLibrary::classNameOf(o);
+            return n == o->className() ? QString() : n;
+        });
+        return true;
+    }();
+    (void)namesVariants;
     return s;
 }
 

@@ -11,6 +11,17 @@ QHash<QString, ClassInfo>& classes() {
     static QHash<QString, ClassInfo> c;
     return c;
 }
+std::function<QString(const Object*)>& instanceNamer() {
+    static std::function<QString(const Object*)> n;
+    return n;
+}
+QString classNameOf(const Object* o) {
+    if (instanceNamer()) {
+        QString n = instanceNamer()(o);
+        if (!n.isEmpty()) return n;
+    }
+    return o->className();
+}
 }  // namespace
 
 QString ClassRegistry::qualified(const QString& name) {
@@ -18,6 +29,10 @@ QString ClassRegistry::qualified(const QString& name) {
     int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) return name;
     return name.left(dot) + QStringLiteral("::") + name.mid(dot + 1);
+}
+
+void ClassRegistry::setInstanceNamer(std::function<QString(const Object*)> namer) {
+    instanceNamer() = std::move(namer);
 }
 
 void ClassRegistry::add(ClassInfo info) {
@@ -64,7 +79,7 @@ QString getQualifiedClassName(const Value& v) {
         double d = v.toNumber();
         return d == double(int32_t(d)) ? QStringLiteral("int") : QStringLiteral("Number");
     }
-    case Value::Type::Object: return v.object()->className();
+    case Value::Type::Object: return classNameOf(v.object());
     }
     return {};
 }
@@ -72,8 +87,9 @@ QString getQualifiedClassName(const Value& v) {
 bool isInstanceOf(const Object* o, const QString& className) {
     if (!o) return false;
     QString target = ClassRegistry::qualified(className);
-    if (o->className() == target) return true;
-    const ClassInfo* c = ClassRegistry::find(o->className());
+    const QString own = classNameOf(o);
+    if (own == target || o->className() == target) return true;
+    const ClassInfo* c = ClassRegistry::find(own);
     return c && c->isOrDerivesFrom(target);
 }
 

@@ -35,6 +35,9 @@ public:
     static Ref<Object> create(const QString& name);
     /// Normalises a name to "pkg.sub::Class".
     static QString qualified(const QString& name);
+    /// Lets the art library name the objects it built from art-only variants (which are made as
+    /// their base class): answers the variant's name, or an empty text to keep the object's own.
+    static void setInstanceNamer(std::function<QString(const Object*)> namer);
 };
 
 /// The qualified class name of a value ("String", "int", "Number", "Boolean", "null", "void" for

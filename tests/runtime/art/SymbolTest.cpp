@@ -134,6 +134,8 @@ TEST_F(Symbols, AnArtOnlyVariantIsItsBaseClassShowingItsOwnArt) {
     ASSERT_TRUE(card) << "made as an instance of its base";
     EXPECT_TRUE(rt::isInstanceOf(card, u"examples.Card"_qs));
     EXPECT_EQ(rt::ArtLibrary::classNameOf(card), u"examples::CardDark"_qs);
+    EXPECT_EQ(rt::getQualifiedClassName(rt::Value(card)), u"examples::CardDark"_qs) << "every caller sees the variant";
+    EXPECT_TRUE(rt::isInstanceOf(card, u"examples.CardDark"_qs));
     EXPECT_EQ(card->partsInConstructor, 4) << "the base's constructor saw the variant's parts";
     ASSERT_TRUE(card->title);
     EXPECT_EQ(card->title->getTextFormat()->color.toUint(), 0xFFFFFFu);
