@@ -169,7 +169,19 @@ bool OfficeStore::open(const QString& file, QString* error) {
     }
     sqlite3_busy_timeout(db_, 2000);
     if (!exec(kSchema)) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db_));
+        *error = QString::fromUtf8(sqlite3_errmsg(db_)) +
+                 QStringLiteral(" (a store made by an earlier version of the server? move %1 away to start with a new one)").arg(file);
+        return false;
+    }
+    // A store written by an earlier server lacks the columns this one reads; saying so beats
+    // failing on every request.
+    sqlite3_stmt* probe = nullptr;
+    const bool current =
+        sqlite3_prepare_v2(db_, "SELECT is_own, pen_path FROM referrals, letters WHERE letters.draft_type = '' LIMIT 0", -1, &probe, nullptr) ==
+        SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!current) {
+        *error = QStringLiteral("%1 was made by an earlier version of the server; move it away to start with a new store").arg(file);
         return false;
     }
     return true;
