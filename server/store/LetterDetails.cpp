@@ -63,10 +63,13 @@ WireValue receiver(qint64 position, const QString& name, const QString& copyType
 }  // namespace
 
 QByteArray LetterDetails::textPage(const QString& text) {
-    QByteArray utf8 = text.toUtf8().left(65535);
-    // Never cut a character in two.
-    while (!utf8.isEmpty() && (uchar(utf8.back()) & 0xC0) == 0x80) utf8.chop(1);
-    if (!utf8.isEmpty() && uchar(utf8.back()) >= 0xC0) utf8.chop(1);
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > 65535) {
+        // Cut where a character starts, never inside one.
+        qsizetype cut = 65535;
+        while (cut > 0 && (uchar(utf8[cut]) & 0xC0) == 0x80) --cut;
+        utf8.truncate(cut);
+    }
     QByteArray page;
     page.append(char((utf8.size() >> 8) & 0xFF)).append(char(utf8.size() & 0xFF)).append(utf8);
     return page;

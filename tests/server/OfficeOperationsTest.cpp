@@ -540,3 +540,15 @@ TEST_F(OfficeOperations, PickerListsPutTheDefaultFirst) {
     const V file = ok(maryam, "GetLetterTemplateFile", {V(templ.toInt())});
     EXPECT_TRUE(rt::net::bytesOf(file[QStringLiteral("Content")]).value_or(QByteArray()).startsWith("\x89PNG"));
 }
+
+TEST_F(OfficeOperations, ATextPageHoldsTheWholeTextWithItsLength) {
+    const Session ali = as(QStringLiteral("ali"));
+    const V row = items(whole(ali, "GetInboxByFolder", {V(nullptr)}).first)->at(0);
+    const V detail = ok(ali, "GetLetterDetail", {row[QStringLiteral("LetterCode")]});
+    const QByteArray page = rt::net::bytesOf(items(detail[QStringLiteral("Bodies")])->at(0)[QStringLiteral("FileImage")]).value_or(QByteArray());
+    ASSERT_GE(page.size(), 2);
+    const int length = (uchar(page[0]) << 8) | uchar(page[1]);
+    EXPECT_EQ(length, page.size() - 2);
+    // The demo letters' text ends with their subject, last letter included.
+    EXPECT_TRUE(QString::fromUtf8(page.mid(2)).endsWith(row[QStringLiteral("Subject")].toString())) << page.mid(2).toStdString();
+}
