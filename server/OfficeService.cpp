@@ -103,8 +103,10 @@ QHttpServerResponse OfficeService::post(const QHttpServerRequest& request) {
                                        QHttpServerResponse::StatusCode(answer.raw->first));
         return xml(SoapMessage::reply(*op, answer.result, answer.itemCount));
     } catch (const SoapFault& f) {
+        store_.abandonTransaction();
         return faultResponse(f);
     } catch (const std::exception& e) {
+        store_.abandonTransaction();
         std::fprintf(stderr, "officeserver: %s failed: %s\n", qPrintable(name), e.what());
         return faultResponse({QStringLiteral("s:Server"), QStringLiteral("Internal error"),
                               QString::fromUtf16(u"خطایی در سرور رخ داد؛ دوباره تلاش کنید."), {}});

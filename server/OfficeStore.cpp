@@ -256,6 +256,10 @@ std::optional<OfficeStore::Session> OfficeStore::session(const QString& ticket) 
     return found;
 }
 
+void OfficeStore::abandonTransaction() {
+    if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+}
+
 void OfficeStore::endSession(const QString& ticket) {
     Statement s = prepare("DELETE FROM sessions WHERE ticket = ?1");
     s.bind(1, ticket);
