@@ -182,12 +182,20 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             .bind(10, q(u"متن نامه: ") + q(kSubjects[i % subjects]));
         letter.step();
         const qint64 letterId = store.lastInsertId();
+        // The writer holds every letter through a referral of its own: a draft sits in its
+        // drafts, a sent letter is the parent of the referrals it sent.
+        auto own = store.prepare(
+            "INSERT INTO referrals (letter_id, sender_position_id, receiver_position_id, sent_ms, first_view_ms, is_own) "
+            "VALUES (?1, ?2, ?2, ?3, ?3, 1)");
+        own.bind(1, letterId).bind(2, writer).bind(3, created);
+        own.step();
+        const qint64 ownId = store.lastInsertId();
         if (draft) continue;
 
         auto refer = store.prepare(
             "INSERT INTO referrals (letter_id, sender_position_id, receiver_position_id, refer_type_id, "
-            "receiver_folder_id, sender_folder_id, sent_ms, first_view_ms, is_flagged, is_urgent, refer_text) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+            "receiver_folder_id, sender_folder_id, sent_ms, first_view_ms, is_flagged, is_urgent, refer_text, parent_id) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
         refer.bind(1, letterId).bind(2, writer).bind(3, receiver).bind(4, 1 + i % 4)
             .bind(5, i % 5 == 1 ? QVariant(folderOf[receiver][QStringLiteral("Inbox")]) : QVariant())
             .bind(6, i % 6 == 2 ? QVariant(folderOf[writer][QStringLiteral("SentItem")]) : QVariant())
@@ -195,8 +203,11 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             .bind(8, i % 2 == 0 ? QVariant(created + 2 * hour) : QVariant())
             .bind(9, i % 6 == 0 ? 1 : 0)
             .bind(10, i % 4 == 1 ? 1 : 0)
-            .bind(11, q(u"<p>لطفاً بررسی و اقدام شود.</p>"));
+            .bind(11, q(u"<p>لطفاً بررسی و اقدام شود.</p>")).bind(12, ownId);
         refer.step();
+        auto addressee = store.prepare("INSERT INTO letter_receivers (letter_id, position_id) VALUES (?1, ?2)");
+        addressee.bind(1, letterId).bind(2, receiver);
+        addressee.step();
 
         if (i % 3 == 1) {
             const int n = 1 + i % 2;
@@ -211,17 +222,39 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             const QString rel = QStringLiteral("attachments/letter-%1.txt").arg(letterId);
             QFile f(files.filePath(rel));
             if (f.open(QIODevice::WriteOnly)) f.write((q(u"پیوست نامه ") + q(kSubjects[i % subjects])).toUtf8());
-            auto att = store.prepare("INSERT INTO attachments (letter_id, name, extension, path, size) VALUES (?1, ?2, ?3, ?4, ?5)");
+            auto att = store.prepare(
+                "INSERT INTO attachments (letter_id, name, extension, path, size, creator_position_id, created_ms) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
             att.bind(1, letterId).bind(2, q(u"پیوست")).bind(3, QStringLiteral(".txt")).bind(4, QStringLiteral("/files/") + rel)
-                .bind(5, f.size());
+                .bind(5, f.size()).bind(6, writer).bind(7, created);
             att.step();
         }
     }
 
+    // Organisation archives (one closed to filing) and two personal archives per position.
+    const std::pair<const char16_t*, bool> archives[] = {
+        {u"بایگانی قراردادها", true}, {u"بایگانی مالی", true}, {u"بایگانی راکد", false}};
+    for (const auto& [name, canArchive] : archives) {
+        auto s = store.prepare("INSERT INTO archives (name, description, can_archive) VALUES (?1, ?2, ?3)");
+        s.bind(1, q(name)).bind(2, q(name)).bind(3, canArchive ? 1 : 0);
+        s.step();
+    }
+    for (qint64 pos : positionIds) {
+        for (const char16_t* name : {u"پرونده‌های شخصی", u"یادداشت‌های کاری"}) {
+            auto s = store.prepare("INSERT INTO personal_archives (position_id, name) VALUES (?1, ?2)");
+            s.bind(1, pos).bind(2, q(name));
+            s.step();
+        }
+    }
+
     for (int i = 0; i < positionIds.size(); ++i) {
+        // The first reminder of each position is about a letter in its inbox, when it has one.
+        auto inbox = store.prepare("SELECT id FROM referrals WHERE receiver_position_id = ?1 AND is_own = 0 ORDER BY id LIMIT 1");
+        inbox.bind(1, positionIds[i]);
+        const QVariant referId = inbox.step() ? inbox.value(0) : QVariant();
         for (int k = 0; k < 3; ++k) {
-            auto r = store.prepare("INSERT INTO reminders (position_id, letter_id, text, fire_ms, is_final) VALUES (?1, ?2, ?3, ?4, ?5)");
-            r.bind(1, positionIds[i]).bind(2, k == 0 ? QVariant(qint64(1 + i)) : QVariant())
+            auto r = store.prepare("INSERT INTO reminders (position_id, refer_id, text, fire_ms, is_final) VALUES (?1, ?2, ?3, ?4, ?5)");
+            r.bind(1, positionIds[i]).bind(2, k == 0 ? referId : QVariant())
                 .bind(3, k == 0 ? q(u"پیگیری پاسخ نامه") : k == 1 ? q(u"تماس با واحد خرید") : q(u"ارسال گزارش هفتگی"))
                 .bind(4, now + (k - 1) * day + i * hour).bind(5, k == 2 ? 1 : 0);
             r.step();
@@ -241,6 +274,71 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         a.bind(1, q(title)).bind(2, q(text)).bind(3, n == 2 ? QString() : QStringLiteral("/files/") + rel).bind(4, now - n * day);
         a.step();
     }
+    // What each position has ready for quick actions: a signature, fast archive, signature and
+    // referral commands, and stored referral texts.
+    const char16_t* departments[] = {u"واحد مالی", u"واحد فناوری اطلاعات", u"دبیرخانه", u"واحد حقوقی"};
+    for (int i = 0; i < positionIds.size(); ++i) {
+        const qint64 pos = positionIds[i];
+        auto dep = store.prepare("UPDATE positions SET department = ?2 WHERE id = ?1");
+        dep.bind(1, pos).bind(2, q(departments[i % 4]));
+        dep.step();
+        auto sig = store.prepare("INSERT INTO signatures (position_id, name) VALUES (?1, ?2)");
+        sig.bind(1, pos).bind(2, q(u"امضای اصلی"));
+        sig.step();
+        const qint64 signature = store.lastInsertId();
+        auto fs = store.prepare("INSERT INTO fast_signatures (position_id, title, signature_id) VALUES (?1, ?2, ?3)");
+        fs.bind(1, pos).bind(2, q(u"امضا و تأیید")).bind(3, signature);
+        fs.step();
+        auto fa = store.prepare("INSERT INTO fast_archives (position_id, title, kind, archive_id, move_out) VALUES (?1, ?2, 1, 1, 1)");
+        fa.bind(1, pos).bind(2, q(u"بایگانی در قراردادها"));
+        fa.step();
+        auto pa = store.prepare(
+            "INSERT INTO fast_archives (position_id, title, kind, archive_id, move_out) "
+            "SELECT ?1, ?2, 2, MIN(id), 0 FROM personal_archives WHERE position_id = ?1");
+        pa.bind(1, pos).bind(2, q(u"بایگانی شخصی"));
+        pa.step();
+        auto fr = store.prepare("INSERT INTO fast_refers (position_id, title, receiver_position_id, refer_type_id, text) VALUES (?1, ?2, ?3, 1, ?4)");
+        fr.bind(1, pos).bind(2, q(u"ارجاع به دبیرخانه")).bind(3, positionIds[(i + 1) % positionIds.size()]).bind(4, q(u"جهت اقدام لازم"));
+        fr.step();
+        for (const char16_t* t : {u"جهت اقدام لازم", u"جهت استحضار", u"لطفاً پیگیری شود."}) {
+            auto rt = store.prepare("INSERT INTO reserved_refer_texts (position_id, text) VALUES (?1, ?2)");
+            rt.bind(1, pos).bind(2, q(t));
+            rt.step();
+        }
+    }
+
+    // What the composer offers: case folders, secretariat formats, templates with their
+    // background pictures, stored subjects.
+    for (const char16_t* name : {u"پرونده‌های عمومی", u"قراردادها", u"مکاتبات مالی"}) {
+        auto s = store.prepare("INSERT INTO case_folders (name) VALUES (?1)");
+        s.bind(1, q(name));
+        s.step();
+    }
+    for (const char16_t* name : {u"دبیرخانه مرکزی - داخلی", u"دبیرخانه مرکزی - صادره"}) {
+        auto s = store.prepare("INSERT INTO secretariat_formats (name) VALUES (?1)");
+        s.bind(1, q(name));
+        s.step();
+    }
+    files.mkpath(QStringLiteral("templates"));
+    int t = 0;
+    for (const char16_t* name : {u"سربرگ رسمی", u"فرم درخواست"}) {
+        const QString rel = QStringLiteral("templates/template-%1.png").arg(++t);
+        QImage page(595, 842, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        p.fillRect(0, 0, 595, 60, colors[t % 5]);
+        p.end();
+        page.save(files.filePath(rel), "PNG");
+        auto s = store.prepare("INSERT INTO templates (name, case_folder_id, picture_path) VALUES (?1, 1, ?2)");
+        s.bind(1, q(name)).bind(2, rel);
+        s.step();
+    }
+    for (const char16_t* text : {u"درخواست مرخصی", u"گزارش کار", u"درخواست خرید"}) {
+        auto s = store.prepare("INSERT INTO reserved_subjects (text) VALUES (?1)");
+        s.bind(1, q(text));
+        s.step();
+    }
+
     for (const char16_t* t : kTips) {
         auto s = store.prepare("INSERT INTO day_tips (text) VALUES (?1)");
         s.bind(1, q(t));

@@ -5,8 +5,15 @@
 #include <QHttpServer>
 #include <QMimeDatabase>
 
+#include "LowDelayTcpServer.h"
 #include "PasswordHash.h"
 #include "WsdlWriter.h"
+#include "handlers/ComposerHandlers.h"
+#include "handlers/LetterActionHandlers.h"
+#include "handlers/LetterBodyHandlers.h"
+#include "handlers/LetterBoxHandlers.h"
+#include "handlers/ReminderHandlers.h"
+#include "handlers/WorkbenchHandlers.h"
 
 namespace office {
 
@@ -55,7 +62,15 @@ OfficeService::OfficeService(OfficeStore& store, QString filesDir, bool withTest
 
 OfficeService::~OfficeService() = default;
 
-quint16 OfficeService::listen(const QHostAddress& address, quint16 port) { return http_->listen(address, port); }
+quint16 OfficeService::listen(const QHostAddress& address, quint16 port) {
+    auto* tcp = new LowDelayTcpServer(http_.get());
+    if (!tcp->listen(address, port)) {
+        delete tcp;
+        return 0;
+    }
+    http_->bind(tcp);
+    return tcp->serverPort();
+}
 
 QHttpServerResponse OfficeService::description(const QHttpServerRequest& request) const {
     const QUrlQuery query = request.query();
@@ -88,8 +103,10 @@ QHttpServerResponse OfficeService::post(const QHttpServerRequest& request) {
                                        QHttpServerResponse::StatusCode(answer.raw->first));
         return xml(SoapMessage::reply(*op, answer.result, answer.itemCount));
     } catch (const SoapFault& f) {
+        store_.abandonTransaction();
         return faultResponse(f);
     } catch (const std::exception& e) {
+        store_.abandonTransaction();
         std::fprintf(stderr, "officeserver: %s failed: %s\n", qPrintable(name), e.what());
         return faultResponse({QStringLiteral("s:Server"), QStringLiteral("Internal error"),
                               QString::fromUtf16(u"خطایی در سرور رخ داد؛ دوباره تلاش کنید."), {}});
@@ -180,6 +197,13 @@ void OfficeService::addHandlers() {
 
     handlers_.insert(QStringLiteral("GetServerDateTime"),
                      [](Call&) { return Answer{WireValue::dateTime(QDateTime::currentDateTime()), {}, {}}; });
+
+    WorkbenchHandlers::add(handlers_, store_);
+    ReminderHandlers::add(handlers_, store_);
+    LetterBoxHandlers::add(handlers_, store_);
+    LetterActionHandlers::add(handlers_, store_, filesDir_);
+    ComposerHandlers::add(handlers_, store_, filesDir_);
+    LetterBodyHandlers::add(handlers_, store_, filesDir_);
 
     // Test operations: they answer what they were sent, so that every kind of value can be
     // checked both ways, and fail in the ways a real server can.

@@ -9,6 +9,7 @@ namespace office {
 namespace {
 
 constexpr qint64 kSessionIdleMs = 24LL * 60 * 60 * 1000;
+constexpr qint64 kSessionTouchMs = 60LL * 1000;
 
 const char* kSchema = R"sql(
 PRAGMA journal_mode = WAL;
@@ -20,7 +21,8 @@ CREATE TABLE IF NOT EXISTS users (
 CREATE TABLE IF NOT EXISTS positions (
   id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id), employee_id INTEGER NOT NULL,
   person_name TEXT NOT NULL, title TEXT NOT NULL, image_path TEXT NOT NULL DEFAULT '',
-  is_default INTEGER NOT NULL DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0);
+  is_default INTEGER NOT NULL DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0,
+  department TEXT NOT NULL DEFAULT '');
 CREATE TABLE IF NOT EXISTS sessions (
   ticket TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id), username TEXT NOT NULL,
   last_used_ms INTEGER NOT NULL);
@@ -33,7 +35,9 @@ CREATE TABLE IF NOT EXISTS letters (
   id INTEGER PRIMARY KEY, subject TEXT NOT NULL, number TEXT, letter_date_ms INTEGER NOT NULL,
   created_ms INTEGER NOT NULL, creator_position_id INTEGER NOT NULL REFERENCES positions(id),
   letter_type TEXT NOT NULL DEFAULT 'Internal', confidential_type_id INTEGER NOT NULL DEFAULT 1,
-  is_draft INTEGER NOT NULL DEFAULT 0, deadline_ms INTEGER, body_text TEXT NOT NULL DEFAULT '');
+  is_draft INTEGER NOT NULL DEFAULT 0, deadline_ms INTEGER, body_text TEXT NOT NULL DEFAULT '',
+  secretariat_format_id INTEGER, signature_id INTEGER, case_folder_id INTEGER, sender_position_id INTEGER,
+  template_id INTEGER, is_urgent INTEGER NOT NULL DEFAULT 0, draft_type TEXT NOT NULL DEFAULT 'WebEditor', sent_ms INTEGER);
 CREATE TABLE IF NOT EXISTS referrals (
   id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id), parent_id INTEGER,
   sender_position_id INTEGER NOT NULL REFERENCES positions(id),
@@ -41,19 +45,67 @@ CREATE TABLE IF NOT EXISTS referrals (
   refer_type_id INTEGER REFERENCES refer_types(id), receiver_folder_id INTEGER REFERENCES folders(id),
   sender_folder_id INTEGER REFERENCES folders(id), sent_ms INTEGER NOT NULL, first_view_ms INTEGER,
   is_flagged INTEGER NOT NULL DEFAULT 0, is_urgent INTEGER NOT NULL DEFAULT 0,
-  refer_text TEXT NOT NULL DEFAULT '', copy_type TEXT NOT NULL DEFAULT 'Original');
+  refer_text TEXT NOT NULL DEFAULT '', copy_type TEXT NOT NULL DEFAULT 'Original',
+  is_own INTEGER NOT NULL DEFAULT 0, receiver_deleted INTEGER NOT NULL DEFAULT 0,
+  moved_out INTEGER NOT NULL DEFAULT 0, sender_deleted INTEGER NOT NULL DEFAULT 0,
+  archive_id INTEGER, personal_archive_id INTEGER, archived_ms INTEGER,
+  send_type_id INTEGER NOT NULL DEFAULT 0, pen_path TEXT NOT NULL DEFAULT '', signed_ms INTEGER);
+CREATE INDEX IF NOT EXISTS referrals_receiver ON referrals (receiver_position_id, sent_ms);
+CREATE INDEX IF NOT EXISTS referrals_sender ON referrals (sender_position_id, sent_ms);
+CREATE INDEX IF NOT EXISTS referrals_letter ON referrals (letter_id);
+CREATE TABLE IF NOT EXISTS archives (
+  id INTEGER PRIMARY KEY, parent_id INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL,
+  description TEXT NOT NULL DEFAULT '', can_archive INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS personal_archives (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), parent_id INTEGER NOT NULL DEFAULT 0,
+  name TEXT NOT NULL, description TEXT NOT NULL DEFAULT '');
 CREATE TABLE IF NOT EXISTS notes (
   id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id),
   position_id INTEGER NOT NULL REFERENCES positions(id), created_ms INTEGER NOT NULL, text TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS attachments (
   id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id), name TEXT NOT NULL,
-  extension TEXT NOT NULL, path TEXT NOT NULL, size INTEGER NOT NULL);
+  extension TEXT NOT NULL, path TEXT NOT NULL, size INTEGER NOT NULL, creator_position_id INTEGER,
+  created_ms INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS letter_receivers (
+  id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id),
+  position_id INTEGER NOT NULL REFERENCES positions(id), copy_type TEXT NOT NULL DEFAULT 'Original');
+CREATE TABLE IF NOT EXISTS letter_bodies (
+  id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id), extension TEXT NOT NULL,
+  content BLOB NOT NULL, file_name TEXT, created_ms INTEGER NOT NULL, row_guid TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS templates (
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, case_folder_id INTEGER, picture_path TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS case_folders (
+  id INTEGER PRIMARY KEY, parent_id INTEGER, name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS secretariat_formats (
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, folder_required INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS reserved_subjects (id INTEGER PRIMARY KEY, text TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS body_jobs (
+  id TEXT PRIMARY KEY, letter_id INTEGER NOT NULL, position_id INTEGER NOT NULL, polls INTEGER NOT NULL DEFAULT 0,
+  path TEXT, error TEXT, created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS reminders (
   id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), letter_id INTEGER,
-  text TEXT NOT NULL, fire_ms INTEGER NOT NULL, is_final INTEGER NOT NULL DEFAULT 0);
+  text TEXT NOT NULL, fire_ms INTEGER NOT NULL, is_final INTEGER NOT NULL DEFAULT 0,
+  creator_position_id INTEGER, refer_id INTEGER);
 CREATE TABLE IF NOT EXISTS announcements (
   id INTEGER PRIMARY KEY, title TEXT NOT NULL, text TEXT NOT NULL, image_path TEXT NOT NULL DEFAULT '',
   created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS faxes (
+  id INTEGER PRIMARY KEY, referral_id INTEGER NOT NULL REFERENCES referrals(id), position_id INTEGER NOT NULL,
+  numbers TEXT NOT NULL, with_attachments INTEGER NOT NULL, sent_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS signatures (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS fast_archives (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), title TEXT NOT NULL,
+  kind INTEGER NOT NULL CHECK (kind IN (1, 2)), archive_id INTEGER NOT NULL, move_out INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS fast_signatures (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), title TEXT NOT NULL,
+  signature_id INTEGER NOT NULL REFERENCES signatures(id));
+CREATE TABLE IF NOT EXISTS fast_refers (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), title TEXT NOT NULL,
+  receiver_position_id INTEGER NOT NULL REFERENCES positions(id), refer_type_id INTEGER, text TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS reserved_refer_texts (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), text TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS day_tips (id INTEGER PRIMARY KEY, text TEXT NOT NULL);
 )sql";
 
@@ -117,7 +169,19 @@ bool OfficeStore::open(const QString& file, QString* error) {
     }
     sqlite3_busy_timeout(db_, 2000);
     if (!exec(kSchema)) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db_));
+        *error = QString::fromUtf8(sqlite3_errmsg(db_)) +
+                 QStringLiteral(" (a store made by an earlier version of the server? move %1 away to start with a new one)").arg(file);
+        return false;
+    }
+    // A store written by an earlier server lacks the columns this one reads; saying so beats
+    // failing on every request.
+    sqlite3_stmt* probe = nullptr;
+    const bool current =
+        sqlite3_prepare_v2(db_, "SELECT is_own, pen_path FROM referrals, letters WHERE letters.draft_type = '' LIMIT 0", -1, &probe, nullptr) ==
+        SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!current) {
+        *error = QStringLiteral("%1 was made by an earlier version of the server; move it away to start with a new store").arg(file);
         return false;
     }
     return true;
@@ -184,10 +248,16 @@ std::optional<OfficeStore::Session> OfficeStore::session(const QString& ticket) 
     s.bind(1, ticket).bind(2, now - kSessionIdleMs);
     if (!s.step()) return std::nullopt;
     Session found{s.text(0), s.integer(1), s.text(2)};
-    Statement touch = prepare("UPDATE sessions SET last_used_ms = ?2 WHERE ticket = ?1");
-    touch.bind(1, ticket).bind(2, now);
+    // The idle limit is a day: noting the use once a minute is enough, and spares every read
+    // a write to disk.
+    Statement touch = prepare("UPDATE sessions SET last_used_ms = ?2 WHERE ticket = ?1 AND last_used_ms < ?3");
+    touch.bind(1, ticket).bind(2, now).bind(3, now - kSessionTouchMs);
     touch.step();
     return found;
+}
+
+void OfficeStore::abandonTransaction() {
+    if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
 }
 
 void OfficeStore::endSession(const QString& ticket) {

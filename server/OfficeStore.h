@@ -62,6 +62,9 @@ public:
     bool exec(const char* sql);
     Statement prepare(const char* sql) { return Statement(db_, sql); }
     qint64 lastInsertId() const;
+    /// Rolls back a transaction a failed request left open, so its half-done writes neither
+    /// stay nor get committed with the next request's.
+    void abandonTransaction();
 
     bool hasUsers();
     std::optional<User> userByName(const QString& username);
