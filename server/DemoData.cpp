@@ -182,12 +182,20 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             .bind(10, q(u"متن نامه: ") + q(kSubjects[i % subjects]));
         letter.step();
         const qint64 letterId = store.lastInsertId();
+        // The writer holds every letter through a referral of its own: a draft sits in its
+        // drafts, a sent letter is the parent of the referrals it sent.
+        auto own = store.prepare(
+            "INSERT INTO referrals (letter_id, sender_position_id, receiver_position_id, sent_ms, first_view_ms, is_own) "
+            "VALUES (?1, ?2, ?2, ?3, ?3, 1)");
+        own.bind(1, letterId).bind(2, writer).bind(3, created);
+        own.step();
+        const qint64 ownId = store.lastInsertId();
         if (draft) continue;
 
         auto refer = store.prepare(
             "INSERT INTO referrals (letter_id, sender_position_id, receiver_position_id, refer_type_id, "
-            "receiver_folder_id, sender_folder_id, sent_ms, first_view_ms, is_flagged, is_urgent, refer_text) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+            "receiver_folder_id, sender_folder_id, sent_ms, first_view_ms, is_flagged, is_urgent, refer_text, parent_id) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
         refer.bind(1, letterId).bind(2, writer).bind(3, receiver).bind(4, 1 + i % 4)
             .bind(5, i % 5 == 1 ? QVariant(folderOf[receiver][QStringLiteral("Inbox")]) : QVariant())
             .bind(6, i % 6 == 2 ? QVariant(folderOf[writer][QStringLiteral("SentItem")]) : QVariant())
@@ -195,7 +203,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             .bind(8, i % 2 == 0 ? QVariant(created + 2 * hour) : QVariant())
             .bind(9, i % 6 == 0 ? 1 : 0)
             .bind(10, i % 4 == 1 ? 1 : 0)
-            .bind(11, q(u"<p>لطفاً بررسی و اقدام شود.</p>"));
+            .bind(11, q(u"<p>لطفاً بررسی و اقدام شود.</p>")).bind(12, ownId);
         refer.step();
 
         if (i % 3 == 1) {
@@ -218,10 +226,30 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         }
     }
 
+    // Organisation archives (one closed to filing) and two personal archives per position.
+    const std::pair<const char16_t*, bool> archives[] = {
+        {u"بایگانی قراردادها", true}, {u"بایگانی مالی", true}, {u"بایگانی راکد", false}};
+    for (const auto& [name, canArchive] : archives) {
+        auto s = store.prepare("INSERT INTO archives (name, description, can_archive) VALUES (?1, ?2, ?3)");
+        s.bind(1, q(name)).bind(2, q(name)).bind(3, canArchive ? 1 : 0);
+        s.step();
+    }
+    for (qint64 pos : positionIds) {
+        for (const char16_t* name : {u"پرونده‌های شخصی", u"یادداشت‌های کاری"}) {
+            auto s = store.prepare("INSERT INTO personal_archives (position_id, name) VALUES (?1, ?2)");
+            s.bind(1, pos).bind(2, q(name));
+            s.step();
+        }
+    }
+
     for (int i = 0; i < positionIds.size(); ++i) {
+        // The first reminder of each position is about a letter in its inbox, when it has one.
+        auto inbox = store.prepare("SELECT id FROM referrals WHERE receiver_position_id = ?1 AND is_own = 0 ORDER BY id LIMIT 1");
+        inbox.bind(1, positionIds[i]);
+        const QVariant referId = inbox.step() ? inbox.value(0) : QVariant();
         for (int k = 0; k < 3; ++k) {
-            auto r = store.prepare("INSERT INTO reminders (position_id, letter_id, text, fire_ms, is_final) VALUES (?1, ?2, ?3, ?4, ?5)");
-            r.bind(1, positionIds[i]).bind(2, k == 0 ? QVariant(qint64(1 + i)) : QVariant())
+            auto r = store.prepare("INSERT INTO reminders (position_id, refer_id, text, fire_ms, is_final) VALUES (?1, ?2, ?3, ?4, ?5)");
+            r.bind(1, positionIds[i]).bind(2, k == 0 ? referId : QVariant())
                 .bind(3, k == 0 ? q(u"پیگیری پاسخ نامه") : k == 1 ? q(u"تماس با واحد خرید") : q(u"ارسال گزارش هفتگی"))
                 .bind(4, now + (k - 1) * day + i * hour).bind(5, k == 2 ? 1 : 0);
             r.step();

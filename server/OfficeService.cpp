@@ -7,6 +7,8 @@
 
 #include "PasswordHash.h"
 #include "WsdlWriter.h"
+#include "handlers/ReminderHandlers.h"
+#include "handlers/WorkbenchHandlers.h"
 
 namespace office {
 
@@ -180,6 +182,9 @@ void OfficeService::addHandlers() {
 
     handlers_.insert(QStringLiteral("GetServerDateTime"),
                      [](Call&) { return Answer{WireValue::dateTime(QDateTime::currentDateTime()), {}, {}}; });
+
+    WorkbenchHandlers::add(handlers_, store_);
+    ReminderHandlers::add(handlers_, store_);
 
     // Test operations: they answer what they were sent, so that every kind of value can be
     // checked both ways, and fail in the ways a real server can.

@@ -33,7 +33,9 @@ CREATE TABLE IF NOT EXISTS letters (
   id INTEGER PRIMARY KEY, subject TEXT NOT NULL, number TEXT, letter_date_ms INTEGER NOT NULL,
   created_ms INTEGER NOT NULL, creator_position_id INTEGER NOT NULL REFERENCES positions(id),
   letter_type TEXT NOT NULL DEFAULT 'Internal', confidential_type_id INTEGER NOT NULL DEFAULT 1,
-  is_draft INTEGER NOT NULL DEFAULT 0, deadline_ms INTEGER, body_text TEXT NOT NULL DEFAULT '');
+  is_draft INTEGER NOT NULL DEFAULT 0, deadline_ms INTEGER, body_text TEXT NOT NULL DEFAULT '',
+  secretariat_format_id INTEGER, signature_id INTEGER, case_folder_id INTEGER, sender_position_id INTEGER,
+  template_id INTEGER, is_urgent INTEGER NOT NULL DEFAULT 0, draft_type TEXT NOT NULL DEFAULT 'WebEditor', sent_ms INTEGER);
 CREATE TABLE IF NOT EXISTS referrals (
   id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id), parent_id INTEGER,
   sender_position_id INTEGER NOT NULL REFERENCES positions(id),
@@ -41,7 +43,20 @@ CREATE TABLE IF NOT EXISTS referrals (
   refer_type_id INTEGER REFERENCES refer_types(id), receiver_folder_id INTEGER REFERENCES folders(id),
   sender_folder_id INTEGER REFERENCES folders(id), sent_ms INTEGER NOT NULL, first_view_ms INTEGER,
   is_flagged INTEGER NOT NULL DEFAULT 0, is_urgent INTEGER NOT NULL DEFAULT 0,
-  refer_text TEXT NOT NULL DEFAULT '', copy_type TEXT NOT NULL DEFAULT 'Original');
+  refer_text TEXT NOT NULL DEFAULT '', copy_type TEXT NOT NULL DEFAULT 'Original',
+  is_own INTEGER NOT NULL DEFAULT 0, receiver_deleted INTEGER NOT NULL DEFAULT 0,
+  moved_out INTEGER NOT NULL DEFAULT 0, sender_deleted INTEGER NOT NULL DEFAULT 0,
+  archive_id INTEGER, personal_archive_id INTEGER, archived_ms INTEGER,
+  send_type_id INTEGER NOT NULL DEFAULT 0, pen_path TEXT NOT NULL DEFAULT '', signed_ms INTEGER);
+CREATE INDEX IF NOT EXISTS referrals_receiver ON referrals (receiver_position_id, sent_ms);
+CREATE INDEX IF NOT EXISTS referrals_sender ON referrals (sender_position_id, sent_ms);
+CREATE INDEX IF NOT EXISTS referrals_letter ON referrals (letter_id);
+CREATE TABLE IF NOT EXISTS archives (
+  id INTEGER PRIMARY KEY, parent_id INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL,
+  description TEXT NOT NULL DEFAULT '', can_archive INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS personal_archives (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), parent_id INTEGER NOT NULL DEFAULT 0,
+  name TEXT NOT NULL, description TEXT NOT NULL DEFAULT '');
 CREATE TABLE IF NOT EXISTS notes (
   id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id),
   position_id INTEGER NOT NULL REFERENCES positions(id), created_ms INTEGER NOT NULL, text TEXT NOT NULL);
@@ -50,7 +65,8 @@ CREATE TABLE IF NOT EXISTS attachments (
   extension TEXT NOT NULL, path TEXT NOT NULL, size INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS reminders (
   id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), letter_id INTEGER,
-  text TEXT NOT NULL, fire_ms INTEGER NOT NULL, is_final INTEGER NOT NULL DEFAULT 0);
+  text TEXT NOT NULL, fire_ms INTEGER NOT NULL, is_final INTEGER NOT NULL DEFAULT 0,
+  creator_position_id INTEGER, refer_id INTEGER);
 CREATE TABLE IF NOT EXISTS announcements (
   id INTEGER PRIMARY KEY, title TEXT NOT NULL, text TEXT NOT NULL, image_path TEXT NOT NULL DEFAULT '',
   created_ms INTEGER NOT NULL);

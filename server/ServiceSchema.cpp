@@ -1,5 +1,7 @@
 #include "ServiceSchema.h"
 
+#include "ServiceTables.h"
+
 namespace office {
 
 namespace {
@@ -14,22 +16,10 @@ QList<FieldDef> sessionParams(std::initializer_list<FieldDef> rest = {}) {
 }  // namespace
 
 const QList<TypeDef>& ServiceSchema::types() {
-    static const QList<TypeDef> all = {
-        {QStringLiteral("UserCredentialModel"),
-         {{QStringLiteral("Password"), QStringLiteral("xs:string")}, {QStringLiteral("Username"), QStringLiteral("xs:string")}}},
-        {QStringLiteral("SignInModel"),
-         {{QStringLiteral("Ticket"), QStringLiteral("xs:string")}, {QStringLiteral("Username"), QStringLiteral("xs:string")}}},
-        {QStringLiteral("EmployeePositionModel"),
-         {{QStringLiteral("ImageUrl"), QStringLiteral("xs:string")},
-          {QStringLiteral("EmployeeId"), QStringLiteral("xs:string")},
-          {QStringLiteral("EmployeePositionId"), QStringLiteral("xs:string")},
-          {QStringLiteral("FullName"), QStringLiteral("xs:string")},
-          {QStringLiteral("IsDefault"), QStringLiteral("xs:boolean")}}},
-        {QStringLiteral("ClientConfigurationModel"),
-         {{QStringLiteral("CompanyLatinName"), QStringLiteral("xs:string")},
-          {QStringLiteral("CompanyLogoUrl"), QStringLiteral("xs:string")},
-          {QStringLiteral("CompanyName"), QStringLiteral("xs:string")},
-          {QStringLiteral("WebOfficeVersion"), QStringLiteral("xs:int")}}},
+    // The service's own types, then the records only the test operations use.
+    static const QList<TypeDef> all = [] {
+        QList<TypeDef> t = ServiceTables::types();
+        t.append({
         // Test records: one field of every kind, nesting and lists of records.
         {QStringLiteral("EchoModel"),
          {{QStringLiteral("Text"), QStringLiteral("xs:string")},
@@ -151,25 +141,14 @@ const QList<TypeDef>& ServiceSchema::types() {
           {QStringLiteral("ConfidentialTypeId"), QStringLiteral("xs:int")},
           {QStringLiteral("DeliveryTo"), QStringLiteral("xs:string")},
           {QStringLiteral("IconIndex"), QStringLiteral("xs:int")}}},
-    };
+        });
+        return t;
+    }();
     return all;
 }
 
 QList<OperationDef> ServiceSchema::operations(bool withTestOperations) {
-    QList<OperationDef> ops = {
-        {QStringLiteral("SignIn"),
-         {{QStringLiteral("applicationId"), QStringLiteral("xs:string")},
-          {QStringLiteral("credentials"), QStringLiteral("UserCredentialModel")}},
-         QStringLiteral("SignInModel")},
-        {QStringLiteral("SignOut"),
-         {{QStringLiteral("ticket"), QStringLiteral("xs:string")}, {QStringLiteral("userName"), QStringLiteral("xs:string")}},
-         QStringLiteral("xs:boolean")},
-        {QStringLiteral("GetUserEmployeePosition"),
-         {{QStringLiteral("ticket"), QStringLiteral("xs:string")}, {QStringLiteral("userName"), QStringLiteral("xs:string")}},
-         QStringLiteral("ArrayOfEmployeePositionModel")},
-        {QStringLiteral("GetClientConfiguration"), {}, QStringLiteral("ClientConfigurationModel")},
-        {QStringLiteral("GetServerDateTime"), {}, QStringLiteral("xs:dateTime")},
-    };
+    QList<OperationDef> ops = ServiceTables::operations();
     if (withTestOperations) {
         ops.append({QStringLiteral("Echo"),
                     sessionParams({{QStringLiteral("text"), QStringLiteral("xs:string")},
