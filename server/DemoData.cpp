@@ -269,6 +269,39 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         a.bind(1, q(title)).bind(2, q(text)).bind(3, n == 2 ? QString() : QStringLiteral("/files/") + rel).bind(4, now - n * day);
         a.step();
     }
+    // What each position has ready for quick actions: a signature, fast archive, signature and
+    // referral commands, and stored referral texts.
+    const char16_t* departments[] = {u"واحد مالی", u"واحد فناوری اطلاعات", u"دبیرخانه", u"واحد حقوقی"};
+    for (int i = 0; i < positionIds.size(); ++i) {
+        const qint64 pos = positionIds[i];
+        auto dep = store.prepare("UPDATE positions SET department = ?2 WHERE id = ?1");
+        dep.bind(1, pos).bind(2, q(departments[i % 4]));
+        dep.step();
+        auto sig = store.prepare("INSERT INTO signatures (position_id, name) VALUES (?1, ?2)");
+        sig.bind(1, pos).bind(2, q(u"امضای اصلی"));
+        sig.step();
+        const qint64 signature = store.lastInsertId();
+        auto fs = store.prepare("INSERT INTO fast_signatures (position_id, title, signature_id) VALUES (?1, ?2, ?3)");
+        fs.bind(1, pos).bind(2, q(u"امضا و تأیید")).bind(3, signature);
+        fs.step();
+        auto fa = store.prepare("INSERT INTO fast_archives (position_id, title, kind, archive_id, move_out) VALUES (?1, ?2, 1, 1, 1)");
+        fa.bind(1, pos).bind(2, q(u"بایگانی در قراردادها"));
+        fa.step();
+        auto pa = store.prepare(
+            "INSERT INTO fast_archives (position_id, title, kind, archive_id, move_out) "
+            "SELECT ?1, ?2, 2, MIN(id), 0 FROM personal_archives WHERE position_id = ?1");
+        pa.bind(1, pos).bind(2, q(u"بایگانی شخصی"));
+        pa.step();
+        auto fr = store.prepare("INSERT INTO fast_refers (position_id, title, receiver_position_id, refer_type_id, text) VALUES (?1, ?2, ?3, 1, ?4)");
+        fr.bind(1, pos).bind(2, q(u"ارجاع به دبیرخانه")).bind(3, positionIds[(i + 1) % positionIds.size()]).bind(4, q(u"جهت اقدام لازم"));
+        fr.step();
+        for (const char16_t* t : {u"جهت اقدام لازم", u"جهت استحضار", u"لطفاً پیگیری شود."}) {
+            auto rt = store.prepare("INSERT INTO reserved_refer_texts (position_id, text) VALUES (?1, ?2)");
+            rt.bind(1, pos).bind(2, q(t));
+            rt.step();
+        }
+    }
+
     for (const char16_t* t : kTips) {
         auto s = store.prepare("INSERT INTO day_tips (text) VALUES (?1)");
         s.bind(1, q(t));

@@ -7,6 +7,8 @@
 
 #include "PasswordHash.h"
 #include "WsdlWriter.h"
+#include "handlers/LetterActionHandlers.h"
+#include "handlers/LetterBoxHandlers.h"
 #include "handlers/ReminderHandlers.h"
 #include "handlers/WorkbenchHandlers.h"
 
@@ -185,6 +187,8 @@ void OfficeService::addHandlers() {
 
     WorkbenchHandlers::add(handlers_, store_);
     ReminderHandlers::add(handlers_, store_);
+    LetterBoxHandlers::add(handlers_, store_);
+    LetterActionHandlers::add(handlers_, store_, filesDir_);
 
     // Test operations: they answer what they were sent, so that every kind of value can be
     // checked both ways, and fail in the ways a real server can.

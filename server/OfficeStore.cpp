@@ -20,7 +20,8 @@ CREATE TABLE IF NOT EXISTS users (
 CREATE TABLE IF NOT EXISTS positions (
   id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id), employee_id INTEGER NOT NULL,
   person_name TEXT NOT NULL, title TEXT NOT NULL, image_path TEXT NOT NULL DEFAULT '',
-  is_default INTEGER NOT NULL DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0);
+  is_default INTEGER NOT NULL DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0,
+  department TEXT NOT NULL DEFAULT '');
 CREATE TABLE IF NOT EXISTS sessions (
   ticket TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id), username TEXT NOT NULL,
   last_used_ms INTEGER NOT NULL);
@@ -70,6 +71,22 @@ CREATE TABLE IF NOT EXISTS reminders (
 CREATE TABLE IF NOT EXISTS announcements (
   id INTEGER PRIMARY KEY, title TEXT NOT NULL, text TEXT NOT NULL, image_path TEXT NOT NULL DEFAULT '',
   created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS faxes (
+  id INTEGER PRIMARY KEY, referral_id INTEGER NOT NULL REFERENCES referrals(id), position_id INTEGER NOT NULL,
+  numbers TEXT NOT NULL, with_attachments INTEGER NOT NULL, sent_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS signatures (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS fast_archives (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), title TEXT NOT NULL,
+  kind INTEGER NOT NULL CHECK (kind IN (1, 2)), archive_id INTEGER NOT NULL, move_out INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS fast_signatures (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), title TEXT NOT NULL,
+  signature_id INTEGER NOT NULL REFERENCES signatures(id));
+CREATE TABLE IF NOT EXISTS fast_refers (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), title TEXT NOT NULL,
+  receiver_position_id INTEGER NOT NULL REFERENCES positions(id), refer_type_id INTEGER, text TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS reserved_refer_texts (
+  id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), text TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS day_tips (id INTEGER PRIMARY KEY, text TEXT NOT NULL);
 )sql";
 
