@@ -1,0 +1,280 @@
+// The operation callers against the stand-in office server: what they send is what the server
+// reads, the pages add up, and what a write operation changes shows in the next read.
+#include <gtest/gtest.h>
+
+#include "contents/PageData.h"
+#include "src/support/SoapTestSupport.h"
+#include "webService/WebEvent.h"
+#include "webService/WebServiceSaver.h"
+#include "webService/myWebService.h"
+#include "webService/types/ArchiveModel.h"
+#include "webService/types/EmployeePositionModel.h"
+#include "webService/types/InboxModel.h"
+#include "webService/types/LetterPersonModel.h"
+#include "webService/types/LetterReceiverModel.h"
+#include "webService/types/LetterReferDetailModel.h"
+#include "webService/types/NotifyModel.h"
+#include "webService/types/NotifyReceiverModel.h"
+#include "webService/types/SignIn.h"
+#include "webService/webCallers/AddLetterResponseReq.h"
+#include "webService/webCallers/AddReminder.h"
+#include "webService/webCallers/AdvancedStringSearchInbox.h"
+#include "webService/webCallers/ArchiveLetterReferReq.h"
+#include "webService/webCallers/ChangeReminderStatus.h"
+#include "webService/webCallers/DeleteReminder.h"
+#include "webService/webCallers/GetAnnouncement.h"
+#include "webService/webCallers/GetArchiveInboxByFolderReq.h"
+#include "webService/webCallers/GetArchiveListReq.h"
+#include "webService/webCallers/GetDayTips.h"
+#include "webService/webCallers/GetEmployeePositionReminder.h"
+#include "webService/webCallers/GetInboxByFolderReq.h"
+#include "webService/webCallers/GetInboxModel.h"
+#include "webService/webCallers/GetLetterReferReq.h"
+#include "webService/webCallers/GetReferReceiverContactReq.h"
+#include "webService/webCallers/GetUserEmployeePositionReq.h"
+#include "webService/webCallers/ReminderEmployeePosition.h"
+#include "webService/webCallers/SendLetterReferReq.h"
+#include "webService/webCallers/SetLetterReferFlag.h"
+#include "webService/webCallers/SetReadFlagReq.h"
+#include "webService/webCallers/SignInReq.h"
+
+using namespace soaptest;
+
+namespace {
+
+QStringList codesOf(const rt::Ref<rt::Vector>& letters) {
+    QStringList out;
+    for (const rt::Value& l : letters->items()) out << l.as<InboxModel>()->LetterCode;
+    return out;
+}
+
+class OperationsOnServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        myWebService::resetConnectin(server.address);
+        WebServiceSaver::changeGlobalIndex1();
+        WebServiceSaver::changeGlobalIndex2();
+        auto signIn = rt::make<SignInReq>();
+        ASSERT_TRUE(run(*signIn, [&] { signIn->load(server.user, server.password); }));
+        ASSERT_TRUE(signIn->data);
+        myWebService::setTicket(signIn->data->Ticket);
+        myWebService::setUserName(server.user);
+        auto positions = rt::make<GetUserEmployeePositionReq>(false, false);
+        ASSERT_TRUE(run(*positions, [&] { positions->load(); }));
+        for (const rt::Value& p : positions->data->items())
+            if (p.as<EmployeePositionModel>()->IsDefault) myWebService::setEmployeePositionId(p.as<EmployeePositionModel>()->EmployeePositionId);
+        ASSERT_FALSE(myWebService::employeePositionId().isEmpty());
+    }
+    void TearDown() override { myWebService::setTicket(QString()); }
+
+    // Loads and waits for the request to end; true when it completed, false when it failed.
+    template <class Load>
+    static bool run(WebServiceCaller& caller, Load load, QString* failure = nullptr) {
+        int state = 0;
+        const auto complete = caller.addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { state = 1; });
+        const auto unload = caller.addEventListener(rt::Event::UNLOAD, [&](rt::Event&) { state = 2; });
+        const auto failed = caller.addEventListener(WebEvent::NO_CONNECTTION, [&](rt::Event& e) {
+            auto& w = static_cast<WebEvent&>(e);
+            if (failure) *failure = QStringLiteral("%1 %2").arg(w.connectionProblemCode).arg(w.problemHint);
+        });
+        load();
+        pumpUntil([&] { return state != 0; });
+        caller.removeEventListener(rt::Event::COMPLETE, complete);
+        caller.removeEventListener(rt::Event::UNLOAD, unload);
+        caller.removeEventListener(WebEvent::NO_CONNECTTION, failed);
+        return state == 1;
+    }
+
+    rt::Ref<GetInboxByFolderReq> inbox(unsigned page, unsigned size) {
+        auto box = rt::make<GetInboxByFolderReq>(false, false);
+        EXPECT_TRUE(run(*box, [&] { box->load(rt::Value::null(), rt::Value(page), rt::Value(size)); }));
+        return box;
+    }
+    rt::Ref<InboxModel> letter(const QString& code) {
+        auto row = rt::make<GetInboxModel>(false, false);
+        EXPECT_TRUE(run(*row, [&] { row->load(code); }));
+        return row->data;
+    }
+
+    OfficeServer server;
+};
+
+}  // namespace
+
+TEST_F(OperationsOnServer, InboxPagesAddUpToTheWholeBox) {
+    auto whole = inbox(0, 1000);
+    const unsigned total = whole->itemCount;
+    ASSERT_GE(total, 3u);
+    EXPECT_EQ(unsigned(whole->data->length()), total);
+
+    QStringList paged;
+    unsigned pages = 0;
+    for (unsigned page = 0; paged.size() < int(total) && page < 100; ++page, ++pages) {
+        auto box = inbox(page, 2);
+        EXPECT_EQ(box->itemCount, total);
+        ASSERT_LE(box->data->length(), 2);
+        paged += codesOf(box->data);
+    }
+    EXPECT_EQ(paged, codesOf(whole->data));
+    EXPECT_EQ(inbox(pages + 1, 2)->data->length(), 0);
+}
+
+TEST_F(OperationsOnServer, ReadAndFollowFlagsShowInTheLettersRow) {
+    auto box = inbox(0, 50);
+    ASSERT_GT(box->data->length(), 0);
+    const QString code = box->data->at(0).as<InboxModel>()->LetterCode;
+
+    auto flag = rt::make<SetLetterReferFlag>();
+    ASSERT_TRUE(run(*flag, [&] { flag->load(code); }));
+    EXPECT_TRUE(letter(code)->IsFlagged);
+    ASSERT_TRUE(run(*flag, [&] { flag->load(code, false); }));
+    EXPECT_FALSE(letter(code)->IsFlagged);
+
+    auto read = rt::make<SetReadFlagReq>();
+    ASSERT_TRUE(run(*read, [&] { read->load(code); }));
+    EXPECT_FALSE(letter(code)->FirstViewDateStandard.isEmpty());
+}
+
+TEST_F(OperationsOnServer, ArchivingWithMoveTakesTheLetterOutOfTheInboxIntoTheArchive) {
+    auto archives = rt::make<GetArchiveListReq>(false);
+    ASSERT_TRUE(run(*archives, [&] { archives->load(); }));
+    rt::Ref<ArchiveModel> target;
+    for (const rt::Value& a : archives->data->items())
+        if (a.as<ArchiveModel>()->CanArchive && !target) target = a.ref<ArchiveModel>();
+    ASSERT_TRUE(target);
+
+    auto before = inbox(0, 1000);
+    ASSERT_GT(before->data->length(), 0);
+    const QString code = before->data->at(0).as<InboxModel>()->LetterCode;
+    auto archive = rt::make<ArchiveLetterReferReq>();
+    ASSERT_TRUE(run(*archive, [&] { archive->load(target->ArchiveId, code, true); }));
+
+    auto after = inbox(0, 1000);
+    EXPECT_EQ(after->itemCount, before->itemCount - 1);
+    EXPECT_FALSE(codesOf(after->data).contains(code));
+    auto filed = rt::make<GetArchiveInboxByFolderReq>(false, false);
+    ASSERT_TRUE(run(*filed, [&] { filed->load(rt::Value(target->ArchiveId), rt::Value(0), rt::Value(100)); }));
+    EXPECT_TRUE(codesOf(filed->data).contains(code));
+}
+
+TEST_F(OperationsOnServer, AReminderIsAddedListedDoneAndDeleted) {
+    auto receivers = rt::make<ReminderEmployeePosition>(false);
+    ASSERT_TRUE(run(*receivers, [&] { receivers->load(); }));
+    ASSERT_GT(receivers->data->length(), 0);
+    const QString receiver = receivers->data->at(0).as<NotifyReceiverModel>()->Code;
+
+    auto open = [&] {
+        auto list = rt::make<GetEmployeePositionReminder>(false, false);
+        EXPECT_TRUE(run(*list, [&] { list->load(0, 100, false); }));
+        return list;
+    };
+    auto done = [&] {
+        auto list = rt::make<GetEmployeePositionReminder>(false, false);
+        EXPECT_TRUE(run(*list, [&] { list->load(0, 100, true); }));
+        return list;
+    };
+    auto find = [](const rt::Ref<GetEmployeePositionReminder>& list, const QString& text) -> rt::Ref<NotifyModel> {
+        for (const rt::Value& n : list->data->items())
+            if (n.as<NotifyModel>()->NotifyText == text) return n.ref<NotifyModel>();
+        return {};
+    };
+
+    const QString text = QStringLiteral("پیگیری قرارداد تا پنجشنبه");
+    const unsigned openBefore = open()->itemCount;
+    auto add = rt::make<AddReminder>();
+    ASSERT_TRUE(run(*add, [&] {
+        add->load(rt::Array::of({rt::Value(receiver)}), QStringLiteral(""), text, rt::Date::fromTime(rt::Date::nowTime() + 86400000));
+    }));
+    auto listed = open();
+    EXPECT_EQ(listed->itemCount, openBefore + 1);
+    auto reminder = find(listed, text);
+    ASSERT_TRUE(reminder);
+
+    auto status = rt::make<ChangeReminderStatus>();
+    ASSERT_TRUE(run(*status, [&] { status->load(rt::Value(reminder->NotifyId), true); }));
+    EXPECT_FALSE(find(open(), text));
+    EXPECT_TRUE(find(done(), text));
+
+    auto remove = rt::make<DeleteReminder>();
+    ASSERT_TRUE(run(*remove, [&] { remove->load(rt::Value(reminder->NotifyId)); }));
+    EXPECT_FALSE(find(done(), text));
+    // A second deletion of the same reminder is refused, and the caller says so.
+    EXPECT_FALSE(run(*remove, [&] { remove->load(rt::Value(reminder->NotifyId)); }));
+}
+
+TEST_F(OperationsOnServer, AFreeTextSearchFindsALetterBySubject) {
+    auto box = inbox(0, 50);
+    ASSERT_GT(box->data->length(), 0);
+    const InboxModel* wanted = box->data->at(0).as<InboxModel>();
+    const QString words = wanted->Subject.section(QLatin1Char(' '), 0, 0);
+    ASSERT_FALSE(words.isEmpty());
+
+    auto search = rt::make<AdvancedStringSearchInbox>();
+    ASSERT_TRUE(run(*search, [&] { search->load(0, 100, words); }));
+    EXPECT_GE(search->itemCount, 1u);
+    EXPECT_TRUE(codesOf(search->data).contains(wanted->LetterCode));
+    for (const rt::Value& l : search->data->items()) EXPECT_TRUE(l.as<InboxModel>()->isLoadedBySearch);
+
+    ASSERT_TRUE(run(*search, [&] { search->load(0, 100, QStringLiteral("کلمه‌ای که در هیچ نامه‌ای نیست")); }));
+    EXPECT_EQ(search->itemCount, 0u);
+    EXPECT_EQ(search->data->length(), 0);
+}
+
+TEST_F(OperationsOnServer, AReferralAndANoteShowInTheLettersHistory) {
+    auto box = inbox(0, 50);
+    ASSERT_GT(box->data->length(), 0);
+    const QString code = box->data->at(0).as<InboxModel>()->LetterCode;
+
+    auto history = rt::make<GetLetterReferReq>(false, false);
+    ASSERT_TRUE(run(*history, [&] { history->load(code, 0, 100); }));
+    const unsigned before = history->itemCount;
+
+    auto contacts = rt::make<GetReferReceiverContactReq>();
+    ASSERT_TRUE(run(*contacts, [&] { contacts->load(); }));
+    ASSERT_GT(contacts->data->length(), 0);
+    const LetterPersonModel* person = nullptr;
+    for (const rt::Value& c : contacts->data->items())
+        if (!person && !c.as<LetterPersonModel>()->Code.isEmpty()) person = c.as<LetterPersonModel>();
+    ASSERT_TRUE(person);
+    auto receiver = rt::make<LetterReceiverModel>();
+    receiver->Code = person->Code;
+    receiver->ContactName = person->ContactName;
+    auto receivers = rt::make<rt::Vector>(LetterReceiverModel::staticClassName());
+    receivers->push(rt::Value(receiver));
+    receivers->push(rt::Value(rt::make<LetterReceiverModel>(true)));  // the form's empty row
+    auto codes = rt::make<rt::Vector>(QStringLiteral("String"));
+    codes->push(rt::Value(code));
+
+    auto refer = rt::make<SendLetterReferReq>();
+    QString failure;
+    ASSERT_TRUE(run(*refer, [&] { refer->load(codes, receivers, true); }, &failure)) << failure.toStdString();
+    ASSERT_TRUE(run(*history, [&] { history->load(code, 0, 100); }));
+    EXPECT_EQ(history->itemCount, before + 1);
+    EXPECT_EQ(history->pageData()->links1->length(), history->data->length());
+
+    auto note = rt::make<AddLetterResponseReq>();
+    ASSERT_TRUE(run(*note, [&] { note->load(code, QStringLiteral("بررسی شد")); }));
+    auto notes = letter(code)->Response;
+    ASSERT_TRUE(notes);
+    ASSERT_GT(notes->length(), 0);
+    EXPECT_EQ(notes->at(notes->length() - 1)[QStringLiteral("Text")].toString(), QStringLiteral("بررسی شد"));
+}
+
+TEST_F(OperationsOnServer, WorkbenchExtrasAnswer) {
+    auto tips = rt::make<GetDayTips>(false);
+    ASSERT_TRUE(run(*tips, [&] { tips->load(2); }));
+    EXPECT_EQ(tips->data->length(), 2);
+    auto news = rt::make<GetAnnouncement>(false);
+    ASSERT_TRUE(run(*news, [&] { news->load(); }));
+    EXPECT_GT(news->data->length(), 0);
+}
+
+TEST_F(OperationsOnServer, AnInvalidTicketFailsAWriteOperationToItsPage) {
+    myWebService::setTicket(QStringLiteral("not-a-ticket"));
+    auto flag = rt::make<SetLetterReferFlag>();
+    QString failure;
+    EXPECT_FALSE(run(*flag, [&] { flag->load(QStringLiteral("1")); }, &failure));
+    // The page hears a login problem, which the login manager answers by signing out.
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("%1 ").arg(WebEvent::error_loginProblem))) << failure.toStdString();
+}
