@@ -375,3 +375,33 @@ TEST_F(OperationCallers, NoWriteOperationAndNoBodyStatusIsEverAnsweredFromTheCac
         caller->cansel();
     }
 }
+
+TEST_F(OperationCallers, APickersOwnAgeLimitIsFixedWhenItIsCreated) {
+    // A reply stored at 09:45 is too old for a picker created at 10:00 (ten minutes back is
+    // 09:50); one stored at 09:55 still answers at 15:00, hours after the picker was created.
+    auto storeReply = [&](const QString& search) {
+        auto probe = rt::make<GetLetterReceiverContactReq>();
+        probe->load(search);
+        probe->cansel();
+        WebServiceSaver::save(*probe, *keyOfLastRequest(*probe), rt::Value(rt::Array::of({rt::Value(rt::Object::create())})));
+        ASSERT_TRUE(SavedDatas2::finishWrites());
+    };
+    auto servedAtOnce = [](GetLetterReceiverContactReq& picker, const QString& search) {
+        bool complete = false;
+        const auto id = picker.addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { complete = true; });
+        picker.load(search);
+        picker.removeEventListener(rt::Event::COMPLETE, id);
+        picker.cansel();
+        return complete;
+    };
+
+    storeReply(QStringLiteral("old"));     // 09:45
+    rt::Clock::advance(10 * kMinute);
+    storeReply(QStringLiteral("recent"));  // 09:55
+    rt::Clock::advance(5 * kMinute);
+    auto picker = rt::make<GetLetterReceiverContactReq>();  // 10:00
+    rt::Clock::advance(5 * 60 * kMinute);                   // 15:00
+    EXPECT_TRUE(servedAtOnce(*picker, QStringLiteral("recent")));
+    EXPECT_EQ(picker->data->length(), 1);
+    EXPECT_FALSE(servedAtOnce(*picker, QStringLiteral("old")));
+}
