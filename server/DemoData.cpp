@@ -205,6 +205,9 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             .bind(10, i % 4 == 1 ? 1 : 0)
             .bind(11, q(u"<p>لطفاً بررسی و اقدام شود.</p>")).bind(12, ownId);
         refer.step();
+        auto addressee = store.prepare("INSERT INTO letter_receivers (letter_id, position_id) VALUES (?1, ?2)");
+        addressee.bind(1, letterId).bind(2, receiver);
+        addressee.step();
 
         if (i % 3 == 1) {
             const int n = 1 + i % 2;
@@ -219,9 +222,11 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             const QString rel = QStringLiteral("attachments/letter-%1.txt").arg(letterId);
             QFile f(files.filePath(rel));
             if (f.open(QIODevice::WriteOnly)) f.write((q(u"پیوست نامه ") + q(kSubjects[i % subjects])).toUtf8());
-            auto att = store.prepare("INSERT INTO attachments (letter_id, name, extension, path, size) VALUES (?1, ?2, ?3, ?4, ?5)");
+            auto att = store.prepare(
+                "INSERT INTO attachments (letter_id, name, extension, path, size, creator_position_id, created_ms) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
             att.bind(1, letterId).bind(2, q(u"پیوست")).bind(3, QStringLiteral(".txt")).bind(4, QStringLiteral("/files/") + rel)
-                .bind(5, f.size());
+                .bind(5, f.size()).bind(6, writer).bind(7, created);
             att.step();
         }
     }
@@ -300,6 +305,38 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             rt.bind(1, pos).bind(2, q(t));
             rt.step();
         }
+    }
+
+    // What the composer offers: case folders, secretariat formats, templates with their
+    // background pictures, stored subjects.
+    for (const char16_t* name : {u"پرونده‌های عمومی", u"قراردادها", u"مکاتبات مالی"}) {
+        auto s = store.prepare("INSERT INTO case_folders (name) VALUES (?1)");
+        s.bind(1, q(name));
+        s.step();
+    }
+    for (const char16_t* name : {u"دبیرخانه مرکزی - داخلی", u"دبیرخانه مرکزی - صادره"}) {
+        auto s = store.prepare("INSERT INTO secretariat_formats (name) VALUES (?1)");
+        s.bind(1, q(name));
+        s.step();
+    }
+    files.mkpath(QStringLiteral("templates"));
+    int t = 0;
+    for (const char16_t* name : {u"سربرگ رسمی", u"فرم درخواست"}) {
+        const QString rel = QStringLiteral("templates/template-%1.png").arg(++t);
+        QImage page(595, 842, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        p.fillRect(0, 0, 595, 60, colors[t % 5]);
+        p.end();
+        page.save(files.filePath(rel), "PNG");
+        auto s = store.prepare("INSERT INTO templates (name, case_folder_id, picture_path) VALUES (?1, 1, ?2)");
+        s.bind(1, q(name)).bind(2, rel);
+        s.step();
+    }
+    for (const char16_t* text : {u"درخواست مرخصی", u"گزارش کار", u"درخواست خرید"}) {
+        auto s = store.prepare("INSERT INTO reserved_subjects (text) VALUES (?1)");
+        s.bind(1, q(text));
+        s.step();
     }
 
     for (const char16_t* t : kTips) {

@@ -7,7 +7,9 @@
 
 #include "PasswordHash.h"
 #include "WsdlWriter.h"
+#include "handlers/ComposerHandlers.h"
 #include "handlers/LetterActionHandlers.h"
+#include "handlers/LetterBodyHandlers.h"
 #include "handlers/LetterBoxHandlers.h"
 #include "handlers/ReminderHandlers.h"
 #include "handlers/WorkbenchHandlers.h"
@@ -189,6 +191,8 @@ void OfficeService::addHandlers() {
     ReminderHandlers::add(handlers_, store_);
     LetterBoxHandlers::add(handlers_, store_);
     LetterActionHandlers::add(handlers_, store_, filesDir_);
+    ComposerHandlers::add(handlers_, store_, filesDir_);
+    LetterBodyHandlers::add(handlers_, store_, filesDir_);
 
     // Test operations: they answer what they were sent, so that every kind of value can be
     // checked both ways, and fail in the ways a real server can.

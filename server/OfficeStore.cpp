@@ -63,7 +63,25 @@ CREATE TABLE IF NOT EXISTS notes (
   position_id INTEGER NOT NULL REFERENCES positions(id), created_ms INTEGER NOT NULL, text TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS attachments (
   id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id), name TEXT NOT NULL,
-  extension TEXT NOT NULL, path TEXT NOT NULL, size INTEGER NOT NULL);
+  extension TEXT NOT NULL, path TEXT NOT NULL, size INTEGER NOT NULL, creator_position_id INTEGER,
+  created_ms INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS letter_receivers (
+  id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id),
+  position_id INTEGER NOT NULL REFERENCES positions(id), copy_type TEXT NOT NULL DEFAULT 'Original');
+CREATE TABLE IF NOT EXISTS letter_bodies (
+  id INTEGER PRIMARY KEY, letter_id INTEGER NOT NULL REFERENCES letters(id), extension TEXT NOT NULL,
+  content BLOB NOT NULL, file_name TEXT, created_ms INTEGER NOT NULL, row_guid TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS templates (
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, case_folder_id INTEGER, picture_path TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS case_folders (
+  id INTEGER PRIMARY KEY, parent_id INTEGER, name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS secretariat_formats (
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, folder_required INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS reserved_subjects (id INTEGER PRIMARY KEY, text TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS body_jobs (
+  id TEXT PRIMARY KEY, letter_id INTEGER NOT NULL, position_id INTEGER NOT NULL, polls INTEGER NOT NULL DEFAULT 0,
+  path TEXT, error TEXT, created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS reminders (
   id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL REFERENCES positions(id), letter_id INTEGER,
   text TEXT NOT NULL, fire_ms INTEGER NOT NULL, is_final INTEGER NOT NULL DEFAULT 0,

@@ -7,7 +7,7 @@
 //   listening on http://127.0.0.1:PORT
 //   demo sign-in: user USER password PASSWORD
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QHostAddress>
 #include <cstdio>
@@ -18,7 +18,10 @@
 #include "PasswordHash.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Letters are rendered with Qt's text engine, which needs a GUI application; the server
+    // has no screen, so it draws offscreen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("officeserver"));
 
     QCommandLineParser cli;

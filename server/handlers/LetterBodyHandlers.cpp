@@ -1,0 +1,92 @@
+#include "LetterBodyHandlers.h"
+
+#include <QDir>
+#include <QUuid>
+
+#include "render/LetterPdf.h"
+#include "store/LetterDetails.h"
+#include "store/LetterRows.h"
+
+namespace office {
+
+namespace {
+
+using K = HandlerKit;
+
+// Polls that report progress before the PDF is rendered: 25, 50, 75, then the path.
+constexpr int kProgressPolls = 3;
+const QString kNoJob = QStringLiteral("00000000-0000-0000-0000-000000000000");
+
+WireValue status(double percent, const QVariant& url, const QString& error) {
+    WireValue s = WireValue::record();
+    s.set(QStringLiteral("CanDownload"), WireValue::boolean(url.isValid()))
+        .set(QStringLiteral("Error"), error.isEmpty() ? WireValue::nil() : WireValue::text(error))
+        .set(QStringLiteral("Percent"), WireValue::real(percent))
+        .set(QStringLiteral("Url"), url.isValid() ? WireValue::text(url.toString()) : WireValue::nil());
+    return s;
+}
+
+LetterPrint printOf(OfficeStore& store, qint64 letterId) {
+    auto s = store.prepare(
+        "SELECT l.subject, l.number, l.letter_date_ms, snd.person_name || ' - ' || snd.title FROM letters l "
+        "JOIN positions snd ON snd.id = COALESCE(l.sender_position_id, l.creator_position_id) WHERE l.id = ?1");
+    s.bind(1, letterId);
+    LetterPrint p;
+    if (!s.step()) return p;
+    p.subject = s.text(0);
+    p.number = s.text(1);
+    p.date = K::solarDate(s.integer(2));
+    p.sender = s.text(3);
+    auto r = store.prepare(
+        "SELECT p.person_name || ' - ' || p.title FROM letter_receivers r JOIN positions p ON p.id = r.position_id "
+        "WHERE r.letter_id = ?1 ORDER BY r.id");
+    r.bind(1, letterId);
+    while (r.step()) p.receivers.append(r.text(0));
+    p.text = LetterDetails::text(store, letterId);
+    return p;
+}
+
+}  // namespace
+
+void LetterBodyHandlers::add(HandlerMap& h, OfficeStore& store, const QString& filesDir) {
+    h.insert(QStringLiteral("RequestLetterBody"), [&store](Call& call) {
+        const qint64 letter = LetterRows::visibleLetter(store, call.positionId, K::text(call, "letterCode"));
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        auto s = store.prepare("INSERT INTO body_jobs (id, letter_id, position_id, created_ms) VALUES (?1, ?2, ?3, ?4)");
+        s.bind(1, id).bind(2, letter).bind(3, call.positionId).bind(4, QDateTime::currentMSecsSinceEpoch());
+        s.step();
+        return K::value(WireValue::text(id));
+    });
+
+    h.insert(QStringLiteral("GetLetterBodyRequestStatus"), [&store, filesDir](Call& call) {
+        const QString id = K::text(call, "requestId").trimmed().toLower();
+        auto s = store.prepare("SELECT letter_id, polls, path, error FROM body_jobs WHERE id = ?1 AND position_id = ?2");
+        s.bind(1, id).bind(2, call.positionId);
+        if (id == kNoJob || !s.step()) return K::value(status(0, {}, QString::fromUtf16(u"درخواست نمایش متن نامه پیدا نشد.")));
+        const qint64 letter = s.integer(0);
+        const qint64 polls = s.integer(1) + 1;
+        if (!s.value(3).isNull()) return K::value(status(100, {}, s.text(3)));
+        if (!s.value(2).isNull()) return K::value(status(100, s.text(2), {}));
+
+        auto u = store.prepare("UPDATE body_jobs SET polls = ?2 WHERE id = ?1");
+        u.bind(1, id).bind(2, polls);
+        u.step();
+        if (polls <= kProgressPolls) return K::value(status(100.0 * polls / (kProgressPolls + 1), {}, {}));
+
+        QDir(filesDir).mkpath(QStringLiteral("bodies"));
+        const QString rel = QStringLiteral("bodies/%1.pdf").arg(id);
+        QString error;
+        const bool ok = LetterPdf::write(printOf(store, letter), QDir(filesDir).filePath(rel), &error);
+        auto done = store.prepare("UPDATE body_jobs SET path = ?2, error = ?3 WHERE id = ?1");
+        if (ok) done.bind(1, id).bind(2, QStringLiteral("/files/") + rel).bind(3, QVariant());
+        else done.bind(1, id).bind(2, QVariant()).bind(3, QString::fromUtf16(u"تهیه فایل متن نامه ممکن نشد."));
+        done.step();
+        if (!ok) {
+            std::fprintf(stderr, "officeserver: rendering letter %lld failed: %s\n", letter, qPrintable(error));
+            return K::value(status(100, {}, QString::fromUtf16(u"تهیه فایل متن نامه ممکن نشد.")));
+        }
+        return K::value(status(100, QStringLiteral("/files/") + rel, {}));
+    });
+}
+
+}  // namespace office
