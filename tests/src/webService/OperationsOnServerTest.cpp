@@ -16,7 +16,30 @@
 #include "webService/types/NotifyModel.h"
 #include "webService/types/NotifyReceiverModel.h"
 #include "webService/types/SignIn.h"
+#include "runtime/storage/ByteArray.h"
+#include "webService/types/FileModel.h"
+#include "webService/types/GetLetterBodyRequestStatus.h"
+#include "webService/types/LetterAttachmentModel.h"
+#include "webService/types/LetterTemplateModel.h"
+#include "webService/webCallers/AddLetterAttach.h"
 #include "webService/webCallers/AddLetterResponseReq.h"
+#include "webService/webCallers/GetAllSecretariatToSecretariatFormatReq.h"
+#include "webService/webCallers/GetConfidentialTypeListReq.h"
+#include "webService/webCallers/GetDraftInboxByFolderReq.h"
+#include "webService/webCallers/GetEmployeePositionSignatureReq.h"
+#include "webService/webCallers/GetLetterAttach.h"
+#include "webService/webCallers/GetLetterBodyRequestStatusReq.h"
+#include "webService/webCallers/GetLetterDetailReq.h"
+#include "webService/webCallers/GetLetterFolderReq.h"
+#include "webService/webCallers/GetLetterReceiverContactReq.h"
+#include "webService/webCallers/GetLetterSenderContactReq.h"
+#include "webService/webCallers/GetLetterTemplateFileReq.h"
+#include "webService/webCallers/GetLetterTemplateReq.h"
+#include "webService/webCallers/GetReservedSubjectTextReq.h"
+#include "webService/webCallers/RemoveLetterAttach.h"
+#include "webService/webCallers/RequestLetterBodyReq.h"
+#include "webService/webCallers/SaveLetterReq.h"
+#include "webService/webCallers/SendLetterReq.h"
 #include "webService/webCallers/AddReminder.h"
 #include "webService/webCallers/AdvancedStringSearchInbox.h"
 #include "webService/webCallers/ArchiveLetterReferReq.h"
@@ -277,4 +300,132 @@ TEST_F(OperationsOnServer, AnInvalidTicketFailsAWriteOperationToItsPage) {
     EXPECT_FALSE(run(*flag, [&] { flag->load(QStringLiteral("1")); }, &failure));
     // The page hears a login problem, which the login manager answers by signing out.
     EXPECT_TRUE(failure.startsWith(QStringLiteral("%1 ").arg(WebEvent::error_loginProblem))) << failure.toStdString();
+}
+
+TEST_F(OperationsOnServer, ALetterIsSavedAsADraftReadBackAndSentWithANumber) {
+    auto contacts = rt::make<GetLetterReceiverContactReq>(false, false);
+    ASSERT_TRUE(run(*contacts, [&] { contacts->load(); }));
+    QString contact;
+    for (const rt::Value& c : contacts->data->items())
+        if (contact.isEmpty()) contact = c.as<LetterPersonModel>()->Code;
+    ASSERT_FALSE(contact.isEmpty());
+
+    auto letter = rt::make<LetterDetailModel>();
+    letter->Letter->Subject = QStringLiteral("درخواست خرید لوازم اداری");
+    letter->Letter->LetterTemplateId = rt::Value(-1);  // no template
+    auto receiver = rt::make<LetterReceiverModel>();
+    receiver->Code = contact;
+    letter->FirstReceiver->push(rt::Value(receiver));
+    letter->SyncFirstReceiver = true;
+
+    auto save = rt::make<SaveLetterReq>();
+    QString failure;
+    ASSERT_TRUE(run(*save, [&] { save->load(letter, false, false); }, &failure)) << failure.toStdString();
+    ASSERT_TRUE(save->data);
+    const QString code = save->data->Letter->LetterCode;
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_EQ(letter->Letter->LetterTemplateId.toNumber(), -1);
+
+    auto drafts = rt::make<GetDraftInboxByFolderReq>(false, false);
+    ASSERT_TRUE(run(*drafts, [&] { drafts->load(rt::Value::null(), rt::Value(0), rt::Value(1000)); }));
+    EXPECT_TRUE(codesOf(drafts->data).contains(code));
+
+    auto detail = rt::make<GetLetterDetailReq>(false, false);
+    ASSERT_TRUE(run(*detail, [&] { detail->load(code); }));
+    EXPECT_EQ(detail->data->Letter->Subject, QStringLiteral("درخواست خرید لوازم اداری"));
+    EXPECT_EQ(detail->data->FirstReceiver->length(), 1);
+    EXPECT_TRUE(detail->data->Letter->LetterNumber.isEmpty());
+
+    auto send = rt::make<SendLetterReq>();
+    ASSERT_TRUE(run(*send, [&] { send->load(detail->data, false, false); }, &failure)) << failure.toStdString();
+    EXPECT_FALSE(send->data->Letter->LetterNumber.isEmpty());
+    ASSERT_TRUE(run(*drafts, [&] { drafts->load(rt::Value::null(), rt::Value(0), rt::Value(1000)); }));
+    EXPECT_FALSE(codesOf(drafts->data).contains(code));
+}
+
+TEST_F(OperationsOnServer, AnAttachmentIsAddedListedAndRemoved) {
+    auto box = inbox(0, 50);
+    ASSERT_GT(box->data->length(), 0);
+    const QString code = box->data->at(0).as<InboxModel>()->LetterCode;
+    auto list = [&] {
+        auto attached = rt::make<GetLetterAttach>(false, false);
+        EXPECT_TRUE(run(*attached, [&] { attached->load(code); }));
+        return attached->data;
+    };
+    const int before = list()->length();
+
+    auto file = rt::make<FileModel>();
+    file->Name = QStringLiteral("فهرست");
+    file->Extension = QStringLiteral(".txt");
+    file->Content = rt::make<rt::ByteArray>();
+    for (char c : QByteArray("one line\n")) file->Content->writeByte(c);
+    auto add = rt::make<AddLetterAttach>();
+    QString failure;
+    ASSERT_TRUE(run(*add, [&] { add->load(rt::Value(code), file); }, &failure)) << failure.toStdString();
+    auto after = list();
+    ASSERT_EQ(after->length(), before + 1);
+    const LetterAttachmentModel* added = after->at(after->length() - 1).as<LetterAttachmentModel>();
+    EXPECT_TRUE(added->FileName.startsWith(QStringLiteral("فهرست")));
+
+    auto remove = rt::make<RemoveLetterAttach>();
+    ASSERT_TRUE(run(*remove, [&] { remove->load(code, added->LetterAttachmentId); }, &failure)) << failure.toStdString();
+    EXPECT_EQ(list()->length(), before);
+}
+
+TEST_F(OperationsOnServer, ABodyRequestIsPolledUntilItsFileIsReady) {
+    auto box = inbox(0, 50);
+    ASSERT_GT(box->data->length(), 0);
+    auto request = rt::make<RequestLetterBodyReq>();
+    ASSERT_TRUE(run(*request, [&] { request->load(box->data->at(0).as<InboxModel>()->LetterCode); }));
+    ASSERT_FALSE(request->data.isEmpty());
+
+    auto status = rt::make<GetLetterBodyRequestStatusReq>();
+    double lastPercent = -1;
+    for (int poll = 0; poll < 100; ++poll) {
+        ASSERT_TRUE(run(*status, [&] { status->load(request->data); }));
+        ASSERT_TRUE(status->data);
+        ASSERT_TRUE(status->data->Error.isEmpty()) << status->data->Error.toStdString();
+        EXPECT_GE(status->data->Percent, lastPercent);  // progress never goes back
+        lastPercent = status->data->Percent;
+        if (status->data->CanDownload) break;
+        settle(100);
+    }
+    ASSERT_TRUE(status->data->CanDownload);
+    EXPECT_FALSE(status->data->Url.isEmpty());
+
+    // An unknown job is an answer with an error or a failure, never the status of another job.
+    auto other = rt::make<GetLetterBodyRequestStatusReq>();
+    if (run(*other, [&] { other->load(QStringLiteral("no-such-job")); })) {
+        ASSERT_TRUE(other->data);
+        EXPECT_FALSE(other->data->CanDownload);
+    }
+}
+
+TEST_F(OperationsOnServer, TheComposersPickersAndTemplatesAnswer) {
+    auto folders = rt::make<GetLetterFolderReq>(false, false);
+    auto signatures = rt::make<GetEmployeePositionSignatureReq>(false, false);
+    auto formats = rt::make<GetAllSecretariatToSecretariatFormatReq>(false, false);
+    auto grades = rt::make<GetConfidentialTypeListReq>(false, false);
+    auto subjects = rt::make<GetReservedSubjectTextReq>(false, false);
+    auto senders = rt::make<GetLetterSenderContactReq>(false, false);
+    auto templates = rt::make<GetLetterTemplateReq>(false, false);
+    const std::pair<const char*, std::function<int()>> pickers[] = {
+        {"folders", [&] { return run(*folders, [&] { folders->load(); }) ? folders->data->length() : -1; }},
+        {"signatures", [&] { return run(*signatures, [&] { signatures->load(); }) ? signatures->data->length() : -1; }},
+        {"formats", [&] { return run(*formats, [&] { formats->load(); }) ? formats->data->length() : -1; }},
+        {"grades", [&] { return run(*grades, [&] { grades->load(); }) ? grades->data->length() : -1; }},
+        {"subjects", [&] { return run(*subjects, [&] { subjects->load(); }) ? subjects->data->length() : -1; }},
+        {"senders", [&] { return run(*senders, [&] { senders->load(); }) ? senders->data->length() : -1; }},
+        {"templates", [&] { return run(*templates, [&] { templates->load(); }) ? templates->data->length() : -1; }},
+    };
+    for (const auto& [name, count] : pickers) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(count(), 0);
+    }
+
+    auto file = rt::make<GetLetterTemplateFileReq>();
+    ASSERT_TRUE(run(*file, [&] { file->load(rt::Value(templates->data->at(0).as<LetterTemplateModel>()->LetterTemplateId)); }));
+    ASSERT_TRUE(file->data);
+    EXPECT_GT(file->data->length(), 0u);
+    EXPECT_EQ(file->data->position(), 0u);
 }
