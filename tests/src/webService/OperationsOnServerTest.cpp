@@ -40,7 +40,23 @@
 #include "webService/webCallers/RequestLetterBodyReq.h"
 #include "webService/webCallers/SaveLetterReq.h"
 #include "webService/webCallers/SendLetterReq.h"
+#include "webService/types/AdvancedSearchModel.h"
+#include "webService/types/FastCommandModel.h"
+#include "webService/types/FastSignatureModel.h"
 #include "webService/webCallers/AddReminder.h"
+#include "webService/webCallers/AdvancedSearchInbox.h"
+#include "webService/webCallers/ChangeReminderFireDateTime.h"
+#include "webService/webCallers/DeleteLetterReferReq.h"
+#include "webService/webCallers/EmployeePositionFastArchive.h"
+#include "webService/webCallers/EmployeePositionFastSignatures.h"
+#include "webService/webCallers/GeLetterReferReplyReceiver.h"
+#include "webService/webCallers/GetEmployeePositionFastArchive.h"
+#include "webService/webCallers/GetEmployeePositionFastRefers.h"
+#include "webService/webCallers/GetEmployeePositionFastSignature.h"
+#include "webService/webCallers/GetEmployeePositionReservedReferTextReq.h"
+#include "webService/webCallers/GetSentInboxByFolderReq.h"
+#include "webService/webCallers/SendEmployeePositionFastRefers.h"
+#include "webService/webCallers/SendLetterReferAsFax.h"
 #include "webService/webCallers/AdvancedStringSearchInbox.h"
 #include "webService/webCallers/ArchiveLetterReferReq.h"
 #include "webService/webCallers/ChangeReminderStatus.h"
@@ -428,4 +444,109 @@ TEST_F(OperationsOnServer, TheComposersPickersAndTemplatesAnswer) {
     ASSERT_TRUE(file->data);
     EXPECT_GT(file->data->length(), 0u);
     EXPECT_EQ(file->data->position(), 0u);
+}
+
+TEST_F(OperationsOnServer, DeletingAndFastCommandsTakeLettersOutOfTheInbox) {
+    auto before = inbox(0, 1000);
+    ASSERT_GE(before->data->length(), 3);
+    const QString deleted = before->data->at(0).as<InboxModel>()->LetterCode;
+    const QString archived = before->data->at(1).as<InboxModel>()->LetterCode;
+    const QString referred = before->data->at(2).as<InboxModel>()->LetterCode;
+    QString failure;
+
+    auto remove = rt::make<DeleteLetterReferReq>();
+    ASSERT_TRUE(run(*remove, [&] { remove->load(rt::Value(QStringLiteral("0")), deleted); }, &failure)) << failure.toStdString();
+    EXPECT_FALSE(codesOf(inbox(0, 1000)->data).contains(deleted));
+
+    auto fastArchives = rt::make<GetEmployeePositionFastArchive>(false, false);
+    ASSERT_TRUE(run(*fastArchives, [&] { fastArchives->load(); }));
+    ASSERT_GT(fastArchives->data->length(), 0);
+    auto archive = rt::make<EmployeePositionFastArchive>();
+    ASSERT_TRUE(run(*archive, [&] {
+        archive->load(fastArchives->data->at(0).as<FastCommandModel>()->Id, rt::Array::of({rt::Value(archived)}));
+    }, &failure)) << failure.toStdString();
+
+    auto fastRefers = rt::make<GetEmployeePositionFastRefers>(false, false);
+    ASSERT_TRUE(run(*fastRefers, [&] { fastRefers->load(); }));
+    ASSERT_GT(fastRefers->data->length(), 0);
+    auto history = rt::make<GetLetterReferReq>(false, false);
+    ASSERT_TRUE(run(*history, [&] { history->load(referred, 0, 100); }));
+    const unsigned referrals = history->itemCount;
+    auto refer = rt::make<SendEmployeePositionFastRefers>();
+    ASSERT_TRUE(run(*refer, [&] {
+        refer->load(fastRefers->data->at(0).as<FastCommandModel>()->Id, rt::Array::of({rt::Value(referred)}));
+    }, &failure)) << failure.toStdString();
+    ASSERT_TRUE(run(*history, [&] { history->load(referred, 0, 100); }));
+    EXPECT_GT(history->itemCount, referrals);
+
+    // Fast archive commands that move the letter take it out; the box count follows.
+    auto after = inbox(0, 1000);
+    EXPECT_LT(after->itemCount, before->itemCount);
+    EXPECT_FALSE(codesOf(after->data).contains(deleted));
+}
+
+TEST_F(OperationsOnServer, TheRemainingListsAndActionsAnswer) {
+    auto box = inbox(0, 50);
+    ASSERT_GT(box->data->length(), 0);
+    const QString code = box->data->at(0).as<InboxModel>()->LetterCode;
+    QString failure;
+
+    auto replyTo = rt::make<GeLetterReferReplyReceiver>(false, false);
+    ASSERT_TRUE(run(*replyTo, [&] { replyTo->load(code, false); }, &failure)) << failure.toStdString();
+    EXPECT_GT(replyTo->data->length(), 0);
+    auto texts = rt::make<GetEmployeePositionReservedReferTextReq>(false, false);
+    ASSERT_TRUE(run(*texts, [&] { texts->load(); }));
+    EXPECT_GT(texts->data->length(), 0);
+    auto signatures = rt::make<GetEmployeePositionFastSignature>(false, false);
+    ASSERT_TRUE(run(*signatures, [&] { signatures->load(); }));
+
+    auto fax = rt::make<SendLetterReferAsFax>();
+    EXPECT_TRUE(run(*fax, [&] { fax->load(code, true, QStringLiteral("02188776655")); }, &failure)) << failure.toStdString();
+
+    auto sent = rt::make<GetSentInboxByFolderReq>(false, false);
+    ASSERT_TRUE(run(*sent, [&] { sent->load(rt::Value::null(), rt::Value(0), rt::Value(20)); }));
+    for (const rt::Value& l : sent->data->items()) EXPECT_TRUE(l.as<InboxModel>()->isLoadedFromSentBox);
+
+    auto query = rt::make<AdvancedSearchModel>();
+    query->Subject = box->data->at(0).as<InboxModel>()->Subject.section(QLatin1Char(' '), 0, 0);
+    auto search = rt::make<AdvancedSearchInbox>();
+    ASSERT_TRUE(run(*search, [&] { search->load(0, 50, query); }, &failure)) << failure.toStdString();
+    EXPECT_TRUE(codesOf(search->data).contains(code));
+}
+
+TEST_F(OperationsOnServer, AReminderIsMovedLaterByHours) {
+    auto receivers = rt::make<ReminderEmployeePosition>(false);
+    ASSERT_TRUE(run(*receivers, [&] { receivers->load(); }));
+    ASSERT_GT(receivers->data->length(), 0);
+    const double fire = std::floor(rt::Date::nowTime() / 60000) * 60000 + 86400000;
+    const QString text = QStringLiteral("تمدید بیمه");
+    auto add = rt::make<AddReminder>();
+    ASSERT_TRUE(run(*add, [&] {
+        add->load(rt::Array::of({rt::Value(receivers->data->at(0).as<NotifyReceiverModel>()->Code)}), QStringLiteral(""), text,
+                  rt::Date::fromTime(fire));
+    }));
+    auto find = [&]() -> rt::Ref<NotifyModel> {
+        auto list = rt::make<GetEmployeePositionReminder>(false, false);
+        EXPECT_TRUE(run(*list, [&] { list->load(0, 100, false); }));
+        for (const rt::Value& n : list->data->items())
+            if (n.as<NotifyModel>()->NotifyText == text) return n.ref<NotifyModel>();
+        return {};
+    };
+    auto reminder = find();
+    ASSERT_TRUE(reminder);
+    ASSERT_TRUE(reminder->FireDate);
+
+    // A delay counts from the moment it is asked for: five hours land two hours after three.
+    auto later = rt::make<ChangeReminderFireDateTime>();
+    ASSERT_TRUE(run(*later, [&] { later->load(rt::Value(reminder->NotifyId), rt::Value(3)); }));
+    auto moved = find();
+    ASSERT_TRUE(moved && moved->FireDate);
+    const double afterThree = moved->FireDate->time();
+    EXPECT_NE(afterThree, reminder->FireDate->time());
+    ASSERT_TRUE(run(*later, [&] { later->load(rt::Value(reminder->NotifyId), rt::Value(5)); }));
+    moved = find();
+    ASSERT_TRUE(moved && moved->FireDate);
+    EXPECT_NEAR(moved->FireDate->time() - afterThree, 2 * 3600000.0, 60000);
+    // Not a number of hours at all: refused, and the page hears it.
+    EXPECT_FALSE(run(*later, [&] { later->load(rt::Value(reminder->NotifyId), rt::Value(QStringLiteral("soon"))); }));
 }
