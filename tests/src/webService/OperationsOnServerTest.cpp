@@ -43,7 +43,13 @@
 #include "webService/types/AdvancedSearchModel.h"
 #include "webService/types/FastCommandModel.h"
 #include "webService/types/FastSignatureModel.h"
+#include "webService/types/Folder.h"
 #include "webService/webCallers/AddReminder.h"
+#include "webService/webCallers/GetInboxByReferTypeReq.h"
+#include "webService/webCallers/GetLetterReferTypeReq.h"
+#include "webService/webCallers/GetPersonalArchive.h"
+#include "webService/webCallers/GetPersonalArchiveInboxByFolderReq.h"
+#include "webService/webCallers/PersonalArchiveLetterRefer.h"
 #include "webService/webCallers/AdvancedSearchInbox.h"
 #include "webService/webCallers/ChangeReminderFireDateTime.h"
 #include "webService/webCallers/DeleteLetterReferReq.h"
@@ -549,4 +555,44 @@ TEST_F(OperationsOnServer, AReminderIsMovedLaterByHours) {
     EXPECT_NEAR(moved->FireDate->time() - afterThree, 2 * 3600000.0, 60000);
     // Not a number of hours at all: refused, and the page hears it.
     EXPECT_FALSE(run(*later, [&] { later->load(rt::Value(reminder->NotifyId), rt::Value(QStringLiteral("soon"))); }));
+}
+
+TEST_F(OperationsOnServer, APersonalArchiveKeepsACopyWhenTheLetterStaysInTheBox) {
+    auto archives = rt::make<GetPersonalArchive>(false);
+    ASSERT_TRUE(run(*archives, [&] { archives->load(); }));
+    ASSERT_GT(archives->data->length(), 0);
+    const unsigned archiveId = archives->data->at(0).as<ArchiveModel>()->PersonalArchiveId;
+
+    auto before = inbox(0, 1000);
+    ASSERT_GT(before->data->length(), 0);
+    const QString code = before->data->at(0).as<InboxModel>()->LetterCode;
+    auto file = rt::make<PersonalArchiveLetterRefer>();
+    QString failure;
+    ASSERT_TRUE(run(*file, [&] { file->load(archiveId, code, false); }, &failure)) << failure.toStdString();
+
+    auto filed = rt::make<GetPersonalArchiveInboxByFolderReq>(false, false);
+    ASSERT_TRUE(run(*filed, [&] { filed->load(rt::Value(archiveId), rt::Value(0), rt::Value(100)); }));
+    EXPECT_TRUE(codesOf(filed->data).contains(code));
+    EXPECT_TRUE(codesOf(inbox(0, 1000)->data).contains(code));
+}
+
+TEST_F(OperationsOnServer, TheBoxesByReferralTypeHoldInboxLettersOfOneTypeEach) {
+    auto types = rt::make<GetLetterReferTypeReq>(false, false);
+    ASSERT_TRUE(run(*types, [&] { types->load(QStringLiteral("Inbox")); }));
+    ASSERT_GT(types->data->length(), 0);
+    const QStringList all = codesOf(inbox(0, 1000)->data);
+    QStringList seen;
+    for (const rt::Value& t : types->data->items()) {
+        const unsigned id = t.as<Folder>()->Id;
+        if (id == 0) continue;  // the whole box
+        auto box = rt::make<GetInboxByReferTypeReq>(false, false);
+        ASSERT_TRUE(run(*box, [&] { box->load(rt::Value(id), rt::Value(0), rt::Value(1000)); }));
+        EXPECT_EQ(unsigned(box->data->length()), box->itemCount);
+        for (const QString& code : codesOf(box->data)) {
+            EXPECT_TRUE(all.contains(code)) << code.toStdString();
+            EXPECT_FALSE(seen.contains(code)) << code.toStdString();  // one type per referral
+            seen << code;
+        }
+    }
+    EXPECT_GT(seen.size(), 0);
 }
