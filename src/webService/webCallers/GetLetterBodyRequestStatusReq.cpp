@@ -7,6 +7,8 @@ GetLetterBodyRequestStatusReq::GetLetterBodyRequestStatusReq(bool offlineDataIsO
     : WebServiceCaller(QStringLiteral("GetLetterBodyRequestStatus"), offlineDataIsOK, justLoadOffline) {}
 
 void GetLetterBodyRequestStatusReq::load(const QString& requestId) {
+    // The last status is over once a new poll starts: one that fails leaves none behind.
+    data = nullptr;
     loadParams({rt::Value(myWebService::ticket()),
                 rt::Value(myWebService::employeePositionId()),
                 rt::Value(requestId)});

@@ -8,7 +8,8 @@ class GetLetterBodyRequestStatusReq : public WebServiceCaller {
 public:
     explicit GetLetterBodyRequestStatusReq(bool offlineDataIsOK = true, bool justLoadOffline = false);
 
-    /// Null before the first reply and when the reply holds none.
+    /// The status of the last poll: null while a poll is under way, after one that failed, and
+    /// when the reply holds none.
     rt::Ref<GetLetterBodyRequestStatus> data;
 
     void load(const QString& requestId = QStringLiteral(""));

@@ -401,6 +401,13 @@ TEST_F(OperationsOnServer, ABodyRequestIsPolledUntilItsFileIsReady) {
     ASSERT_TRUE(run(*request, [&] { request->load(box->data->at(0).as<InboxModel>()->LetterCode); }));
     ASSERT_FALSE(request->data.isEmpty());
 
+    // An unknown job is an answer with an error or a failure, never the status of another job.
+    auto other = rt::make<GetLetterBodyRequestStatusReq>();
+    if (run(*other, [&] { other->load(QStringLiteral("no-such-job")); })) {
+        ASSERT_TRUE(other->data);
+        EXPECT_FALSE(other->data->CanDownload);
+    }
+
     auto status = rt::make<GetLetterBodyRequestStatusReq>();
     double lastPercent = -1;
     for (int poll = 0; poll < 100; ++poll) {
@@ -415,12 +422,13 @@ TEST_F(OperationsOnServer, ABodyRequestIsPolledUntilItsFileIsReady) {
     ASSERT_TRUE(status->data->CanDownload);
     EXPECT_FALSE(status->data->Url.isEmpty());
 
-    // An unknown job is an answer with an error or a failure, never the status of another job.
-    auto other = rt::make<GetLetterBodyRequestStatusReq>();
-    if (run(*other, [&] { other->load(QStringLiteral("no-such-job")); })) {
-        ASSERT_TRUE(other->data);
-        EXPECT_FALSE(other->data->CanDownload);
-    }
+    // With the server gone a poll fails, and the ready status of before does not stand in for it.
+    server.stop();
+    QString failure;
+    EXPECT_FALSE(run(*status, [&] { status->load(request->data); }, &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_FALSE(status->data);
+
 }
 
 TEST_F(OperationsOnServer, TheComposersPickersAndTemplatesAnswer) {
