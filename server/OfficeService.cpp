@@ -5,6 +5,7 @@
 #include <QHttpServer>
 #include <QMimeDatabase>
 
+#include "LowDelayTcpServer.h"
 #include "PasswordHash.h"
 #include "WsdlWriter.h"
 #include "handlers/ComposerHandlers.h"
@@ -61,7 +62,15 @@ OfficeService::OfficeService(OfficeStore& store, QString filesDir, bool withTest
 
 OfficeService::~OfficeService() = default;
 
-quint16 OfficeService::listen(const QHostAddress& address, quint16 port) { return http_->listen(address, port); }
+quint16 OfficeService::listen(const QHostAddress& address, quint16 port) {
+    auto* tcp = new LowDelayTcpServer(http_.get());
+    if (!tcp->listen(address, port)) {
+        delete tcp;
+        return 0;
+    }
+    http_->bind(tcp);
+    return tcp->serverPort();
+}
 
 QHttpServerResponse OfficeService::description(const QHttpServerRequest& request) const {
     const QUrlQuery query = request.query();

@@ -9,6 +9,7 @@ namespace office {
 namespace {
 
 constexpr qint64 kSessionIdleMs = 24LL * 60 * 60 * 1000;
+constexpr qint64 kSessionTouchMs = 60LL * 1000;
 
 const char* kSchema = R"sql(
 PRAGMA journal_mode = WAL;
@@ -235,8 +236,10 @@ std::optional<OfficeStore::Session> OfficeStore::session(const QString& ticket) 
     s.bind(1, ticket).bind(2, now - kSessionIdleMs);
     if (!s.step()) return std::nullopt;
     Session found{s.text(0), s.integer(1), s.text(2)};
-    Statement touch = prepare("UPDATE sessions SET last_used_ms = ?2 WHERE ticket = ?1");
-    touch.bind(1, ticket).bind(2, now);
+    // The idle limit is a day: noting the use once a minute is enough, and spares every read
+    // a write to disk.
+    Statement touch = prepare("UPDATE sessions SET last_used_ms = ?2 WHERE ticket = ?1 AND last_used_ms < ?3");
+    touch.bind(1, ticket).bind(2, now).bind(3, now - kSessionTouchMs);
     touch.step();
     return found;
 }

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include "runtime/core/Array.h"
+#include "runtime/events/IOErrorEvent.h"
+#include "runtime/net/URLLoader.h"
 #include "runtime/net/ValueBridge.h"
 #include "runtime/net/soap/FaultEvent.h"
 #include "runtime/net/soap/LoadEvent.h"
@@ -24,7 +26,18 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-OfficeServerProcess::OfficeServerProcess() {
+OfficeServerProcess::OfficeServerProcess() { start(); }
+
+bool OfficeServerProcess::restart() {
+    process.terminate();
+    if (!process.waitForFinished(3000)) process.kill();
+    process.waitForFinished(1000);
+    base.clear();
+    start();
+    return running();
+}
+
+void OfficeServerProcess::start() {
     process.setProgram(QStringLiteral(OFFICESERVER_PATH));
     process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dir.path(),
                           QStringLiteral("--test-operations")});
@@ -94,6 +107,18 @@ QString signIn(rt::WebService& ws, const QString& user, const QString& password)
     credentials->set(QStringLiteral("Password"), rt::Value(password));
     Outcome o = call(ws, QStringLiteral("SignIn"), {rt::Value(QStringLiteral("6F1C2B9A-3D4E-4F5A-8B7C-1D2E3F4A5B6C")), rt::Value(credentials)});
     return o.fault ? QString() : o.result[QStringLiteral("Ticket")].toString();
+}
+
+std::optional<QByteArray> fetch(const QString& address) {
+    auto loader = rt::make<rt::URLLoader>();
+    loader->dataFormat = rt::URLLoaderDataFormat::BINARY;
+    int outcome = 0;
+    loader->addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { outcome = 1; });
+    loader->addEventListener(rt::IOErrorEvent::IO_ERROR, [&](rt::Event&) { outcome = 2; });
+    loader->load(rt::make<rt::URLRequest>(address));
+    EXPECT_TRUE(pumpUntil([&] { return outcome != 0; })) << "no answer from " << address.toStdString();
+    if (outcome != 1) return std::nullopt;
+    return rt::net::bytesOf(loader->data).value_or(QByteArray());
 }
 
 QString show(const rt::Value& v) {

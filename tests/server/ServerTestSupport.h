@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "runtime/core/Value.h"
 #include "runtime/net/soap/Fault.h"
@@ -21,6 +22,8 @@ public:
     ~OfficeServerProcess();
 
     bool running() const { return !base.isEmpty(); }
+    /// Stops the server and starts it again on the same data folder (it may get another port).
+    bool restart();
     QString url(const QString& path) const { return base + path; }
     QString wsdl() const { return url(QStringLiteral("/services/MobileAppService.svc?singleWsdl")); }
     QString dataDir() const { return dir.path(); }
@@ -30,6 +33,7 @@ public:
     QString password;
 
 private:
+    void start();
     QTemporaryDir dir;
     QProcess process;
 };
@@ -50,6 +54,8 @@ Outcome call(rt::WebService& ws, const QString& operation, const rt::Args& args)
 QString signIn(rt::WebService& ws, const QString& user, const QString& password);
 
 QString show(const rt::Value& v);
+/// GETs an address; answers the bytes, or nothing when the server refused or failed.
+std::optional<QByteArray> fetch(const QString& address);
 /// Runs the Qt event loop until `done` or `timeoutMs` of real time.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 

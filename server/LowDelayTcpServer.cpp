@@ -1,0 +1,17 @@
+#include "LowDelayTcpServer.h"
+
+#include <QTcpSocket>
+
+namespace office {
+
+void LowDelayTcpServer::incomingConnection(qintptr descriptor) {
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    addPendingConnection(socket);
+}
+
+}  // namespace office
