@@ -1,6 +1,6 @@
 #pragma once
-// The position's one-tap referral commands. A reply kept within five minutes of the caller's
-// creation may answer when justLoadOffline is switched on.
+// The position's one-tap referral commands. Asks the server unless told to prefer stored
+// replies; then one stored less than five minutes before serves.
 #include "webService/webCallers/WebServiceCaller.h"
 
 class GetEmployeePositionFastRefers : public WebServiceCaller {
