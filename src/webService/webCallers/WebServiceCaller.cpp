@@ -41,7 +41,7 @@ void WebServiceCaller::setJustLoadOffline(bool value) {
 
 void WebServiceCaller::changeOfflineDate(rt::Ref<rt::Date> date) { offlineDate = std::move(date); }
 
-bool WebServiceCaller::usesCache() const { return offlineDataIsOK && !changesServer(); }
+bool WebServiceCaller::usesCache() const { return offlineDataIsOK && !changesServer() && !onlyFreshReplies(); }
 
 void WebServiceCaller::manageData(const rt::Ref<rt::Array>&) {}
 

@@ -18,7 +18,8 @@
 // hints and logs out on a login problem.
 //
 // Operations that change something on the server (changesServer) never use the cache: a stored
-// reply must not report an archive or a status change as done.
+// reply must not report an archive or a status change as done. Nor do operations whose reply
+// holds only at the moment it is given (onlyFreshReplies).
 #include <QString>
 #include <QVector>
 
@@ -70,6 +71,9 @@ protected:
     virtual void manageData(const rt::Ref<rt::Array>& pureData);
     /// Whether the operation changes something on the server.
     virtual bool changesServer() const { return false; }
+    /// Whether a reply holds only at the moment it is given (a job's progress): such replies are
+    /// neither kept nor replayed.
+    virtual bool onlyFreshReplies() const { return false; }
 
 private:
     bool usesCache() const;
