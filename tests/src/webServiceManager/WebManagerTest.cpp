@@ -398,10 +398,10 @@ TEST_F(LoginManager, FolderIdsNameAFolderOfTheSharedListsOrANewOne) {
 
 TEST_F(LoginManager, OpenRemindersAreAskedForAgainEveryTwentySecondsUntilLogOut) {
     ASSERT_TRUE(signIn(server.user, server.password, server.address));
+    server.stop();  // from now on every attempt fails, and is repeated 20 s later
     log.clear();
     WebManager::updateReminderNotification();
     WebManager::updateReminderNotification();
-    // The server does not answer this operation: each attempt fails, and is repeated 20 s later.
     ASSERT_TRUE(pumpUntil([&] { return log.count(QStringLiteral("GetEmployeePositionReminder > ")) == 2; }));
     settle(300);
     rt::Clock::advance(20000);
