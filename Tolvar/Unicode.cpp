@@ -8,6 +8,7 @@
 #include "runtime/lang/MathUtil.h"
 #include "runtime/lang/RegExp.h"
 #include "runtime/lang/Str.h"
+#include "runtime/text/TextField.h"
 
 namespace {
 
@@ -404,6 +405,136 @@ QString Unicode::HTMLUnicode(const QString& html) {
     QString out;
     for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) out += *it;
     return out;
+}
+
+namespace {
+
+// The index of the first cut character in a line; 0 when it has none.
+int firstCut(const QString& line) {
+    int cut = -1;
+    for (const QString& s : Unicode::splitters) {
+        const int at = int(line.indexOf(s));
+        if (at >= 0 && (cut < 0 || at < cut)) cut = at;
+    }
+    return cut < 0 ? 0 : cut;
+}
+
+constexpr int kMaxPassesPerParagraph = 1000;
+constexpr double kRichMargin = 7;
+constexpr double kStepBack = 0.78;
+const QString kRichNewline = QStringLiteral("<flashrichtext version=\"1\"><textformat>(\n)</textformat></flashrichtext>");
+
+}  // namespace
+
+void Unicode::fastUnicodeOnLines(rt::TextField& field, const QString& text, bool) {
+    QStringList shaped;
+    for (const QString& paragraph : entersCorrection(text).split(QChar(u'\n')))
+        shaped.append(toUnicode(paragraph, 0));
+
+    QStringList lines;
+    for (QString p : shaped) {
+        field.setText(p);
+        if (field.numLines() == 1) {
+            lines.append(p);
+            continue;
+        }
+        for (int pass = 0; pass < kMaxPassesPerParagraph && field.numLines() >= 2; ++pass) {
+            // Fillers in front push the paragraph's end onto the earlier lines until the last
+            // line holds as much of the paragraph's logical beginning as one line can.
+            const int n = field.numLines();
+            QString filler;
+            do {
+                filler += QChar(u'-');
+                field.setText(filler + p);
+            } while (field.numLines() == n && filler.size() <= p.size() + 1);
+            filler.chop(1);
+            field.setText(filler + p);
+
+            const QString last = field.getLineText(n - 1);
+            const int off = field.getLineOffset(n - 1);
+            const int cut = firstCut(last);
+            lines.append(last.mid(cut));
+            const int keep = off + cut - int(filler.size());
+            p = p.left(std::max(0, keep));
+            field.setText(p);
+        }
+        lines.append(p);
+    }
+
+    field.setText(QString());
+    for (const QString& line : lines) field.appendText(line + QChar(u'\n'));
+    const QString all = field.text();
+    if (!all.isEmpty()) field.setText(all.left(all.size() - 1));
+}
+
+void Unicode::HTMLfastUnicodeOnLines(rt::TextField& field, const QString& html, bool justify) {
+    QStringList shaped;
+    for (const QString& paragraph : entersCorrection(html).split(QChar(u'\n')))
+        shaped.append(HTMLUnicode(paragraph));
+
+    field.setWordWrap(false);
+    field.setText(QStringLiteral(" "));
+    const auto spaceBox = field.getCharBoundaries(0);
+    const double spaceWidth = spaceBox && spaceBox->width > 0 ? spaceBox->width : 1;
+    const double maxW = field.width() - kRichMargin;
+
+    QStringList lines;
+    for (const QString& paragraph : shaped) {
+        field.setHtmlText(paragraph);
+        const QString txt = field.text();
+        int end = int(txt.size());
+        int i = end - 1;
+        std::optional<double> right;
+        double spaceLeft = 0;
+        double prevLeft = 0;
+        int lastSpace = -1;
+        while (i >= 0) {
+            int step = 1;
+            const auto box = field.getCharBoundaries(i);
+            if (box) {
+                if (!right) right = box->right() + 1;
+                const double left = box->left();
+                if (*right - left <= maxW) {
+                    if (txt[i] == QChar(u' ')) {
+                        lastSpace = i;
+                        spaceLeft = left;
+                    }
+                } else {
+                    QString piece;
+                    double nextRight;
+                    if (lastSpace >= 0) {
+                        piece = field.getXMLText(lastSpace + 1, end);
+                        step = int(std::ceil((end - lastSpace) * kStepBack));
+                        end = lastSpace;
+                        i = lastSpace;
+                        nextRight = spaceLeft;
+                    } else {
+                        piece = field.getXMLText(i + 1, end);
+                        step = int(std::ceil((end - i + 1) * kStepBack));
+                        end = i + 1;
+                        i = i + 1;
+                        nextRight = prevLeft;
+                    }
+                    if (justify)
+                        piece = insertSpaceInXML(
+                            piece, int(std::floor((maxW - (*right - nextRight)) / spaceWidth)));
+                    lines.append(piece);
+                    lastSpace = -1;
+                    right = nextRight;
+                }
+                prevLeft = left;
+            }
+            i -= step;
+        }
+        lines.append(field.getXMLText(0, end));
+    }
+
+    field.setText(QString());
+    for (int k = 0; k < lines.size(); ++k) {
+        field.insertXMLText(field.length(), field.length(), lines[k], false);
+        if (k + 1 < lines.size())
+            field.insertXMLText(field.length(), field.length(), kRichNewline, false);
+    }
 }
 
 uint Unicode::randGen(uint index, uint range) const {
