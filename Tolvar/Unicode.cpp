@@ -502,6 +502,18 @@ void Unicode::HTMLfastUnicodeOnLines(rt::TextField& field, const QString& html, 
                 } else {
                     QString piece;
                     double nextRight;
+                    if (lastSpace < 0) {
+                        // The step back skipped characters without measuring them; a space among
+                        // them is still a better cut than the middle of a word: the one nearest
+                        // the character that did not fit gives the fullest line.
+                        const int skipped = int(txt.indexOf(QChar(u' '), i + 1));
+                        if (skipped > i && skipped < end) {
+                            if (const auto spaceBox = field.getCharBoundaries(skipped)) {
+                                lastSpace = skipped;
+                                spaceLeft = spaceBox->left();
+                            }
+                        }
+                    }
                     if (lastSpace >= 0) {
                         piece = field.getXMLText(lastSpace + 1, end);
                         step = int(std::ceil((end - lastSpace) * kStepBack));

@@ -22,6 +22,8 @@ const QString kWords[] = {
     u16({0x0628, 0x0647}), u16({0x0646, 0x0627, 0x0645}), u16({0x062E, 0x062F, 0x0627}),
     u16({0x0646, 0x0627, 0x0645, 0x0647}), u16({0x0627, 0x062F, 0x0627, 0x0631, 0x0647}),
     u16({0x0633, 0x0644, 0x0627, 0x0645}), u16({0x0645, 0x06CC, 0x200C, 0x0634, 0x0648, 0x062F}),
+    u16({0x0028, 0x067E, 0x06CC, 0x0648, 0x0633, 0x062A, 0x0029}), QStringLiteral("report"),
+    u16({0x06F1, 0x06F4, 0x06F0, 0x06F3}),
 };
 
 QString paragraph(int words) {
@@ -72,9 +74,12 @@ TEST_F(LineLayoutTest, PlainLayoutPutsTheLogicalBeginningFirstAndLosesNothing) {
     const QString shaped = uni.toUnicode(text, 0);
     EXPECT_EQ(rebuilt, shaped);
     EXPECT_TRUE(shaped.endsWith(lines.first()));
-    // Each cut is made at a space, so every line but the last starts with the space that ended
-    // the logical line before it: no word is split.
-    for (int i = 1; i < lines.size(); ++i) EXPECT_TRUE(lines[i - 1].startsWith(QChar(u' '))) << i;
+    // Each cut is made at a cut character (a space, a bracket, ...), so every line but the last
+    // starts with one: no word is split.
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString first = lines[i - 1].left(1);
+        EXPECT_TRUE(Unicode::splitters.contains(first)) << i;
+    }
 }
 
 TEST_F(LineLayoutTest, PlainLayoutKeepsParagraphsInOrderAndFoldsDoubleBreaks) {
@@ -113,9 +118,10 @@ TEST_F(LineLayoutTest, ALineWithoutACutCharacterIsTakenWhole) {
 }
 
 TEST_F(LineLayoutTest, RichLayoutFitsEveryLineAndJustifiesAllButTheLast) {
-    const QString html = QStringLiteral("<b>") + paragraph(6) + QStringLiteral("</b> ") + paragraph(30);
+    // (At this width a line of the justified layout once ended inside "report".)
+    const QString html = QStringLiteral("<b>") + paragraph(8) + QStringLiteral("</b> ") + paragraph(40);
     for (bool justify : {false, true}) {
-        auto f = narrowField(180);
+        auto f = narrowField(220);
         uni.HTMLfastUnicodeOnLines(*f, html, justify);
         EXPECT_FALSE(f->wordWrap());
         const QStringList lines = shownLines(*f);
@@ -132,11 +138,13 @@ TEST_F(LineLayoutTest, RichLayoutFitsEveryLineAndJustifiesAllButTheLast) {
                 }
             EXPECT_LE(right - left, f->width() - 7 + 1) << "line " << i << " justify " << justify;
         }
-        // The words are all there, the logical beginning on the first line.
-        QString rebuilt;
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it) rebuilt += *it;
-        QString shaped = uni.toUnicode(paragraph(6) + " " + paragraph(30), 0);
-        EXPECT_EQ(rebuilt.remove(QChar(u' ')), shaped.remove(QChar(u' '))) << justify;
+        // Lines break between words only, and every word is there in order, the logical
+        // beginning on the first line.
+        QStringList words;
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+            words << it->split(QChar(u' '), Qt::SkipEmptyParts);
+        const QString shaped = uni.toUnicode(paragraph(8) + " " + paragraph(40), 0);
+        EXPECT_EQ(words, shaped.split(QChar(u' '), Qt::SkipEmptyParts)) << justify;
         if (justify) {
             // Filled lines carry the extra spaces that fill them; the last line stays ragged.
             int widened = 0;
