@@ -8,6 +8,7 @@
 #include "runtime/lang/MathUtil.h"
 #include "runtime/lang/RegExp.h"
 #include "runtime/lang/Str.h"
+#include "runtime/text/TextConstants.h"
 #include "runtime/text/TextField.h"
 
 namespace {
@@ -734,4 +735,69 @@ std::optional<QString> Unicode::putJUnicode(const QString& text, int seed) {
     if (candidates.isEmpty()) return std::nullopt;
     const qsizetype at = candidates[qsizetype(std::floor(rt::Math::random() * double(candidates.size())))];
     return QString(text).insert(at, kTatweel);
+}
+
+// ---- older single-call layout --------------------------------------------------------------------
+
+void Unicode::UnicodeSet(rt::TextField& field, const QString& text, bool justify, bool autoSize) {
+    if (text.isEmpty()) {
+        field.setText(QString());
+        return;
+    }
+    field.setText(QStringLiteral("s"));
+    const QString align = getPorp(field.htmlText(), Porp::Align);
+    if (autoSize) field.setAutoSize(rt::TextFieldAutoSize::CENTER);
+    field.setMultiline(true);
+    field.setText(text.left(1));
+    const double lineHeight = field.textHeight();
+
+    const QString open = QStringLiteral("<P ALIGN=\"CENTER\">");
+    const QString close = QStringLiteral("</P>");
+    QString result;
+    QString rest = text;
+    int m = 0;
+    while (m <= rest.size()) {
+        const QStringList parts = htmlSplit(rest, m);
+        field.setHtmlText(HTMLUnicode(parts[0]));
+        if (field.textHeight() <= lineHeight) {
+            ++m;
+            continue;
+        }
+        int c = getLastSplit(parts[0]);
+        if (c == 0) c = m - 1;
+        // A first character that is already too tall still makes a line of its own, so that
+        // every pass takes something from the text.
+        if (c < 1) c = 1;
+        const QStringList cut = htmlSplit(rest, c);
+        QString line = cut[0];
+        if (justify) line = justifyUnicode(field, line);
+        result += open + HTMLUnicode(line) + close;
+        rest = cut[1];
+        m = 0;
+    }
+    result += open + HTMLUnicode(rest) + close;
+    field.setHtmlText(align.isNull() ? result : setPorp(result, align, Porp::Align));
+}
+
+void Unicode::justHTML(rt::TextField& field, const QString& html, bool autoSize) {
+    field.setText(QStringLiteral("s"));
+    if (autoSize) field.setAutoSize(rt::TextFieldAutoSize::CENTER);
+    field.setHtmlText(html);
+}
+
+QString Unicode::justifyUnicode(rt::TextField& field, const QString& line) {
+    constexpr int kMaxTatweels = 40;
+    field.setText(QStringLiteral("."));
+    const double h = field.textHeight();
+    QStringList variants{line};
+    int fitted = 0;
+    for (int k = 0; k < kMaxTatweels && field.textHeight() <= h; ++k) {
+        if (k > 0) fitted = k;  // the variant shown last time still fitted
+        const auto next = putJUnicode(variants.last(), 0);
+        if (!next) break;
+        variants.append(*next);
+        field.setHtmlText(HTMLUnicode(*next));
+    }
+    if (field.textHeight() <= h && variants.size() > 1) fitted = int(variants.size()) - 1;
+    return fitted >= 2 ? variants[fitted - 1] : line;
 }

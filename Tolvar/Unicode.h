@@ -97,6 +97,17 @@ public:
 
     // ---- helpers of the older single-call layout -------------------------------------------------
 
+    /// Lays text (HTML allowed) into the field one centred paragraph per line, growing a line a
+    /// character at a time until the field shows it on two lines, then cutting at the last cut
+    /// character; keeps the field's own paragraph alignment. With justify each line but the last
+    /// is stretched with tatweels. An empty text empties the field.
+    void UnicodeSet(rt::TextField& field, const QString& text, bool justify = false, bool autoSize = true);
+    /// The HTML as it is, in a field that grows around its centre when autoSize is on.
+    void justHTML(rt::TextField& field, const QString& html, bool autoSize = true);
+    /// The line lengthened with tatweels as long as the field still shows it on one line; the
+    /// line as given when fewer than two fit.
+    QString justifyUnicode(rt::TextField& field, const QString& line);
+
     /// Which attribute getPorp and setPorp work on.
     enum class Porp { Color, Size, Align, Leading };
 

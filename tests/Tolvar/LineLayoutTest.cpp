@@ -221,3 +221,47 @@ TEST_F(LineLayoutTest, FacadeWithShapingOffWritesLatinUnshapedInTheFieldsOwnForm
     EXPECT_EQ(plain->text(), QStringLiteral("Hello world"));
     EXPECT_DOUBLE_EQ(plain->height(), plain->textHeight() + 10);
 }
+
+TEST_F(LineLayoutTest, OlderLayoutGivesEachLineItsOwnParagraphInTheFieldsAlignment) {
+    auto f = narrowField(200);
+    auto format = make<TextFormat>(QStringLiteral("B Yekan Regular"), 16, 0x000000);
+    format->align = rt::TextFormatAlign::RIGHT;
+    f->setDefaultTextFormat(format.get());
+    const QString text = paragraph(20);
+    uni.UnicodeSet(*f, text, false, false);
+
+    const QStringList lines = shownLines(*f);
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(f->numLines(), lines.size()) << "no line wraps";
+    EXPECT_EQ(f->getTextFormat(0, 1)->align.toStringOrNull(), rt::TextFormatAlign::RIGHT);
+    // Nothing lost: every word of the shaped text is on some line, the first words first.
+    QStringList words;
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) words << it->split(QChar(u' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(words.join(QString()).size(), uni.toUnicode(text, 0).remove(QChar(u' ')).size());
+    EXPECT_TRUE(lines.first().contains(uni.toUnicode(kWords[0], 0)));
+
+    uni.UnicodeSet(*f, QString());
+    EXPECT_EQ(f->text(), QString());
+}
+
+TEST_F(LineLayoutTest, JustifyingWithTatweelsStopsBeforeTheLineWraps) {
+    const QString line = kWords[3] + QStringLiteral(" ") + kWords[4];
+    auto wide = narrowField(160);
+    const QString stretched = uni.justifyUnicode(*wide, line);
+    const int added = int(stretched.count(QChar(0x0640)));
+    EXPECT_GE(added, 1);
+    EXPECT_EQ(QString(stretched).remove(QChar(0x0640)), line);
+    wide->setHtmlText(uni.HTMLUnicode(stretched));
+    EXPECT_EQ(wide->numLines(), 1);
+
+    // A line that already fills its field, or one with nothing to join: the line as given.
+    auto probe = narrowField(1000);
+    probe->setWordWrap(false);
+    probe->setText(uni.toUnicode(line));
+    auto tight = narrowField(probe->textWidth() + 5);
+    tight->setText(uni.toUnicode(line));
+    ASSERT_EQ(tight->numLines(), 1);
+    EXPECT_EQ(uni.justifyUnicode(*tight, line), line);
+    auto any = narrowField(300);
+    EXPECT_EQ(uni.justifyUnicode(*any, QStringLiteral("plain words")), QStringLiteral("plain words"));
+}
