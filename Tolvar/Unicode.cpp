@@ -8,6 +8,8 @@
 #include "runtime/lang/MathUtil.h"
 #include "runtime/lang/RegExp.h"
 #include "runtime/lang/Str.h"
+#include "runtime/text/TextConstants.h"
+#include "runtime/text/TextField.h"
 
 namespace {
 
@@ -406,6 +408,148 @@ QString Unicode::HTMLUnicode(const QString& html) {
     return out;
 }
 
+namespace {
+
+// The index of the first cut character in a line; 0 when it has none.
+int firstCut(const QString& line) {
+    int cut = -1;
+    for (const QString& s : Unicode::splitters) {
+        const int at = int(line.indexOf(s));
+        if (at >= 0 && (cut < 0 || at < cut)) cut = at;
+    }
+    return cut < 0 ? 0 : cut;
+}
+
+constexpr int kMaxPassesPerParagraph = 1000;
+constexpr double kRichMargin = 7;
+constexpr double kStepBack = 0.78;
+const QString kRichNewline = QStringLiteral("<flashrichtext version=\"1\"><textformat>(\n)</textformat></flashrichtext>");
+
+}  // namespace
+
+void Unicode::fastUnicodeOnLines(rt::TextField& field, const QString& text, bool) {
+    QStringList shaped;
+    for (const QString& paragraph : entersCorrection(text).split(QChar(u'\n')))
+        shaped.append(toUnicode(paragraph, 0));
+
+    QStringList lines;
+    for (QString p : shaped) {
+        field.setText(p);
+        if (field.numLines() == 1) {
+            lines.append(p);
+            continue;
+        }
+        for (int pass = 0; pass < kMaxPassesPerParagraph && field.numLines() >= 2; ++pass) {
+            // Fillers in front push the paragraph's end onto the earlier lines until the last
+            // line holds as much of the paragraph's logical beginning as one line can.
+            const int n = field.numLines();
+            QString filler;
+            do {
+                filler += QChar(u'-');
+                field.setText(filler + p);
+            } while (field.numLines() == n && filler.size() <= p.size() + 1);
+            filler.chop(1);
+            field.setText(filler + p);
+
+            const QString last = field.getLineText(n - 1);
+            const int off = field.getLineOffset(n - 1);
+            const int cut = firstCut(last);
+            lines.append(last.mid(cut));
+            const int keep = off + cut - int(filler.size());
+            p = p.left(std::max(0, keep));
+            field.setText(p);
+        }
+        lines.append(p);
+    }
+
+    field.setText(QString());
+    for (const QString& line : lines) field.appendText(line + QChar(u'\n'));
+    const QString all = field.text();
+    if (!all.isEmpty()) field.setText(all.left(all.size() - 1));
+}
+
+void Unicode::HTMLfastUnicodeOnLines(rt::TextField& field, const QString& html, bool justify) {
+    QStringList shaped;
+    for (const QString& paragraph : entersCorrection(html).split(QChar(u'\n')))
+        shaped.append(HTMLUnicode(paragraph));
+
+    field.setWordWrap(false);
+    field.setText(QStringLiteral(" "));
+    const auto spaceBox = field.getCharBoundaries(0);
+    const double spaceWidth = spaceBox && spaceBox->width > 0 ? spaceBox->width : 1;
+    const double maxW = field.width() - kRichMargin;
+
+    QStringList lines;
+    for (const QString& paragraph : shaped) {
+        field.setHtmlText(paragraph);
+        const QString txt = field.text();
+        int end = int(txt.size());
+        int i = end - 1;
+        std::optional<double> right;
+        double spaceLeft = 0;
+        double prevLeft = 0;
+        int lastSpace = -1;
+        while (i >= 0) {
+            int step = 1;
+            const auto box = field.getCharBoundaries(i);
+            if (box) {
+                if (!right) right = box->right() + 1;
+                const double left = box->left();
+                if (*right - left <= maxW) {
+                    if (txt[i] == QChar(u' ')) {
+                        lastSpace = i;
+                        spaceLeft = left;
+                    }
+                } else {
+                    QString piece;
+                    double nextRight;
+                    if (lastSpace < 0) {
+                        // The step back skipped characters without measuring them; a space among
+                        // them is still a better cut than the middle of a word: the one nearest
+                        // the character that did not fit gives the fullest line.
+                        const int skipped = int(txt.indexOf(QChar(u' '), i + 1));
+                        if (skipped > i && skipped < end) {
+                            if (const auto spaceBox = field.getCharBoundaries(skipped)) {
+                                lastSpace = skipped;
+                                spaceLeft = spaceBox->left();
+                            }
+                        }
+                    }
+                    if (lastSpace >= 0) {
+                        piece = field.getXMLText(lastSpace + 1, end);
+                        step = int(std::ceil((end - lastSpace) * kStepBack));
+                        end = lastSpace;
+                        i = lastSpace;
+                        nextRight = spaceLeft;
+                    } else {
+                        piece = field.getXMLText(i + 1, end);
+                        step = int(std::ceil((end - i + 1) * kStepBack));
+                        end = i + 1;
+                        i = i + 1;
+                        nextRight = prevLeft;
+                    }
+                    if (justify)
+                        piece = insertSpaceInXML(
+                            piece, int(std::floor((maxW - (*right - nextRight)) / spaceWidth)));
+                    lines.append(piece);
+                    lastSpace = -1;
+                    right = nextRight;
+                }
+                prevLeft = left;
+            }
+            i -= step;
+        }
+        lines.append(field.getXMLText(0, end));
+    }
+
+    field.setText(QString());
+    for (int k = 0; k < lines.size(); ++k) {
+        field.insertXMLText(field.length(), field.length(), lines[k], false);
+        if (k + 1 < lines.size())
+            field.insertXMLText(field.length(), field.length(), kRichNewline, false);
+    }
+}
+
 uint Unicode::randGen(uint index, uint range) const {
     if (range == 0) return 0;
     return uint(std::fmod(std::floor(double(index) * (double(range) * 0.9)), double(range)));
@@ -591,4 +735,69 @@ std::optional<QString> Unicode::putJUnicode(const QString& text, int seed) {
     if (candidates.isEmpty()) return std::nullopt;
     const qsizetype at = candidates[qsizetype(std::floor(rt::Math::random() * double(candidates.size())))];
     return QString(text).insert(at, kTatweel);
+}
+
+// ---- older single-call layout --------------------------------------------------------------------
+
+void Unicode::UnicodeSet(rt::TextField& field, const QString& text, bool justify, bool autoSize) {
+    if (text.isEmpty()) {
+        field.setText(QString());
+        return;
+    }
+    field.setText(QStringLiteral("s"));
+    const QString align = getPorp(field.htmlText(), Porp::Align);
+    if (autoSize) field.setAutoSize(rt::TextFieldAutoSize::CENTER);
+    field.setMultiline(true);
+    field.setText(text.left(1));
+    const double lineHeight = field.textHeight();
+
+    const QString open = QStringLiteral("<P ALIGN=\"CENTER\">");
+    const QString close = QStringLiteral("</P>");
+    QString result;
+    QString rest = text;
+    int m = 0;
+    while (m <= rest.size()) {
+        const QStringList parts = htmlSplit(rest, m);
+        field.setHtmlText(HTMLUnicode(parts[0]));
+        if (field.textHeight() <= lineHeight) {
+            ++m;
+            continue;
+        }
+        int c = getLastSplit(parts[0]);
+        if (c == 0) c = m - 1;
+        // A first character that is already too tall still makes a line of its own, so that
+        // every pass takes something from the text.
+        if (c < 1) c = 1;
+        const QStringList cut = htmlSplit(rest, c);
+        QString line = cut[0];
+        if (justify) line = justifyUnicode(field, line);
+        result += open + HTMLUnicode(line) + close;
+        rest = cut[1];
+        m = 0;
+    }
+    result += open + HTMLUnicode(rest) + close;
+    field.setHtmlText(align.isNull() ? result : setPorp(result, align, Porp::Align));
+}
+
+void Unicode::justHTML(rt::TextField& field, const QString& html, bool autoSize) {
+    field.setText(QStringLiteral("s"));
+    if (autoSize) field.setAutoSize(rt::TextFieldAutoSize::CENTER);
+    field.setHtmlText(html);
+}
+
+QString Unicode::justifyUnicode(rt::TextField& field, const QString& line) {
+    constexpr int kMaxTatweels = 40;
+    field.setText(QStringLiteral("."));
+    const double h = field.textHeight();
+    QStringList variants{line};
+    int fitted = 0;
+    for (int k = 0; k < kMaxTatweels && field.textHeight() <= h; ++k) {
+        if (k > 0) fitted = k;  // the variant shown last time still fitted
+        const auto next = putJUnicode(variants.last(), 0);
+        if (!next) break;
+        variants.append(*next);
+        field.setHtmlText(HTMLUnicode(*next));
+    }
+    if (field.textHeight() <= h && variants.size() > 1) fitted = int(variants.size()) - 1;
+    return fitted >= 2 ? variants[fitted - 1] : line;
 }

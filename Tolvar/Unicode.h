@@ -19,6 +19,10 @@
 #include <optional>
 #include <vector>
 
+namespace rt {
+class TextField;
+}
+
 class Unicode {
 public:
     /// Turns on direction-neutral characters (`floatingChars` take the direction of what follows).
@@ -62,6 +66,16 @@ public:
     /// Every CR becomes LF, then each LF LF pair (taken left to right, once) one LF: three line
     /// feeds give two.
     QString entersCorrection(const QString& text) const;
+    /// Lays plain text into a field that has its width, font and format set and wraps words:
+    /// each paragraph is shaped, then cut into lines by measuring with the field so that the
+    /// first line holds its logical beginning, and the lines are written with explicit breaks.
+    /// A paragraph still wider than one line after 1000 cuts is written whole.
+    void fastUnicodeOnLines(rt::TextField& field, const QString& text, bool = true);
+    /// Lays HTML into the field the same way, measuring each character near a line's end; with
+    /// justify every line but a paragraph's last gets the spaces that fill its free width.
+    /// Turns the field's word wrap off.
+    void HTMLfastUnicodeOnLines(rt::TextField& field, const QString& html, bool justify = true);
+
     /// Shaped HTML in visual order with its tags kept: each stretch between two tags is shaped on
     /// its own and each element's content turns round as a unit inside its own tags. The HTML is
     /// corrected first (htmlCorrect); when a closing tag closes nothing, the corrected HTML comes
@@ -82,6 +96,17 @@ public:
                                double size = 20);
 
     // ---- helpers of the older single-call layout -------------------------------------------------
+
+    /// Lays text (HTML allowed) into the field one centred paragraph per line, growing a line a
+    /// character at a time until the field shows it on two lines, then cutting at the last cut
+    /// character; keeps the field's own paragraph alignment. With justify each line but the last
+    /// is stretched with tatweels. An empty text empties the field.
+    void UnicodeSet(rt::TextField& field, const QString& text, bool justify = false, bool autoSize = true);
+    /// The HTML as it is, in a field that grows around its centre when autoSize is on.
+    void justHTML(rt::TextField& field, const QString& html, bool autoSize = true);
+    /// The line lengthened with tatweels as long as the field still shows it on one line; the
+    /// line as given when fewer than two fit.
+    QString justifyUnicode(rt::TextField& field, const QString& line);
 
     /// Which attribute getPorp and setPorp work on.
     enum class Porp { Color, Size, Align, Leading };

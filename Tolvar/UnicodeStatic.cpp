@@ -1,8 +1,13 @@
 #include "Tolvar/UnicodeStatic.h"
 
 #include "Tolvar/ShapedTextCache.h"
+#include "Tolvar/ShapedTextLog.h"
 #include "Tolvar/Unicode.h"
 #include "Tolvar/com/quorvapp/StringFunctions.h"
+#include "runtime/system/Log.h"
+#include "runtime/text/TextConstants.h"
+#include "runtime/text/TextField.h"
+#include "runtime/text/TextFormat.h"
 
 std::unique_ptr<Unicode> UnicodeStatic::uni;
 QString UnicodeStatic::tempID = QStringLiteral("unicodTextTemp");
@@ -27,9 +32,9 @@ ShapedTextCache& UnicodeStatic::textCache() {
 void UnicodeStatic::firstSetUp(bool reset) {
     if (uni && storeOpen_ && !reset) return;
     uni = std::make_unique<Unicode>(true);
-    // The entries of whatever store was open before are not this store's. The cache lives in
-    // memory only until a persistent store for `tempID` is attached here with setStore.
+    // The entries of whatever store was open before are not this store's.
     textCache().forgetMemory();
+    textCache().setStore(std::make_unique<ShapedTextLog>(tempID));
     storeOpen_ = true;
 }
 
@@ -60,11 +65,78 @@ void UnicodeStatic::resetTemp() {
 
 void UnicodeStatic::clearMyTemp(const QString& name) {
     if (name.isNull() || name == tempID) {
+        if (!storeOpen_) textCache().setStore(std::make_unique<ShapedTextLog>(tempID));
         textCache().clear();
         storeOpen_ = false;
+        return;
     }
-    // Another name's entries live only in its persistent store, which has nothing to clear
-    // while the cache is kept in memory.
+    ShapedTextLog(name).clear();
+}
+
+QString UnicodeStatic::fieldSettings(const rt::TextField& field, bool justify) {
+    const rt::Ref<rt::TextFormat> f = field.defaultTextFormat();
+    const QString size = f->size.isNullish() ? QStringLiteral("0") : f->size.toString();
+    return QStringLiteral("html,%1,%2,%3,%4,%5")
+        .arg(field.width())
+        .arg(size, f->font.toStringOrNull(), f->bold.isNullish() ? QStringLiteral("null") : f->bold.toString(),
+             justify ? QStringLiteral("justify") : QStringLiteral("ragged"));
+}
+
+void UnicodeStatic::fastUnicodeOnLines(rt::TextField& field, const QString& text, bool fitHeight) {
+    firstSetUp();
+    if (fitHeight) field.setHeight(50);
+    field.setMultiline(true);
+    field.setWordWrap(true);
+    if (!deactiveConvertor || (detectArabicScript && StringFunctions::isPersian(text)))
+        uni->fastUnicodeOnLines(field, text, true);
+    else
+        field.setText(text);
+    if (fitHeight) {
+        field.setHeight(field.textHeight() + 10);
+        field.setMouseWheelEnabled(false);
+    }
+}
+
+void UnicodeStatic::htmlText(rt::TextField& field, const QString& html, bool useCache, bool fitHeight,
+                             bool justify) {
+    firstSetUp();
+    field.setMultiline(true);
+    bool persian = true;
+    if (detectArabicScript) {
+        persian = StringFunctions::isPersian(html);
+        rt::Log::write(QStringLiteral("+++++++++++++++ detectedArabicScript : ") +
+                       (persian ? QStringLiteral("true") : QStringLiteral("false")));
+        rt::Log::write(QStringLiteral("+++++++++++++++ tx : ") + html);
+    }
+    if (useCache && !deactiveConvertor && persian) {
+        const ShapedTextCache::Key key{html.isNull() ? QStringLiteral("") : html, fieldSettings(field, justify)};
+        if (auto cached = textCache().find(key); cached && !cached->isEmpty()) {
+            field.setHtmlText(*cached);
+        } else {
+            uni->HTMLfastUnicodeOnLines(field, correctHTMLS(html), justify);
+            textCache().insert(key, field.htmlText());
+        }
+    } else {
+        const QString h = correctHTMLS(html);
+        if (persian && (!deactiveConvertor || detectArabicScript)) {
+            uni->HTMLfastUnicodeOnLines(field, h, justify);
+        } else {
+            // The field's own wrapper (font, size, colour, alignment) around the text, unshaped.
+            const QString probe = QStringLiteral("Tavrinok");
+            field.setText(probe);
+            field.setHtmlText(field.htmlText().split(probe).join(h));
+            rt::Ref<rt::TextFormat> f = field.getTextFormat(-1, -1);
+            const rt::Value defaultAlign = field.defaultTextFormat()->align;
+            if (justify && defaultAlign.toStringOrNull() != rt::TextFormatAlign::CENTER) {
+                f->align = rt::TextFormatAlign::JUSTIFY;
+                field.setTextFormat(f.get(), -1, -1);
+            } else if (f->align.toStringOrNull() == rt::TextFormatAlign::RIGHT) {
+                f->align = rt::TextFormatAlign::LEFT;
+                field.setTextFormat(f.get(), -1, -1);
+            }
+        }
+    }
+    if (fitHeight) field.setHeight(field.textHeight() + 10);
 }
 
 QString UnicodeStatic::correctHTMLS(const QString& html) {

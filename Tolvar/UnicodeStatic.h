@@ -9,6 +9,10 @@
 class ShapedTextCache;
 class Unicode;
 
+namespace rt {
+class TextField;
+}
+
 class UnicodeStatic {
 public:
     /// The shared shaper, made with digit mapping on by the first call that needs it.
@@ -25,6 +29,16 @@ public:
     /// from the cache. With shaping off the text comes back as it is (a null text stays null);
     /// otherwise a null or empty text gives the empty string.
     static QString convert(const QString& text, bool useCache = false, bool persianDigits = false);
+    /// Plain text laid out line by line into the field (multi-line, word wrap), or written as it
+    /// is when shaping is off for it; with fitHeight the field is sized to its text.
+    static void fastUnicodeOnLines(rt::TextField& field, const QString& text, bool fitHeight = false);
+    /// Rich text laid out into the field. With useCache a text laid out before into a field of the
+    /// same width, font, size and boldness (and the same justification) is shown from the cache.
+    /// With shaping off for it, the HTML goes into the field unshaped inside the field's own font
+    /// wrapper, and a right-aligned field becomes left-aligned (or justified).
+    static void htmlText(rt::TextField& field, const QString& html, bool useCache = true,
+                         bool fitHeight = false, bool justify = true);
+
     /// ASCII digits to Persian digits.
     static QString arabicNumber(const QString& text);
     /// Persian and Arabic-Indic digits to ASCII digits.
@@ -47,6 +61,8 @@ public:
 private:
     static void firstSetUp(bool reset = false);
     static ShapedTextCache& textCache();
+    /// What a laid-out text depends on besides its text.
+    static QString fieldSettings(const rt::TextField& field, bool justify);
     /// Server HTML written with "[[" and "]]" for "<" and ">"; null counts as empty.
     static QString correctHTMLS(const QString& html);
 

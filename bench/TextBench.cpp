@@ -1,5 +1,6 @@
 // Persian shaping throughput (characters per second), cold and through the shaped-text cache, on
-// a long mixed Persian/Latin paragraph and on a list of short titles; and Solar Hijri date
+// a long mixed Persian/Latin paragraph and on a list of short titles; line layout of a long
+// paragraph in a narrow field, plain and rich, and through the cache; and Solar Hijri date
 // conversions.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 #include "Tolvar/Unicode.h"
 #include "Tolvar/UnicodeStatic.h"
 #include "runtime/lang/Date.h"
+#include "runtime/text/TextField.h"
+#include "runtime/text/TextFormat.h"
 
 namespace {
 
@@ -118,6 +121,58 @@ void BM_HtmlShapeParagraph(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * html.size());
 }
 BENCHMARK(BM_HtmlShapeParagraph);
+
+rt::Ref<rt::TextField> narrowField() {
+    auto f = rt::make<rt::TextField>();
+    f->setDefaultTextFormat(rt::make<rt::TextFormat>(QStringLiteral("B Yekan Regular"), 16).get());
+    f->setEmbedFonts(true);
+    f->setWidth(220);  // a phone's narrow column
+    f->setMultiline(true);
+    f->setWordWrap(true);
+    return f;
+}
+
+// The plain layout probes the field a character at a time at each line's end.
+void BM_LayoutPlainParagraph(benchmark::State& state) {
+    const QString text = paragraph(int(state.range(0)));
+    Unicode uni(true);
+    auto f = narrowField();
+    for (auto _ : state) {
+        uni.fastUnicodeOnLines(*f, text);
+        benchmark::DoNotOptimize(f->numLines());
+    }
+    state.SetItemsProcessed(state.iterations() * text.size());
+    state.counters["lines"] = f->numLines();
+}
+BENCHMARK(BM_LayoutPlainParagraph)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutRichParagraph(benchmark::State& state) {
+    const QString text = QStringLiteral("<b>") + paragraph(200) + QStringLiteral("</b>") + paragraph(int(state.range(0)) - 200);
+    Unicode uni(true);
+    auto f = narrowField();
+    for (auto _ : state) {
+        uni.HTMLfastUnicodeOnLines(*f, text, true);
+        benchmark::DoNotOptimize(f->numLines());
+    }
+    state.SetItemsProcessed(state.iterations() * text.size());
+    state.counters["lines"] = f->numLines();
+}
+BENCHMARK(BM_LayoutRichParagraph)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A page shown again: the facade answers the laid-out HTML from its cache.
+void BM_LayoutRichParagraphCached(benchmark::State& state) {
+    const QString text = paragraph(int(state.range(0)));
+    auto f = narrowField();
+    UnicodeStatic::resetTemp();
+    UnicodeStatic::htmlText(*f, text);
+    for (auto _ : state) {
+        UnicodeStatic::htmlText(*f, text);
+        benchmark::DoNotOptimize(f->numLines());
+    }
+    state.SetItemsProcessed(state.iterations() * text.size());
+    UnicodeStatic::resetTemp();
+}
+BENCHMARK(BM_LayoutRichParagraphCached)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // 100,000 Gregorian days to Solar Hijri and back, by the day arithmetic alone.
 void BM_ShamsiConversions100k(benchmark::State& state) {
