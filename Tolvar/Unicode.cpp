@@ -423,7 +423,7 @@ int firstCut(const QString& line) {
 constexpr int kMaxPassesPerParagraph = 1000;
 constexpr double kRichMargin = 7;
 constexpr double kStepBack = 0.78;
-const QString kRichNewline = QStringLiteral("<flashrichtext version=\"1\"><textformat>(\n)</textformat></flashrichtext>");
+const QString kRichNewline = QStringLiteral("<richtext version=\"1\"><textformat>(\n)</textformat></richtext>");
 
 }  // namespace
 

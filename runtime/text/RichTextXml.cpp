@@ -44,7 +44,7 @@ QString colour(uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 
 }  // namespace
 
 QString RichTextXml::write(const std::vector<StyledRun>& runs) {
-    QString out = QStringLiteral("<flashrichtext version=\"1\">");
+    QString out = QStringLiteral("<richtext version=\"1\">");
     for (const StyledRun& r : runs) {
         const TextStyle& s = r.style;
         const std::pair<const char*, QString> attributes[] = {
@@ -75,7 +75,7 @@ QString RichTextXml::write(const std::vector<StyledRun>& runs) {
         out += escapeText(r.text);
         out += QLatin1String(")</textformat>");
     }
-    out += QLatin1String("</flashrichtext>");
+    out += QLatin1String("</richtext>");
     return out;
 }
 

@@ -3,7 +3,7 @@
 // <textformat> element whose attributes give the run's look and whose text stands between "("
 // and ")":
 //
-//   <flashrichtext version="1"><textformat	font="B&#32;Yekan&#32;Regular"	size="20"	...>(text)</textformat></flashrichtext>
+//   <richtext version="1"><textformat	font="B&#32;Yekan&#32;Regular"	size="20"	...>(text)</textformat></richtext>
 //
 // Code that edits the document as text relies on two properties: a run's characters are exactly
 // what stands between ">(" and ")<" (markup characters inside are escaped), and no literal space

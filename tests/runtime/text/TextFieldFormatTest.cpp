@@ -176,7 +176,7 @@ TEST(TextFieldFormat, RichXmlRunsStandBetweenParenthesesAndReadBackUnchanged) {
     auto a = plain();
     a->setHtmlText(u"<P ALIGN=\"RIGHT\">x (y) <B>a&lt;b</B> <FONT FACE=\"B Yekan Bold Bold\" SIZE=\"26\">z</FONT></P><P>w</P>"_qs);
     const QString xml = a->getXMLText();
-    EXPECT_TRUE(xml.startsWith(u"<flashrichtext version=\"1\">"_qs));
+    EXPECT_TRUE(xml.startsWith(u"<richtext version=\"1\">"_qs));
     // The text of the runs is exactly what stands between ">(" and ")<", in order.
     QString runs;
     for (int at = xml.indexOf(u">("_qs); at >= 0; at = xml.indexOf(u">("_qs, at + 1)) {
@@ -219,7 +219,7 @@ TEST(TextFieldFormat, AddingSpacesToTheRichXmlAsTextOnlyWidensTheTextsSpaces) {
 
 TEST(TextFieldFormat, InsertXmlBuildsAFieldLineByLineAndRejectsBrokenDocuments) {
     // Lines cut from one field and put into another, joined by the newline fragment.
-    const QString newline = u"<flashrichtext version=\"1\"><textformat>(\n)</textformat></flashrichtext>"_qs;
+    const QString newline = u"<richtext version=\"1\"><textformat>(\n)</textformat></richtext>"_qs;
     auto source = plain();
     source->setHtmlText(u"<B>abc</B> def"_qs);
     auto f = plain();
@@ -232,12 +232,12 @@ TEST(TextFieldFormat, InsertXmlBuildsAFieldLineByLineAndRejectsBrokenDocuments) 
     EXPECT_EQ(f->getTextFormat(3)->size.toNumber(), 20) << "the break takes the default format";
 
     // Replacing a range.
-    f->insertXMLText(0, 3, u"<flashrichtext version=\"1\"><textformat size=\"9\">(XY)</textformat></flashrichtext>"_qs);
+    f->insertXMLText(0, 3, u"<richtext version=\"1\"><textformat size=\"9\">(XY)</textformat></richtext>"_qs);
     EXPECT_EQ(f->text(), u"XY\rabc"_qs);
     EXPECT_EQ(f->getTextFormat(0)->size.toNumber(), 9);
 
     const QString before = f->htmlText();
-    EXPECT_FALSE(f->insertXMLText(0, 0, u"<flashrichtext><textformat>(oops)</flashrichtext>"_qs));
+    EXPECT_FALSE(f->insertXMLText(0, 0, u"<richtext><textformat>(oops)</richtext>"_qs));
     EXPECT_EQ(f->htmlText(), before) << "a broken document changes nothing";
 
     // Pasted rich text respects the typing limit.
