@@ -8,7 +8,6 @@ DeviceProfile DeviceProfile::iphone() {
     DeviceProfile p;
     p.name = QStringLiteral("iphone");
     p.os = QStringLiteral("iPhone OS 16.6 iPhone10,4");
-    p.manufacturer = QStringLiteral("Apple iOS");
     p.screenWidth = 750;
     p.screenHeight = 1334;
     p.dpi = 326;
@@ -47,7 +46,6 @@ void DeviceProfile::setCurrent(const DeviceProfile& profile) {
 }
 
 QString Capabilities::os() { return DeviceProfile::current().os; }
-QString Capabilities::manufacturer() { return DeviceProfile::current().manufacturer; }
 int Capabilities::screenResolutionX() { return DeviceProfile::current().screenWidth; }
 int Capabilities::screenResolutionY() { return DeviceProfile::current().screenHeight; }
 double Capabilities::screenDPI() { return DeviceProfile::current().dpi; }

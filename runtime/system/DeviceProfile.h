@@ -12,7 +12,6 @@ namespace rt {
 struct DeviceProfile {
     QString name;          // "iphone", "ipad", ...
     QString os;            // as Capabilities.os reports it
-    QString manufacturer;
     int screenWidth = 0;   // pixels, portrait
     int screenHeight = 0;
     double dpi = 0;
@@ -34,7 +33,6 @@ struct DeviceProfile {
 class Capabilities {
 public:
     static QString os();
-    static QString manufacturer();
     static int screenResolutionX();
     static int screenResolutionY();
     static double screenDPI();

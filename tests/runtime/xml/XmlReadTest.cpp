@@ -105,7 +105,7 @@ TEST(XmlRead, ContentKinds) {
 }
 
 TEST(XmlRead, DefaultNamespaceOnTheRootHidesChildrenFromPlainNames) {
-    const QString uri = QStringLiteral("http://ns.example.com/air/application/33.1");
+    const QString uri = QStringLiteral("urn:delmora:application:1");
     Ref<XML> x = XML::parse(QStringLiteral(
         "<application xmlns=\"%1\" xmlns:p=\"urn:p\" minimumPatchLevel=\"0\">"
         "<id>com.example.office</id><versionNumber>2.1.0</versionNumber>"
