@@ -17,9 +17,6 @@ void AdvancedSearchInbox::load(unsigned pageIndex, unsigned pageSize, const rt::
 }
 
 void AdvancedSearchInbox::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<InboxModel>(page[QStringLiteral("AdvancedSearchInboxResult")]);
+    data = WebServiceParser::parsVector<InboxModel>(pageRecords(pureData, itemCount));
     for (const rt::Value& letter : data->items()) letter.as<InboxModel>()->isLoadedBySearch = true;
 }

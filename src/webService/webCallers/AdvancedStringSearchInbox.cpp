@@ -18,10 +18,7 @@ void AdvancedStringSearchInbox::load(unsigned pageIndex, unsigned pageSize, cons
 }
 
 void AdvancedStringSearchInbox::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<InboxModel>(page[QStringLiteral("AdvancedStringSearchInboxResult")]);
+    data = WebServiceParser::parsVector<InboxModel>(pageRecords(pureData, itemCount));
     for (const rt::Value& letter : data->items()) letter.as<InboxModel>()->isLoadedBySearch = true;
     rt::trace(QStringLiteral("Mails are : ") + QString::number(data->length()));
 }

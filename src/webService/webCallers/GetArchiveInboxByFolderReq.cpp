@@ -20,9 +20,6 @@ void GetArchiveInboxByFolderReq::load(const rt::Value& folder, const rt::Value& 
 }
 
 void GetArchiveInboxByFolderReq::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<InboxModel>(page[QStringLiteral("GetArchiveInboxByFolderResult")]);
+    data = WebServiceParser::parsVector<InboxModel>(pageRecords(pureData, itemCount));
     rt::trace(QStringLiteral("GetArchiveInboxByFolder mails are : ") + QString::number(data->length()));
 }

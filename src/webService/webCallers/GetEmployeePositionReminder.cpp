@@ -17,8 +17,5 @@ void GetEmployeePositionReminder::load(int pageIndex, int pageSize, bool final) 
 }
 
 void GetEmployeePositionReminder::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<NotifyModel>(page[QStringLiteral("GetEmployeePositionReminderResult")]);
+    data = WebServiceParser::parsVector<NotifyModel>(pageRecords(pureData, itemCount));
 }

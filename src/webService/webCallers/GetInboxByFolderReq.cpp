@@ -19,8 +19,5 @@ void GetInboxByFolderReq::load(const rt::Value& folder, const rt::Value& pageInd
 }
 
 void GetInboxByFolderReq::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<InboxModel>(page[QStringLiteral("GetInboxByFolderResult")]);
+    data = WebServiceParser::parsVector<InboxModel>(pageRecords(pureData, itemCount));
 }

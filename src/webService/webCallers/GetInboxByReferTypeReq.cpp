@@ -17,8 +17,5 @@ void GetInboxByReferTypeReq::load(const rt::Value& referType, const rt::Value& p
 }
 
 void GetInboxByReferTypeReq::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<InboxModel>(page[QStringLiteral("GetInboxByReferTypeResult")]);
+    data = WebServiceParser::parsVector<InboxModel>(pageRecords(pureData, itemCount));
 }

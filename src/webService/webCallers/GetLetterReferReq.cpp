@@ -19,10 +19,7 @@ void GetLetterReferReq::load(const QString& letterCode, unsigned pageIndex, unsi
 }
 
 void GetLetterReferReq::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<LetterReferDetailModel>(page[QStringLiteral("GetLetterReferResult")]);
+    data = WebServiceParser::parsVector<LetterReferDetailModel>(pageRecords(pureData, itemCount));
 }
 
 rt::Ref<PageData> GetLetterReferReq::pageData() const {

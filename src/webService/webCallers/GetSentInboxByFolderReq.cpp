@@ -19,9 +19,6 @@ void GetSentInboxByFolderReq::load(const rt::Value& folder, const rt::Value& pag
 }
 
 void GetSentInboxByFolderReq::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<InboxModel>(page[QStringLiteral("GetSentInboxByFolderResult")]);
+    data = WebServiceParser::parsVector<InboxModel>(pageRecords(pureData, itemCount));
     for (const rt::Value& letter : data->items()) letter.as<InboxModel>()->isLoadedFromSentBox = true;
 }

@@ -17,9 +17,6 @@ void GetSentInboxByReferTypeReq::load(const rt::Value& referType, const rt::Valu
 }
 
 void GetSentInboxByReferTypeReq::manageData(const rt::Ref<rt::Array>& pureData) {
-    const rt::Value page = pureData->at(0);
-    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
-    itemCount = page[QStringLiteral("itemCount")].toUint();
-    data = WebServiceParser::parsVector<InboxModel>(page[QStringLiteral("GetSentInboxByReferTypeResult")]);
+    data = WebServiceParser::parsVector<InboxModel>(pageRecords(pureData, itemCount));
     for (const rt::Value& letter : data->items()) letter.as<InboxModel>()->isLoadedFromSentBox = true;
 }

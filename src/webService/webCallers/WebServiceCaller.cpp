@@ -1,6 +1,7 @@
 #include "WebServiceCaller.h"
 
 #include "Constants.h"
+#include "runtime/core/Error.h"
 #include "runtime/core/Function.h"
 #include "runtime/system/Log.h"
 #include "runtime/time/Clock.h"
@@ -198,3 +199,10 @@ void WebServiceCaller::reLoad(unsigned delay) {
 }
 
 void WebServiceCaller::dispatchEveryWhere(const QString& type) { dispatchEvent(rt::make<rt::Event>(type)); }
+
+rt::Value WebServiceCaller::pageRecords(const rt::Ref<rt::Array>& pureData, unsigned& itemCount) const {
+    const rt::Value page = pureData->at(0);
+    if (!page.object()) throw rt::TypeError(QStringLiteral("the reply holds no page"));
+    itemCount = page[QStringLiteral("itemCount")].toUint();
+    return page[serviceName + QStringLiteral("Result")];
+}

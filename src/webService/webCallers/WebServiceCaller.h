@@ -69,6 +69,9 @@ protected:
     void loadParams(rt::Args params);
     /// Turns a reply into `data`. A reply it cannot read throws; the request then fails.
     virtual void manageData(const rt::Ref<rt::Array>& pureData);
+    /// The records of a paged reply ("<Operation>Result"), with the count of all of them stored in
+    /// `itemCount`; throws when the reply holds no page.
+    rt::Value pageRecords(const rt::Ref<rt::Array>& pureData, unsigned& itemCount) const;
     /// Whether the operation changes something on the server.
     virtual bool changesServer() const { return false; }
     /// Whether a reply holds only at the moment it is given (a job's progress): such replies are
