@@ -12,6 +12,7 @@
 #include "runtime/core/Value.h"
 #include "runtime/net/soap/Fault.h"
 #include "runtime/net/soap/WebService.h"
+#include "support/ValueText.h"
 
 namespace servertest {
 
@@ -53,7 +54,7 @@ Outcome call(rt::WebService& ws, const QString& operation, const rt::Args& args)
 /// Signs in and answers the ticket ("" on failure).
 QString signIn(rt::WebService& ws, const QString& user, const QString& password);
 
-QString show(const rt::Value& v);
+using testenv::show;
 /// GETs an address; answers the bytes, or nothing when the server refused or failed.
 std::optional<QByteArray> fetch(const QString& address);
 /// Runs the Qt event loop until `done` or `timeoutMs` of real time.

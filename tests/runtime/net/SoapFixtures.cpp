@@ -119,23 +119,6 @@ QByteArray reply(const QString& op, const QString& inner) {
                         .arg(op, inner));
 }
 
-QString show(const rt::Value& v) {
-    if (auto ms = rt::net::dateTimeOf(v)) return QStringLiteral("@") + rt::Value::numberToString(*ms);
-    if (auto b = rt::net::bytesOf(v)) return QStringLiteral("bytes(") + QString::fromLatin1(b->toHex()) + QLatin1Char(')');
-    if (v.isString()) return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    if (auto* a = v.as<rt::Array>()) {
-        QStringList parts;
-        for (const rt::Value& x : a->items()) parts << show(x);
-        return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
-    }
-    if (v.isObject()) {
-        QStringList parts;
-        for (const QString& k : v.object()->keys()) parts << k + QLatin1Char(':') + show(v.object()->get(k));
-        return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
-    }
-    return v.toString();
-}
-
 QString shownDate(double ms) {
     return rt::ClassRegistry::find(QStringLiteral("Date")) ? QStringLiteral("@") + rt::Value::numberToString(ms)
                                                           : rt::Value::numberToString(ms);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "runtime/core/Value.h"
+#include "support/ValueText.h"
 
 namespace soaptest {
 
@@ -17,8 +18,7 @@ QByteArray envelope(const QString& body);
 /// instance namespaces declared as "a" and "i".
 QByteArray reply(const QString& op, const QString& inner);
 
-/// {a:1,b:"x",c:[true,null],d:@123,e:bytes(0aff)}; properties in their order.
-QString show(const rt::Value& v);
+using testenv::show;
 /// What a decoded xs:dateTime of `ms` shows as (a Date when the runtime has one, else a Number).
 QString shownDate(double ms);
 /// The request body as "path=text" lines by local names ("Send/record/Id=7", "Send/x=nil").

@@ -11,6 +11,7 @@
 
 #include "runtime/core/Value.h"
 #include "support/QStringPrinter.h"
+#include "support/ValueText.h"
 
 class QTcpServer;
 
@@ -69,8 +70,6 @@ private:
     bool wasEnabled_;
 };
 
-/// A value as compact text, for comparing replies in one line: strings quoted, Arrays in
-/// brackets, objects in braces with their keys in order, dates as "@ms", bytes as hex.
-QString show(const rt::Value& v);
+using testenv::show;
 
 }  // namespace soaptest
