@@ -119,10 +119,7 @@ QByteArray reply(const QString& op, const QString& inner) {
                         .arg(op, inner));
 }
 
-QString shownDate(double ms) {
-    return rt::ClassRegistry::find(QStringLiteral("Date")) ? QStringLiteral("@") + rt::Value::numberToString(ms)
-                                                          : rt::Value::numberToString(ms);
-}
+QString shownDate(double ms) { return QStringLiteral("@") + rt::Value::numberToString(ms); }
 
 QStringList flatten(const QByteArray& envelope) {
     QXmlStreamReader r(envelope);
