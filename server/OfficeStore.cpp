@@ -49,7 +49,8 @@ CREATE TABLE IF NOT EXISTS referrals (
   is_own INTEGER NOT NULL DEFAULT 0, receiver_deleted INTEGER NOT NULL DEFAULT 0,
   moved_out INTEGER NOT NULL DEFAULT 0, sender_deleted INTEGER NOT NULL DEFAULT 0,
   archive_id INTEGER, personal_archive_id INTEGER, archived_ms INTEGER,
-  send_type_id INTEGER NOT NULL DEFAULT 0, pen_path TEXT NOT NULL DEFAULT '', signed_ms INTEGER);
+  send_type_id INTEGER NOT NULL DEFAULT 0, pen_path TEXT NOT NULL DEFAULT '', signed_ms INTEGER,
+  signed_signature_id INTEGER REFERENCES signatures(id));
 CREATE INDEX IF NOT EXISTS referrals_receiver ON referrals (receiver_position_id, sent_ms);
 CREATE INDEX IF NOT EXISTS referrals_sender ON referrals (sender_position_id, sent_ms);
 CREATE INDEX IF NOT EXISTS referrals_letter ON referrals (letter_id);
@@ -177,7 +178,7 @@ bool OfficeStore::open(const QString& file, QString* error) {
     // failing on every request.
     sqlite3_stmt* probe = nullptr;
     const bool current =
-        sqlite3_prepare_v2(db_, "SELECT is_own, pen_path FROM referrals, letters WHERE letters.draft_type = '' LIMIT 0", -1, &probe, nullptr) ==
+        sqlite3_prepare_v2(db_, "SELECT is_own, pen_path, signed_signature_id FROM referrals, letters WHERE letters.draft_type = '' LIMIT 0", -1, &probe, nullptr) ==
         SQLITE_OK;
     sqlite3_finalize(probe);
     if (!current) {

@@ -247,14 +247,17 @@ void LetterActionHandlers::add(HandlerMap& h, OfficeStore& store, const QString&
         return K::value(list);
     });
     h.insert(QStringLiteral("EmployeePositionFastSignatures"), [&store](Call& call) {
-        auto s = store.prepare("SELECT 1 FROM fast_signatures WHERE id = ?1 AND position_id = ?2");
+        auto s = store.prepare("SELECT signature_id FROM fast_signatures WHERE id = ?1 AND position_id = ?2");
         s.bind(1, K::integer(call, "fastSignatureId")).bind(2, call.positionId);
         if (!s.step()) K::notFound(QStringLiteral("fast signature"));
+        const qint64 signature = s.integer(0);
         QList<qint64> ids;
         for (const QString& c : letterCodes(call)) ids.append(LetterRows::ownReferral(store, call.positionId, c));
         for (qint64 id : ids) {
-            auto u = store.prepare("UPDATE referrals SET signed_ms = ?2, first_view_ms = COALESCE(first_view_ms, ?2) WHERE id = ?1");
-            u.bind(1, id).bind(2, QDateTime::currentMSecsSinceEpoch());
+            // Which signature was put on the letter shows in its row, so the signing can be seen.
+            auto u = store.prepare(
+                "UPDATE referrals SET signed_ms = ?2, signed_signature_id = ?3, first_view_ms = COALESCE(first_view_ms, ?2) WHERE id = ?1");
+            u.bind(1, id).bind(2, QDateTime::currentMSecsSinceEpoch()).bind(3, signature);
             u.step();
         }
         return K::done();

@@ -13,19 +13,19 @@ const char* kColumns =
     "l.creator_position_id, l.letter_type, l.confidential_type_id, l.is_draft, l.deadline_ms, "
     "sp.person_name || ' - ' || sp.title, rp.person_name || ' - ' || rp.title, rp.image_path, "
     "cp.person_name || ' - ' || cp.title, (SELECT COUNT(*) FROM attachments a WHERE a.letter_id = l.id), "
-    "ar.name, pa.name, r.sender_folder_id, sp.image_path ";
+    "ar.name, pa.name, r.sender_folder_id, sp.image_path, r.signed_signature_id, sg.name ";
 
 const char* kJoins =
     "FROM referrals r JOIN letters l ON l.id = r.letter_id "
     "JOIN positions sp ON sp.id = r.sender_position_id JOIN positions rp ON rp.id = r.receiver_position_id "
     "JOIN positions cp ON cp.id = l.creator_position_id LEFT JOIN archives ar ON ar.id = r.archive_id "
-    "LEFT JOIN personal_archives pa ON pa.id = r.personal_archive_id ";
+    "LEFT JOIN personal_archives pa ON pa.id = r.personal_archive_id LEFT JOIN signatures sg ON sg.id = r.signed_signature_id ";
 
 enum Col {
     cId, cParent, cSender, cReceiver, cReferType, cReceiverFolder, cSent, cFirstView, cFlagged, cUrgent, cReferText,
     cCopyType, cOwn, cArchive, cPersonalArchive, cArchived, cLetter, cSubject, cNumber, cLetterDate, cCreated,
     cCreator, cLetterType, cConfidential, cDraft, cDeadline, cSenderName, cReceiverName, cReceiverImage,
-    cCreatorName, cAttachments, cArchiveName, cPersonalArchiveName, cSenderFolder, cSenderImage
+    cCreatorName, cAttachments, cArchiveName, cPersonalArchiveName, cSenderFolder, cSenderImage, cSignature, cSignatureName
 };
 
 QByteArray whereOf(const LetterRows::Filter& f, QList<QVariant>* binds) {
@@ -135,6 +135,8 @@ WireValue build(OfficeStore& store, const OfficeStore::Statement& s, qint64 view
         .set(QStringLiteral("IsNewLetter"), yes(ms(cFirstView).isNull()))
         .set(QStringLiteral("InOutTypeKind"), WireValue::text(letterType))
         .set(QStringLiteral("ReferText"), WireValue::text(s.text(cReferText)))
+        .set(QStringLiteral("EmployeePositionSignatureId"), str(s.value(cSignature)))
+        .set(QStringLiteral("EmployeePositionSignatureName"), str(s.value(cSignatureName)))
         .set(QStringLiteral("PersonalArchiveName"), str(s.value(cPersonalArchiveName)))
         .set(QStringLiteral("PersonalArchiveId"), str(s.value(cPersonalArchive)))
         .set(QStringLiteral("EmployeePositionCreatorName"), WireValue::text(s.text(cCreatorName)))

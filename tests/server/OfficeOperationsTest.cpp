@@ -320,6 +320,50 @@ TEST_F(OfficeOperations, ArchivingFilesTheLetterAndMayTakeItOutOfTheBox) {
     EXPECT_FALSE(column(whole(reza, "GetArchiveInboxByFolder", {V(nullptr)}).first, "LetterCode").contains(kept));
 }
 
+TEST_F(OfficeOperations, AFastSignatureShowsWhichSignatureTheLetterCarries) {
+    const Session reza = as(QStringLiteral("reza"));
+    const V fast = ok(reza, "GetEmployeePositionFastSignature");
+    ASSERT_GT(items(fast)->length(), 0);
+    const V command = items(fast)->at(0);
+    const QString signature = command[QStringLiteral("EmployeePositionSignatureId")].toString();
+    QString signatureName;  // the name the signature picker shows for it
+    const V signatures = ok(reza, "GetEmployeePositionSignature", {V(QString())});
+    for (const V& sg : items(signatures)->items())
+        if (sg[QStringLiteral("EmployeePositionSignatureId")].toString() == signature) signatureName = sg[QStringLiteral("Name")].toString();
+    ASSERT_FALSE(signatureName.isEmpty());
+    const auto [inbox, count] = whole(reza, "GetInboxByFolder", {V(nullptr)});
+    ASSERT_GE(count, 2);
+    const QString signedCode = items(inbox)->at(0)[QStringLiteral("LetterCode")].toString();
+    const QString otherCode = items(inbox)->at(1)[QStringLiteral("LetterCode")].toString();
+    const V unsignedRow = ok(reza, "GetInboxModel", {V(otherCode)});
+    EXPECT_TRUE(unsignedRow[QStringLiteral("EmployeePositionSignatureId")].isNull());
+    EXPECT_TRUE(unsignedRow[QStringLiteral("EmployeePositionSignatureName")].isNull());
+
+    ok(reza, "EmployeePositionFastSignatures", {command[QStringLiteral("EmployeePositionFastSignatureId")], codes({signedCode})});
+    const V row = ok(reza, "GetInboxModel", {V(signedCode)});
+    EXPECT_EQ(row[QStringLiteral("EmployeePositionSignatureId")].toString(), signature);
+    EXPECT_EQ(row[QStringLiteral("EmployeePositionSignatureName")].toString(), signatureName);
+    EXPECT_FALSE(row[QStringLiteral("FirstViewDateTimeStandard")].isNull());  // signing reads it
+    // The same row in the box list carries it too; the letter it was not used on does not.
+    const V after = whole(reza, "GetInboxByFolder", {V(nullptr)}).first;
+    for (const V& r : items(after)->items()) {
+        const QString code = r[QStringLiteral("LetterCode")].toString();
+        if (code == signedCode) EXPECT_EQ(r[QStringLiteral("EmployeePositionSignatureId")].toString(), signature) << show(r).toStdString();
+        if (code == otherCode) EXPECT_TRUE(r[QStringLiteral("EmployeePositionSignatureId")].isNull());
+    }
+
+    // Another position's command, or a letter the position does not hold, is not found and signs nothing.
+    const Session ali = as(QStringLiteral("ali"));
+    const V aliFast = items(ok(ali, "GetEmployeePositionFastSignature"))->at(0)[QStringLiteral("EmployeePositionFastSignatureId")];
+    Outcome foreignCommand = op(reza, "EmployeePositionFastSignatures", {aliFast, codes({otherCode})});
+    ASSERT_TRUE(foreignCommand.fault);
+    EXPECT_TRUE(foreignCommand.faultText().contains(QStringLiteral("Not found")));
+    Outcome foreignLetter = op(ali, "EmployeePositionFastSignatures", {aliFast, codes({otherCode})});
+    ASSERT_TRUE(foreignLetter.fault);
+    EXPECT_TRUE(foreignLetter.faultText().contains(QStringLiteral("Not found")));
+    EXPECT_TRUE(ok(reza, "GetInboxModel", {V(otherCode)})[QStringLiteral("EmployeePositionSignatureId")].isNull());
+}
+
 TEST_F(OfficeOperations, ASentLetterGetsANumberAndReachesItsAddressees) {
     const Session ali = as(QStringLiteral("ali"));
     const Session maryam = as(QStringLiteral("maryam"));

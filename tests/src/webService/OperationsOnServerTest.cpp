@@ -2,6 +2,8 @@
 // reads, the pages add up, and what a write operation changes shows in the next read.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "contents/PageData.h"
 #include "src/support/SoapTestSupport.h"
 #include "webService/WebEvent.h"
@@ -61,6 +63,8 @@
 #include "webService/webCallers/GetEmployeePositionFastSignature.h"
 #include "webService/webCallers/GetEmployeePositionReservedReferTextReq.h"
 #include "webService/webCallers/GetSentInboxByFolderReq.h"
+#include "webService/webCallers/GetSentInboxByReferTypeReq.h"
+#include "webService/webCallers/GetServerDateTimeReq.h"
 #include "webService/webCallers/SendEmployeePositionFastRefers.h"
 #include "webService/webCallers/SendLetterReferAsFax.h"
 #include "webService/webCallers/AdvancedStringSearchInbox.h"
@@ -603,4 +607,135 @@ TEST_F(OperationsOnServer, TheBoxesByReferralTypeHoldInboxLettersOfOneTypeEach) 
         }
     }
     EXPECT_GT(seen.size(), 0);
+}
+
+TEST_F(OperationsOnServer, AFastSignatureIsRecordedOnTheLetterItWasUsedOn) {
+    auto commands = rt::make<GetEmployeePositionFastSignature>(false, false);
+    ASSERT_TRUE(run(*commands, [&] { commands->load(); }));
+    ASSERT_GT(commands->data->length(), 0);
+    const FastSignatureModel* command = commands->data->at(0).as<FastSignatureModel>();
+    ASSERT_NE(command->EmployeePositionSignatureId, 0);
+
+    // Two letters not read yet, so that signing shows as reading too.
+    QStringList unread;
+    const auto box = inbox(0, 1000);
+    for (const rt::Value& l : box->data->items())
+        if (l.as<InboxModel>()->FirstViewDateStandard.isEmpty()) unread << l.as<InboxModel>()->LetterCode;
+    ASSERT_GE(unread.size(), 2);
+    const QString code = unread[0], other = unread[1];
+    EXPECT_TRUE(letter(code)->EmployeePositionSignatureId.isEmpty());
+
+    auto sign = rt::make<EmployeePositionFastSignatures>();
+    QString failure;
+    ASSERT_TRUE(run(*sign, [&] { sign->load(command->EmployeePositionFastSignatureId, rt::Array::of({rt::Value(code)})); }, &failure))
+        << failure.toStdString();
+    auto signedRow = letter(code);
+    EXPECT_EQ(signedRow->EmployeePositionSignatureId, QString::number(command->EmployeePositionSignatureId));
+    EXPECT_FALSE(signedRow->EmployeePositionSignatureName.isEmpty());
+    EXPECT_FALSE(signedRow->FirstViewDateStandard.isEmpty());
+    // Signing keeps the letter in the box, where its row now shows the signature as well.
+    bool listed = false;
+    const auto after = inbox(0, 1000);
+    for (const rt::Value& l : after->data->items())
+        if (l.as<InboxModel>()->LetterCode == code) {
+            listed = true;
+            EXPECT_EQ(l.as<InboxModel>()->EmployeePositionSignatureId, signedRow->EmployeePositionSignatureId);
+        }
+    EXPECT_TRUE(listed);
+
+    // A command the position does not have is refused, the page hears it, and nothing is signed.
+    failure.clear();
+    EXPECT_FALSE(run(*sign, [&] {
+        sign->load(command->EmployeePositionFastSignatureId + 100000, rt::Array::of({rt::Value(other)}));
+    }, &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(letter(other)->EmployeePositionSignatureId.isEmpty());
+}
+
+TEST_F(OperationsOnServer, TheSentBoxesByReferralTypeHoldSentLettersOfOneTypeEach) {
+    // Refer one letter with a fast referral command, so that the sent box has a row of its type.
+    auto fastRefers = rt::make<GetEmployeePositionFastRefers>(false, false);
+    ASSERT_TRUE(run(*fastRefers, [&] { fastRefers->load(); }));
+    ASSERT_GT(fastRefers->data->length(), 0);
+    auto box = inbox(0, 50);
+    ASSERT_GT(box->data->length(), 0);
+    const QString referred = box->data->at(0).as<InboxModel>()->LetterCode;
+    auto refer = rt::make<SendEmployeePositionFastRefers>();
+    QString failure;
+    ASSERT_TRUE(run(*refer, [&] {
+        refer->load(fastRefers->data->at(0).as<FastCommandModel>()->Id, rt::Array::of({rt::Value(referred)}));
+    }, &failure)) << failure.toStdString();
+
+    auto whole = rt::make<GetSentInboxByFolderReq>(false, false);
+    ASSERT_TRUE(run(*whole, [&] { whole->load(rt::Value::null(), rt::Value(0), rt::Value(1000)); }));
+    const QStringList all = codesOf(whole->data);
+
+    auto types = rt::make<GetLetterReferTypeReq>(false, false);
+    ASSERT_TRUE(run(*types, [&] { types->load(QStringLiteral("SentItem")); }));
+    ASSERT_GT(types->data->length(), 0);
+    QStringList seen;
+    bool referralListed = false;
+    unsigned largestType = 0, largestCount = 0;
+    for (const rt::Value& t : types->data->items()) {
+        const unsigned id = t.as<Folder>()->Id;
+        if (id == 0) continue;  // the whole box
+        SCOPED_TRACE(id);
+        auto sent = rt::make<GetSentInboxByReferTypeReq>(false, false);
+        ASSERT_TRUE(run(*sent, [&] { sent->load(rt::Value(id), rt::Value(0), rt::Value(1000)); }));
+        ASSERT_TRUE(sent->data);
+        EXPECT_EQ(unsigned(sent->data->length()), sent->itemCount);
+        for (const rt::Value& l : sent->data->items()) {
+            const InboxModel* row = l.as<InboxModel>();
+            EXPECT_TRUE(row->isLoadedFromSentBox);
+            EXPECT_TRUE(all.contains(row->LetterCode)) << row->LetterCode.toStdString();
+            EXPECT_FALSE(seen.contains(row->LetterCode)) << row->LetterCode.toStdString();  // one type per referral
+            seen << row->LetterCode;
+            if (row->LetterCodeParent == referred) referralListed = true;
+        }
+        if (sent->itemCount > largestCount) largestType = id, largestCount = sent->itemCount;
+    }
+    EXPECT_TRUE(referralListed) << "the fast referral shows under its type";
+    ASSERT_GT(largestCount, 0u);
+
+    // The pages of one type add up to the whole of it, and every page tells the same count.
+    auto whole1 = rt::make<GetSentInboxByReferTypeReq>(false, false);
+    ASSERT_TRUE(run(*whole1, [&] { whole1->load(rt::Value(largestType), rt::Value(0), rt::Value(1000)); }));
+    QStringList paged;
+    for (unsigned page = 0; paged.size() < int(largestCount) && page < 100; ++page) {
+        auto sent = rt::make<GetSentInboxByReferTypeReq>(false, false);
+        ASSERT_TRUE(run(*sent, [&] { sent->load(rt::Value(largestType), rt::Value(page), rt::Value(1)); }));
+        EXPECT_EQ(sent->itemCount, largestCount);
+        ASSERT_EQ(sent->data->length(), 1);
+        paged += codesOf(sent->data);
+    }
+    EXPECT_EQ(paged, codesOf(whole1->data));
+
+    // The inbox's type ids name no sent letters: the two boxes' ids do not overlap.
+    auto inboxTypes = rt::make<GetLetterReferTypeReq>(false, false);
+    ASSERT_TRUE(run(*inboxTypes, [&] { inboxTypes->load(QStringLiteral("Inbox")); }));
+    for (const rt::Value& t : inboxTypes->data->items()) {
+        const unsigned id = t.as<Folder>()->Id;
+        if (id == 0) continue;
+        auto sent = rt::make<GetSentInboxByReferTypeReq>(false, false);
+        ASSERT_TRUE(run(*sent, [&] { sent->load(rt::Value(id), rt::Value(0), rt::Value(1000)); }));
+        EXPECT_EQ(sent->itemCount, 0u) << id;
+    }
+}
+
+TEST_F(OperationsOnServer, TheServersClockIsReadWithoutATicket) {
+    auto clock = rt::make<GetServerDateTimeReq>(false, false);
+    ASSERT_TRUE(clock->data);  // the device's time stands in until the server answers
+    const rt::Date* deviceTime = clock->data.get();
+
+    // It is asked before signing in too, so it needs no ticket.
+    myWebService::setTicket(QString());
+    const double before = double(QDateTime::currentMSecsSinceEpoch());
+    QString failure;
+    ASSERT_TRUE(run(*clock, [&] { clock->load(); }, &failure)) << failure.toStdString();
+    const double after = double(QDateTime::currentMSecsSinceEpoch());
+    ASSERT_TRUE(clock->data);
+    EXPECT_NE(clock->data.get(), deviceTime);
+    // Same instant as the wall clock, whatever the zones: an hour's or a zone's slip would show.
+    EXPECT_GE(clock->data->time(), before - 2000);
+    EXPECT_LE(clock->data->time(), after + 2000);
 }
