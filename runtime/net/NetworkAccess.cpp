@@ -13,6 +13,13 @@
 
 namespace rt::net {
 
+Transfer::~Transfer() {
+    if (!reply) return;
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);  // aborting emits finished
+    reply->abort();
+    reply->deleteLater();
+}
+
 namespace {
 
 QUrl toUrl(const QString& address) {

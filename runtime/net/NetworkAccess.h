@@ -13,6 +13,14 @@ class URLRequest;
 
 namespace rt::net {
 
+/// A running transfer of a loader or stream. Ending it aborts the reply without telling anyone:
+/// nobody may hear about a transfer that was closed.
+struct Transfer {
+    QString url;
+    QNetworkReply* reply = nullptr;
+    ~Transfer();
+};
+
 QNetworkAccessManager* manager();
 
 /// Starts the transfer a request describes. Failures of any kind (a bad address, no connection)

@@ -12,18 +12,6 @@
 
 namespace rt {
 
-struct URLLoader::Transfer {
-    QString url;
-    QNetworkReply* reply = nullptr;
-    ~Transfer() {
-        if (!reply) return;
-        // Disconnect first: aborting emits finished, and nobody may hear about a closed transfer.
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
-};
-
 URLLoader::URLLoader(const Ref<URLRequest>& request) {
     if (request) load(request);
 }

@@ -15,6 +15,10 @@
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/net/URLRequest.h"
 
+namespace rt::net {
+struct Transfer;
+}  // namespace rt::net
+
 namespace rt {
 
 struct URLLoaderDataFormat {
@@ -42,7 +46,7 @@ public:
     void close();
 
 private:
-    struct Transfer;
+    using Transfer = net::Transfer;
     void finished(quint64 generation);
     void progressed(quint64 generation, qint64 received, qint64 total);
 

@@ -12,17 +12,6 @@
 
 namespace rt {
 
-struct URLStream::Transfer {
-    QString url;
-    QNetworkReply* reply = nullptr;
-    ~Transfer() {
-        if (!reply) return;
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
-};
-
 URLStream::URLStream() = default;
 URLStream::~URLStream() = default;
 

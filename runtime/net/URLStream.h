@@ -9,6 +9,10 @@
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/net/URLRequest.h"
 
+namespace rt::net {
+struct Transfer;
+}  // namespace rt::net
+
 namespace rt {
 
 class URLStream : public EventDispatcher {
@@ -30,7 +34,7 @@ public:
     QString readUTFBytes(qsizetype length);
 
 private:
-    struct Transfer;
+    using Transfer = net::Transfer;
     QByteArray take(qsizetype length);
     void arrived(quint64 generation);
     void finished(quint64 generation);
