@@ -63,15 +63,10 @@ TEST(ArtRender, TheExampleArtMatchesTheCheckedInPicture) {
         ASSERT_TRUE(stage->writePNG(goldenPath()));
         GTEST_SKIP() << "picture written to " << goldenPath().toStdString();
     }
-    QFile f(goldenPath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << goldenPath().toStdString();
-    bool transparent = false;
-    const QImage golden = rt::ImageCodec::decode(f.readAll(), &transparent, nullptr).convertToFormat(QImage::Format_ARGB32);
+    const QImage golden = displaytest::readGolden(goldenPath());
+    ASSERT_FALSE(golden.isNull()) << "missing " << goldenPath().toStdString();
     ASSERT_EQ(golden.size(), image.size());
     // Edges of shapes and glyphs may differ by a shade between painter and font versions.
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!near(pixel(image, x, y), pixel(golden, x, y), 24)) ++differing;
+    const int differing = displaytest::differingPixels(image, golden, 24);
     EXPECT_LT(differing, image.width() * image.height() / 400) << differing << " pixels differ";
 }
