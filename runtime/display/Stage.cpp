@@ -26,9 +26,11 @@
 namespace rt {
 
 namespace {
+// Never freed: a stage held by a static (the program's stage manager) goes at exit, after every
+// other static, and still takes itself off this list then.
 std::vector<Stage*>& liveStages() {
-    static std::vector<Stage*> s;
-    return s;
+    static auto* s = new std::vector<Stage*>;
+    return *s;
 }
 Point& lastPointer() {
     static Point p;
