@@ -4,6 +4,18 @@
 
 namespace rt::soap {
 
+XmlNode::~XmlNode() {
+    // Children are taken apart one level at a time into one flat list, so that each node freed
+    // here has no children left to free.
+    std::vector<XmlNode> pending = std::move(children);
+    while (!pending.empty()) {
+        XmlNode last = std::move(pending.back());
+        pending.pop_back();
+        for (XmlNode& c : last.children) pending.push_back(std::move(c));
+        last.children.clear();
+    }
+}
+
 std::unique_ptr<XmlNode> XmlNode::parse(const QByteArray& document, QString* error) {
     QXmlStreamReader r(document);
     std::unique_ptr<XmlNode> root;
@@ -25,6 +37,10 @@ std::unique_ptr<XmlNode> XmlNode::parse(const QByteArray& document, QString* err
                 auto next = std::make_shared<QHash<QString, QString>>(*scope);
                 for (const auto& d : decls) next->insert(d.prefix().toString(), d.namespaceUri().toString());
                 scope = next;
+            }
+            if (stack.size() >= size_t(kMaxDepth)) {
+                r.raiseError(QStringLiteral("elements nested more than %1 deep").arg(kMaxDepth));
+                break;
             }
             scopes.push_back(scope);
             XmlNode node;

@@ -1,7 +1,8 @@
 #pragma once
 // A small element tree for reading a service description: elements with their attributes, text
 // and the namespace prefixes in scope (type references in attributes are prefixed names).
-// Documents with a DTD are refused, so no entity of any kind is ever expanded or fetched.
+// Documents with a DTD are refused, so no entity of any kind is ever expanded or fetched, and
+// elements nested deeper than kMaxDepth are refused, so no reader of the tree runs out of stack.
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -13,11 +14,21 @@ namespace rt::soap {
 
 class XmlNode {
 public:
+    /// Deeper nesting is refused: real descriptions nest a dozen levels, and the readers of the
+    /// tree walk it recursively.
+    static constexpr int kMaxDepth = 256;
+
     QString ns;    // namespace URI
     QString name;  // local name
     QHash<QString, QString> attributes;  // unqualified attributes by local name
     QString text;  // text directly inside, concatenated
     std::vector<XmlNode> children;
+
+    XmlNode() = default;
+    XmlNode(XmlNode&&) noexcept = default;
+    XmlNode& operator=(XmlNode&&) noexcept = default;
+    /// Frees the subtree without recursion, however deep it is.
+    ~XmlNode();
 
     /// The document element, or nothing with `error` set.
     static std::unique_ptr<XmlNode> parse(const QByteArray& document, QString* error);

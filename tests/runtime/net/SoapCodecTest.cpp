@@ -13,6 +13,7 @@
 #include "runtime/net/soap/ServiceDescription.h"
 #include "runtime/net/soap/SoapDecoder.h"
 #include "runtime/net/soap/SoapEncoder.h"
+#include "runtime/net/soap/XmlNode.h"
 
 using namespace soaptest;
 using rt::soap::ServiceDescription;
@@ -88,6 +89,22 @@ TEST(ServiceDescription, RefusesWhatItCannotUse) {
         EXPECT_FALSE(ServiceDescription::parse(doc, QStringLiteral("http://x/"), &error)) << name;
         EXPECT_FALSE(error.isEmpty()) << name;
     }
+}
+
+TEST(ServiceDescription, DeepNestingIsRefusedAndDeepTreesAreFreedWithoutRecursion) {
+    // 1.2 MB of 400,000 nested elements.
+    const int levels = 400000;
+    const QByteArray doc = "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\">" +
+                           QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels) +
+                           "</wsdl:definitions>";
+    QString error;
+    EXPECT_FALSE(ServiceDescription::parse(doc, QStringLiteral("http://x/"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("nested more than 256 deep"))) << error.toStdString();
+
+    // A tree deeper than any stack allows is still freed.
+    rt::soap::XmlNode root;
+    rt::soap::XmlNode* leaf = &root;
+    for (int i = 0; i < 1000000; ++i) leaf = &leaf->children.emplace_back();
 }
 
 TEST(SoapDecoder, DecodesEveryKindOfValueByTheSchema) {
