@@ -76,7 +76,14 @@ QString Amf3Reader::readText() {
 
 Value Amf3Reader::objectReference(uint32_t index) const {
     if (index >= objects_.size()) throw malformed(QStringLiteral("object reference %1 out of range").arg(index));
+    if (open_[index]) throw malformed(QStringLiteral("a value refers back to one that contains it"));
     return objects_[index];
+}
+
+size_t Amf3Reader::remember(const Value& v, bool container) {
+    objects_.push_back(v);
+    open_.push_back(container);
+    return objects_.size() - 1;
 }
 
 Value Amf3Reader::readValue() {
@@ -100,7 +107,7 @@ Value Amf3Reader::readValue() {
         if (!(header & 1)) return objectReference(header >> 1);
         uint32_t n = header >> 1;
         Value text(QString::fromUtf8(take(n), qsizetype(n)));
-        objects_.push_back(text);
+        remember(text);
         return text;
     }
     case amf3::Date: return readDate();
@@ -122,13 +129,14 @@ void Amf3Reader::discard() {
             for (const QString& key : o->dynamicKeys()) o->deleteProperty(key);
     }
     objects_.clear();
+    open_.clear();
 }
 
 Value Amf3Reader::readDate() {
     uint32_t header = readU29();
     if (!(header & 1)) return objectReference(header >> 1);
     Value date = Value(Date::fromTime(readDoubleBits()));
-    objects_.push_back(date);
+    remember(date);
     return date;
 }
 
@@ -139,10 +147,11 @@ Value Amf3Reader::readArray() {
     uint32_t dense = header >> 1;
     if (dense > available()) throw truncated();  // every element takes at least one byte
     auto array = make<Array>();
-    objects_.push_back(Value(array));
+    const size_t self = remember(Value(array), true);
     for (QString key = readText(); !key.isEmpty(); key = readText()) array->set(key, readValue());
     array->items().reserve(dense);
     for (uint32_t i = 0; i < dense; ++i) array->push(readValue());
+    close(self);
     return Value(array);
 }
 
@@ -151,7 +160,7 @@ Value Amf3Reader::readByteArray() {
     if (!(header & 1)) return objectReference(header >> 1);
     uint32_t n = header >> 1;
     auto bytes = ByteArray::fromBytes(QByteArray(take(n), qsizetype(n)));
-    objects_.push_back(Value(bytes));
+    remember(Value(bytes));
     return Value(bytes);
 }
 
@@ -172,7 +181,7 @@ Value Amf3Reader::readVector(uint8_t marker) {
         element = name.isEmpty() ? QStringLiteral("*") : ClassRegistry::qualified(classForAlias(name));
     }
     auto vec = make<Vector>(element);
-    objects_.push_back(Value(vec));
+    const size_t self = remember(Value(vec), true);
     vec->items().reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         switch (marker) {
@@ -182,6 +191,7 @@ Value Amf3Reader::readVector(uint8_t marker) {
         default: vec->push(readValue()); break;
         }
     }
+    close(self);
     return Value(vec);
 }
 
@@ -210,12 +220,13 @@ Value Amf3Reader::readObject() {
     Ref<Object> obj;
     if (!traits.className.isEmpty()) obj = ClassRegistry::create(classForAlias(traits.className));
     if (!obj) obj = make<Object>();  // anonymous, or a class this program does not know
-    objects_.push_back(Value(obj));
+    const size_t self = remember(Value(obj), true);
     // Members are read in stream order; a value that the typed field cannot take fails the read
     // with the field's TypeError, as any other malformed input does.
     for (const QString& name : traits.sealed) obj->set(name, readValue());
     if (traits.dynamic)
         for (QString key = readText(); !key.isEmpty(); key = readText()) obj->set(key, readValue());
+    close(self);
     return Value(obj);
 }
 

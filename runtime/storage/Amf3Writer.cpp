@@ -79,9 +79,17 @@ void Amf3Writer::writeText(const QString& s) {
     out_.append(utf8);
 }
 
+struct Amf3Writer::Open {
+    QSet<const Object*>& open;
+    const Object* o;
+    Open(Amf3Writer& w, const Object* object) : open(w.open_), o(object) { open.insert(o); }
+    ~Open() { open.remove(o); }
+};
+
 bool Amf3Writer::writeReference(const Object* o) {
     auto it = objects_.constFind(o);
     if (it != objects_.constEnd()) {
+        if (open_.contains(o)) throw RangeError(QStringLiteral("AMF 3: a value that contains itself cannot be written"));
         writeU29(*it << 1);
         return true;
     }
@@ -138,6 +146,7 @@ void Amf3Writer::writeObjectValue(const Object& o) {
 void Amf3Writer::writeArray(const Array& a) {
     out_.append(char(amf3::Array));
     if (writeReference(&a)) return;
+    Open open(*this, &a);
     writeU29((uint32_t(a.length()) << 1) | 1);
     for (const QString& key : a.dynamicKeys()) {
         if (key.isEmpty()) continue;  // the empty name ends the associative part
@@ -156,6 +165,7 @@ void Amf3Writer::writeVector(const Vector& v) {
                                                           : amf3::VectorObject;
     out_.append(char(marker));
     if (writeReference(&v)) return;
+    Open open(*this, &v);
     writeU29((uint32_t(v.length()) << 1) | 1);
     out_.append(char(0));  // not fixed-length
     char buf[8];
@@ -207,6 +217,7 @@ void Amf3Writer::writeTraits(ClassTraits& t) {
 void Amf3Writer::writeTypedOrPlain(const Object& o) {
     out_.append(char(amf3::Object));
     if (writeReference(&o)) return;
+    Open open(*this, &o);
     const FieldTable* table = o.fieldTable();
     if (!table) {
         // Plain objects are anonymous and dynamic. Anything else is not data: an empty anonymous

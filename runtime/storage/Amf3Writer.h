@@ -1,6 +1,8 @@
 #pragma once
 // Writes values in AMF 3, with the string, object and traits reference tables, so repeated
-// texts, shared objects and objects of one class are written once and cycles terminate.
+// texts, shared objects and objects of one class are written once. A value that contains itself
+// (a cycle) is refused with a RangeError: the reader refuses it too, since counted references
+// could never free it once read.
 //
 // What each value becomes:
 // - undefined, null, Booleans; Numbers as integers when whole and within 29 bits, else doubles;
@@ -15,6 +17,7 @@
 //   anonymous object, so a model that holds one still serialises.
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -37,6 +40,8 @@ private:
     void writeText(const QString& s);
     /// Writes a reference when the object was written before; otherwise remembers it.
     bool writeReference(const Object* o);
+    /// Marks a container as being written until the guard goes; a reference to it meanwhile is a cycle.
+    struct Open;
     void writeObjectValue(const Object& o);
     void writeArray(const Array& a);
     void writeVector(const Vector& v);
@@ -56,6 +61,7 @@ private:
     QByteArray& out_;
     QHash<QString, uint32_t> strings_;
     QHash<const Object*, uint32_t> objects_;
+    QSet<const Object*> open_;
     QHash<QString, ClassTraits> classes_;
     ClassTraits anonymous_;
     int traitsCount_ = 0;

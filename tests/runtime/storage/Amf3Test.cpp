@@ -121,22 +121,6 @@ rt::Ref<Letter> sampleLetter() {
     return letter;
 }
 
-// Empties every plain object and array reachable from v, so cycles among them are freed.
-void dismantle(const rt::Value& v) {
-    rt::Ref<rt::Object> o = v.toObject();
-    if (!o) return;
-    std::vector<rt::Value> children;
-    if (auto* a = v.as<rt::Array>()) {
-        children = a->items();
-        a->items().clear();
-    }
-    for (const QString& k : o->dynamicKeys()) {
-        children.push_back(o->get(k));
-        o->deleteProperty(k);
-    }
-    for (const rt::Value& c : children) dismantle(c);
-}
-
 }  // namespace
 
 TEST(Amf3, PrimitivesRoundTrip) {
@@ -241,7 +225,7 @@ TEST(Amf3, ContainersAndTypedObjectsRoundTrip) {
     EXPECT_EQ(letter->Body->position(), 0u);
 }
 
-TEST(Amf3, ReferencesKeepIdentityCyclesAndSizeDown) {
+TEST(Amf3, ReferencesKeepIdentityAndSizeDown) {
     auto shared = object({{"name", u"shared"_qs}});
     auto bytes = rt::ByteArray::fromBytes("b");
     auto date = storagetest::makeDate(5);
@@ -254,22 +238,6 @@ TEST(Amf3, ReferencesKeepIdentityCyclesAndSizeDown) {
     EXPECT_EQ(a->at(2).object(), a->at(3).object());
     EXPECT_EQ(a->at(4).object(), a->at(5).object());
 
-    // An object that holds itself, and two arrays that hold each other.
-    auto self = rt::make<rt::Object>();
-    self->set(u"me"_qs, self);
-    rt::Value selfBack = roundTrip(self);
-    EXPECT_EQ(selfBack[u"me"_qs].object(), selfBack.object());
-    auto x = rt::make<rt::Array>();
-    auto y = rt::Array::of({x});
-    x->push(y);
-    rt::Value xBack = roundTrip(x);
-    EXPECT_EQ(xBack.as<rt::Array>()->at(0).as<rt::Array>()->at(0).object(), xBack.object());
-    // Counted references cannot free cycles: break them so the objects go.
-    self->deleteProperty(u"me"_qs);
-    selfBack.object()->deleteProperty(u"me"_qs);
-    x->items().clear();
-    xBack.as<rt::Array>()->items().clear();
-
     // A repeated text and a repeated class are written once: later uses are short references.
     const QString longText(200, QLatin1Char('q'));
     EXPECT_LT(encode(rt::Array::of({longText, longText})).size(), 215);
@@ -279,6 +247,56 @@ TEST(Amf3, ReferencesKeepIdentityCyclesAndSizeDown) {
     EXPECT_LE(two.size() - one.size(), 6) << "the second Receiver refers to the first one's traits";
     rt::Value both = roundTrip(rt::Array::of({r1, r2}));
     EXPECT_TRUE(both.as<rt::Array>()->at(1).as<Receiver>());
+}
+
+// Counted references never free a cycle, so values that contain themselves are refused both
+// ways; shared values that are not cycles are read and freed as usual.
+TEST(Amf3, ValuesThatContainThemselvesAreRefused) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"an object whose member is itself", "0a 0b 01 03 61 0a 00 01"},
+        {"an array whose element is itself", "09 03 01 09 00"},
+        {"an array whose named member is itself", "09 01 03 61 09 00 01"},
+        {"two arrays that hold each other", "09 03 01 09 03 01 09 00"},
+        {"an object vector holding itself", "10 03 00 01 10 00"},
+        {"an object holding an array holding the object", "0a 0b 01 03 61 09 03 01 0a 00 01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = rt::ByteArray::fromBytes(QByteArray::fromHex(QByteArray(c.bytes).replace(' ', "")));
+        EXPECT_THROW(b->readObject(), rt::Error);
+        EXPECT_EQ(b->position(), 0u);
+    }
+
+    // One array twice in an object, and the object twice in a list: shared, not a cycle.
+    rt::WeakRef<rt::Object> readBack;
+    {
+        const QByteArray dag = QByteArray::fromHex("0905010a0b010361090301040703620904010a02");
+        rt::Value v = rt::ByteArray::fromBytes(dag)->readObject();
+        auto* list = v.as<rt::Array>();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->length(), 2);
+        EXPECT_EQ(list->at(0).object(), list->at(1).object());
+        EXPECT_EQ(list->at(0)[u"a"_qs].object(), list->at(0)[u"b"_qs].object());
+        readBack.reset(v.object());
+    }
+    EXPECT_TRUE(readBack.expired()) << "what was read is freed with its last holder";
+
+    auto self = rt::make<rt::Object>();
+    self->set(u"me"_qs, self);
+    auto x = rt::make<rt::Array>();
+    x->push(rt::Array::of({x}));
+    for (const rt::Value& cyclic : {rt::Value(self), rt::Value(x)}) {
+        auto out = rt::ByteArray::fromBytes("kept");
+        out->setPosition(4);
+        EXPECT_THROW(out->writeObject(cyclic), rt::Error);
+        EXPECT_EQ(out->data(), "kept") << "a refused write leaves nothing behind";
+    }
+    self->deleteProperty(u"me"_qs);
+    x->items().clear();
 }
 
 TEST(Amf3, UnknownClassesAliasesAndNonData) {
@@ -383,9 +401,13 @@ TEST(Amf3, RandomlyDamagedInputNeverCrashes) {
         for (int i = 0; i < flips; ++i) damaged[int(rng.bounded(damaged.size()))] = char(rng.bounded(256));
         auto b = rt::ByteArray::fromBytes(damaged);
         try {
-            rt::Value v = b->readObject();
-            EXPECT_LE(b->position(), b->length());
-            dismantle(v);  // damage can turn a reference into a cycle
+            rt::WeakRef<rt::Object> back;
+            {
+                rt::Value v = b->readObject();
+                EXPECT_LE(b->position(), b->length());
+                back.reset(v.object());
+            }
+            EXPECT_TRUE(back.expired()) << "damage never turns a reference into a cycle";
         } catch (const rt::Error&) {
             ++failures;
             EXPECT_EQ(b->position(), 0u);
