@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "Tolvar/Shamsi.h"
 
@@ -86,13 +88,79 @@ TEST(ShamsiTest, DaysPastTheMonthCountOn) {
     EXPECT_EQ(Shamsi::MiladiToShamsi(2023, 2, 29), Shamsi::MiladiToShamsi(2023, 3, 1));
 }
 
-TEST(ShamsiTest, OutOfRangeInputGivesSomeDateAndNeverFails) {
+// The conversions written out step by step in extended floating point, with truncating division
+// and remainders whose sign follows the dividend, for inputs far outside the calendar where
+// those rules decide the result.
+namespace reference {
+
+using Num = long double;
+const int kMiladi[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+const int kShamsi[12] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29};
+
+Num divides(Num a, Num b) { return std::trunc(a / b); }
+Num rem(Num a, Num b) { return std::fmod(a, b); }
+Ymd result(Num y, int i, Num d) { return {int(int64_t(y)), i + 1, int(int64_t(d))}; }
+
+Ymd miladiToShamsi(int year, int month, int day) {
+    const Num gy = Num(year) - 1600, gd = Num(day) - 1;
+    const int gm = month - 1;
+    Num g = 365 * gy + divides(gy + 3, 4) - divides(gy + 99, 100) + divides(gy + 399, 400);
+    for (int i = 0; i < gm; ++i) g += kMiladi[i];
+    if (gm > 1 && ((rem(gy, 4) == 0 && rem(gy, 100) != 0) || rem(gy, 400) == 0)) g += 1;
+    g += gd;
+    Num j = g - 79;
+    const Num np = divides(j, 12053);
+    j = rem(j, 12053);
+    Num jy = 979 + 33 * np + 4 * divides(j, 1461);
+    j = rem(j, 1461);
+    if (j >= 366) {
+        jy += divides(j - 1, 365);
+        j = rem(j - 1, 365);
+    }
+    int i = 0;
+    while (i < 11 && j >= kShamsi[i]) j -= kShamsi[i++];
+    return result(jy, i, j + 1);
+}
+
+Ymd shamsiToMiladi(int year, int month, int day) {
+    const Num jy = Num(year) - 979, jd = Num(day) - 1;
+    Num j = 365 * jy + 8 * divides(jy, 33) + divides(rem(jy, 33) + 3, 4);
+    for (int i = 0; i < month - 1; ++i) j += kShamsi[i];
+    Num g = j + jd + 79;
+    Num gy = 1600 + 400 * divides(g, 146097);
+    g = rem(g, 146097);
+    bool leap = true;
+    if (g >= 36525) {
+        g -= 1;
+        gy += 100 * divides(g, 36524);
+        g = rem(g, 36524);
+        if (g >= 365) g += 1;
+        else leap = false;
+    }
+    gy += 4 * divides(g, 1461);
+    g = rem(g, 1461);
+    if (g >= 366) {
+        leap = false;
+        g -= 1;
+        gy += divides(g, 365);
+        g = rem(g, 365);
+    }
+    int i = 0;
+    while (i < 12 && g >= kMiladi[i] + (i == 1 && leap ? 1 : 0)) g -= kMiladi[i] + (i == 1 && leap ? 1 : 0), ++i;
+    return result(gy, i, g + 1);
+}
+
+}  // namespace reference
+
+TEST(ShamsiTest, OutOfRangeYearsAndDaysFollowTheArithmetic) {
     // Before the epoch the arithmetic gives no valid date, as it always has.
     EXPECT_EQ(Shamsi::MiladiToShamsi(1600, 3, 19), (Ymd{979, 1, 0}));
-    for (int v : {INT_MIN, -1000, -1, 0, 13, 1000, INT_MAX}) {
-        Shamsi::MiladiToShamsi(v, v, v);
-        Shamsi::ShamsiToMiladi(v, v, v);
-        Shamsi::MiladiToShamsi(2024, v, 1);
-        Shamsi::ShamsiToMiladi(1403, v, 1);
-    }
+    const int extremes[] = {INT_MIN, -1000000, -1000, -1, 0, 1, 29, 31, 366, 979, 1600, 2024, 1000000, INT_MAX};
+    for (int year : extremes)
+        for (int month = 1; month <= 12; ++month)
+            for (int day : extremes) {
+                SCOPED_TRACE(testing::Message() << year << '-' << month << '-' << day);
+                EXPECT_EQ(Shamsi::MiladiToShamsi(year, month, day), reference::miladiToShamsi(year, month, day));
+                EXPECT_EQ(Shamsi::ShamsiToMiladi(year, month, day), reference::shamsiToMiladi(year, month, day));
+            }
 }
