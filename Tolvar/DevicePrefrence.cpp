@@ -24,7 +24,7 @@ const QString DevicePrefrence::ranked_sharedObject_id = QStringLiteral("ranked_i
 QString DevicePrefrence::storeLookupAddress = QStringLiteral("https://apps.store.example");
 QString DevicePrefrence::storePageAddress = QStringLiteral("http://apps.store.example");
 QString DevicePrefrence::developerPageAddress = QStringLiteral("http://apps.store.example/developer");
-QString DevicePrefrence::otherStoreAddress = QStringLiteral("market://details?id=");
+QString DevicePrefrence::otherStoreAddress = QStringLiteral("market://details?id=air.");
 
 namespace {
 

@@ -31,7 +31,8 @@ public:
 
     /// Where the store lives; the application sets these from its configuration. The lookup
     /// service answers "<lookup>/lookup?bundleId=<id>" with JSON, the application's page is
-    /// "<page>/app/id<number>", and other platforms open "<otherStore><id>".
+    /// "<page>/app/id<number>", and other platforms open "<otherStore><id>", where the store
+    /// knows the application by its id after "air.".
     static QString storeLookupAddress;
     static QString storePageAddress;
     static QString developerPageAddress;

@@ -208,7 +208,7 @@ TEST_F(RatingTest, AnUnreadableAnswerEndsTheFlowQuietly) {
 TEST_F(RatingTest, OtherPlatformsOpenTheirStoreWithoutCallingBack) {
     DevicePrefrence::itIsNotIOS();
     rank();
-    EXPECT_EQ(rt::Navigator::recorded(), QStringList{DevicePrefrence::otherStoreAddress + u"ir.delmora.mobile.Delmora"_qs});
+    EXPECT_EQ(rt::Navigator::recorded(), QStringList{u"market://details?id=air.ir.delmora.mobile.Delmora"_qs});
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(DevicePrefrence::isRankedBefor());
     rt::SharedObject::releaseAll();
