@@ -12,6 +12,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/Parts.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "runtime/system/Log.h"
 #include "runtime/text/FocusEvent.h"
@@ -101,7 +102,7 @@ void FarsiInputCorrection::manageText() {
     field->setText(saved);
 
     if (!onlyNativeText) {
-        newTextField = make<rt::TextField>();
+        newTextField = rt::makePart<rt::TextField>(this);
         newTextField->setDefaultTextFormat(format.get());
         newTextField->setWidth(field->width());
         newTextField->setHeight(field->height());
@@ -128,7 +129,7 @@ void FarsiInputCorrection::manageText() {
         if (newTextField) newTextField->setTextColor(grayScale(field->textColor()));
     }
 
-    myStageText = make<rt::StageText>(make<rt::StageTextInitOptions>(field->multiline()).get());
+    myStageText = rt::makePart<rt::StageText>(this, make<rt::StageTextInitOptions>(field->multiline()).get());
     myStageText->setStage(field->stage());
     myStageText->setColor(field->textColor());
     myStageText->setAutoCorrect(false);

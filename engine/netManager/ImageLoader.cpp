@@ -12,6 +12,7 @@
 #include "runtime/display/Loader.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/events/IOErrorEvent.h"
+#include "runtime/events/Parts.h"
 #include "runtime/system/Log.h"
 #include "Tolvar/BitmapEffects.h"
 
@@ -19,8 +20,9 @@
 ImageLoader::ImageLoader(double width, double height, bool loadIn, PreloaderClass preLoaderClass, bool resizeBitmap)
     : myWidth(width), myHeight(height), loadIn(loadIn), resizeBitmapFlag(resizeBitmap),
       preLoaderClass(std::move(preLoaderClass)) {
-    myURLSaver = rt::make<URLSaver>(true);
-    loader = rt::make<rt::Loader>();
+    // Parts: the clip hears them without being kept alive by them.
+    myURLSaver = rt::makePart<URLSaver>(this, true);
+    loader = rt::makePart<rt::Loader>(this);
     addEventListener(rt::MouseEvent::CLICK, this, &ImageLoader::imSelected);
 }
 

@@ -5,6 +5,7 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/core/FieldTable.h"
+#include "runtime/core/LiveObjects.h"
 #include "runtime/core/Value.h"
 
 namespace rt {
@@ -80,8 +81,14 @@ private:
     QHash<QString, int> index_;
 };
 
-Object::Object() = default;
-Object::~Object() { delete props_; }
+Object::Object() {
+    if (LiveObjects::tracking()) LiveObjects::added(this);
+}
+
+Object::~Object() {
+    if (LiveObjects::tracking()) LiveObjects::removed(this);
+    delete props_;
+}
 
 QString Object::className() const { return QStringLiteral("Object"); }
 

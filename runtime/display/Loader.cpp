@@ -10,6 +10,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/events/IOErrorEvent.h"
+#include "runtime/events/Parts.h"
 #include "runtime/display/ImageCodec.h"
 #include "runtime/net/NetworkAccess.h"
 #include "runtime/net/URLRequest.h"
@@ -60,7 +61,7 @@ void send(LoaderInfo& info, const Ref<Event>& event) {
 }
 }  // namespace
 
-Loader::Loader() : info_(make<LoaderInfo>(this)) {}
+Loader::Loader() : info_(makePart<LoaderInfo>(this, this)) {}
 
 Loader::~Loader() {
     if (pending_) Clock::cancel(pending_);

@@ -1,5 +1,10 @@
 #include "runtime/events/EventDispatcher.h"
 
+#include <mutex>
+#include <unordered_map>
+
+#include "runtime/events/Parts.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -53,7 +58,31 @@ BroadcastTable& broadcasts() {
     static BroadcastTable t;
     return t;
 }
+
+// The owner of each dispatcher made as a part. Never freed: parts held by statics go last.
+struct PartOwners {
+    std::mutex lock;
+    std::unordered_map<const EventDispatcher*, WeakRef<Object>> byPart;
+    const Object* ownerOf(const EventDispatcher* part) {
+        std::lock_guard<std::mutex> g(lock);
+        auto it = byPart.find(part);
+        return it == byPart.end() ? nullptr : it->second.unsafeGet();
+    }
+};
+PartOwners& partOwners() {
+    static auto* p = new PartOwners;
+    return *p;
+}
+std::atomic<bool> anyParts{false};
 }  // namespace
+
+void setPartOf(EventDispatcher& part, Object* owner) {
+    PartOwners& parts = partOwners();
+    std::lock_guard<std::mutex> g(parts.lock);
+    if (owner) parts.byPart[&part] = WeakRef<Object>(owner);
+    else parts.byPart.erase(&part);
+    anyParts.store(true);
+}
 
 bool EventDispatcher::Identity::sameAs(const Identity& o) const {
     if (handle || o.handle) return handle == o.handle;
@@ -68,7 +97,12 @@ EventDispatcher::EventDispatcher(Object* target) : table_(std::make_unique<Table
     }
 }
 
-EventDispatcher::~EventDispatcher() = default;
+EventDispatcher::~EventDispatcher() {
+    if (!anyParts.load(std::memory_order_relaxed)) return;
+    PartOwners& parts = partOwners();
+    std::lock_guard<std::mutex> g(parts.lock);
+    parts.byPart.erase(this);
+}
 
 bool EventDispatcher::isBroadcastType(const QString& type) {
     return type == Event::ENTER_FRAME || type == Event::EXIT_FRAME || type == Event::ACTIVATE ||
@@ -77,9 +111,18 @@ bool EventDispatcher::isBroadcastType(const QString& type) {
 
 bool EventDispatcher::isSelfOrAncestor(const Object* owner) const {
     if (!owner) return false;
-    if (owner == this || (hasTarget_ && owner == target_.unsafeGet())) return true;
-    for (const EventDispatcher* p = eventParent(); p; p = p->eventParent())
-        if (p == owner) return true;
+    if (hasTarget_ && owner == target_.unsafeGet()) return true;
+    // The display ancestors of this dispatcher, then those of the owner it is a part of, and so
+    // on; the bound stops a chain of parts that was made to loop.
+    const EventDispatcher* d = this;
+    for (int step = 0; d && step < 64; ++step) {
+        for (const EventDispatcher* p = d; p; p = p->eventParent())
+            if (p == owner) return true;
+        if (!anyParts.load(std::memory_order_relaxed)) return false;
+        const Object* holder = partOwners().ownerOf(d);
+        if (holder == owner) return true;
+        d = dynamic_cast<const EventDispatcher*>(holder);
+    }
     return false;
 }
 

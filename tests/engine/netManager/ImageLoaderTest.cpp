@@ -17,6 +17,7 @@
 #include "runtime/storage/SharedObject.h"
 #include "runtime/system/Paths.h"
 #include "runtime/time/Clock.h"
+#include "support/LiveObjectCheck.h"
 #include "support/QStringPrinter.h"
 #include "support/StorageTestSupport.h"
 
@@ -37,7 +38,7 @@ QByteArray widePicture() {
     return png;
 }
 
-class ImageLoaderTest : public ::testing::Test {
+class ImageLoaderTest : public testenv::LiveObjectCheck, public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = rt::Paths::storageRoot();
@@ -137,6 +138,20 @@ TEST_F(ImageLoaderTest, NothingLoadsUntilTheClipIsOnTheStageAndLeavingItStopsThe
     rt::Clock::advance(30000);
     storagetest::settle(100);
     EXPECT_EQ(server.count(u"/files/pictures/other.png"_qs), 1);
+}
+
+TEST_F(ImageLoaderTest, AClipThatIsLetGoIsFreedWithItsPicture) {
+    rt::WeakRef<ImageLoader> clip;
+    rt::WeakRef<rt::BitmapData> pixels;
+    {
+        auto shownClip = shown(rt::make<ImageLoader>(100, 100));
+        ASSERT_TRUE(picture(*shownClip));
+        pixels.reset(picture(*shownClip)->bitmapData());
+        clip.reset(shownClip.get());
+        stage->removeChild(shownClip.get());
+    }
+    EXPECT_TRUE(clip.expired()) << "its download cache and decoder do not keep it";
+    EXPECT_TRUE(pixels.expired());
 }
 
 TEST_F(ImageLoaderTest, ThePreloaderShowsOnlyWhileAFirstDownloadRuns) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/Parts.h"
 
 namespace {
 
@@ -171,6 +172,39 @@ TEST_F(Tree, AncestorsListeningOnTheirPartsDoNotKeepThemselvesAlive) {
     child->parent = nullptr;
     child->dispatchEvent(make<Event>(u"go"_qs));
     EXPECT_TRUE(journal.isEmpty());
+}
+
+// An object that holds a dispatcher it made as its part, and listens on it (or on a part of
+// that part), is freed when its last holder lets go; the part goes with it. Anyone else's
+// registration on the part still holds its owner.
+TEST_F(Tree, OwnersListeningOnTheirPartsDoNotKeepThemselvesAlive) {
+    struct Owner : Node {
+        Owner() : Node(u"owner"_qs) {
+            part = rt::makePart<Node>(this, u"part"_qs);
+            inner = rt::makePart<Node>(part.get(), u"inner"_qs);
+            Node* self = this;
+            part->addEventListener(u"go"_qs, self, &Node::onEvent);
+            inner->addEventListener(u"go"_qs, self, &Node::onOther);
+        }
+        Ref<Node> part, inner;
+    };
+    auto owner = make<Owner>();
+    rt::WeakRef<Owner> watchOwner(owner);
+    rt::WeakRef<Node> watchPart(owner->part);
+    owner->part->dispatchEvent(make<Event>(u"go"_qs));
+    owner->inner->dispatchEvent(make<Event>(u"go"_qs));
+    EXPECT_EQ(journal, QStringList({"owner:target", "owner:other"}));
+
+    auto stranger = make<Listener>();
+    rt::WeakRef<Listener> watchStranger(stranger);
+    owner->part->addEventListener(u"go"_qs, stranger.get(), &Listener::onEvent);
+    stranger = nullptr;
+    EXPECT_FALSE(watchStranger.expired()) << "a listener that is no owner of the part is held";
+
+    owner = nullptr;
+    EXPECT_TRUE(watchOwner.expired());
+    EXPECT_TRUE(watchPart.expired());
+    EXPECT_TRUE(watchStranger.expired()) << "and goes with the part";
 }
 
 TEST_F(Tree, RedispatchingAnEventSendsAClone) {
