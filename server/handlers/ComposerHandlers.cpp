@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include "RequestSizeGuard.h"
 #include "store/LetterDetails.h"
 #include "store/LetterRows.h"
 
@@ -148,6 +149,8 @@ Saved save(OfficeStore& store, const QString& filesDir, const Call& call, bool s
         if (id > 0) {
             keep.append(id);
         } else if (!a.field(QStringLiteral("FileImage")).asBytes().isEmpty()) {
+            if (a.field(QStringLiteral("FileImage")).asBytes().size() > RequestSizeGuard::kMaxAttachmentBytes)
+                K::badArgument(QStringLiteral("letter.Attachments"));
             added.append({a.field(QStringLiteral("FileName")).asText(),
                           safeExtension(a.field(QStringLiteral("FileExtension")).asText(), QStringLiteral("letter.Attachments")),
                           a.field(QStringLiteral("FileImage")).asBytes()});
@@ -415,7 +418,7 @@ void ComposerHandlers::add(HandlerMap& h, OfficeStore& store, const QString& fil
         const qint64 letter = LetterRows::visibleLetter(store, call.positionId, K::text(call, "letterCode"));
         const WireValue file = call.params.value(QStringLiteral("file"));
         const QByteArray bytes = file.field(QStringLiteral("Content")).asBytes();
-        if (bytes.isEmpty()) K::badArgument(QStringLiteral("file"));
+        if (bytes.isEmpty() || bytes.size() > RequestSizeGuard::kMaxAttachmentBytes) K::badArgument(QStringLiteral("file"));
         const QString ext = safeExtension(file.field(QStringLiteral("Extension")).asText(), QStringLiteral("file"));
         addAttachment(store, filesDir, letter, call.positionId, file.field(QStringLiteral("Name")).asText(), ext, bytes);
         return K::done();
