@@ -136,8 +136,15 @@ RawReply postRaw(const OfficeServerProcess& server, const QByteArray& body, qint
     QByteArray in;
     QElapsedTimer t;
     t.start();
-    // Until the server closes the connection (the request asked it to), or 20 s.
-    while (t.elapsed() < 20000 && socket.state() == QAbstractSocket::ConnectedState) {
+    // Until the whole body its headers announce is in, the server closes the connection, or 20 s.
+    auto complete = [&] {
+        const qsizetype end = in.indexOf("\r\n\r\n");
+        if (end < 0) return false;
+        static const QRegularExpression length(QStringLiteral("(?i)\r\ncontent-length:\\s*(\\d+)"));
+        const auto m = length.match(QString::fromLatin1(in.left(end)));
+        return m.hasMatch() && in.size() - end - 4 >= m.captured(1).toLongLong();
+    };
+    while (t.elapsed() < 20000 && socket.state() == QAbstractSocket::ConnectedState && !complete()) {
         socket.waitForReadyRead(100);
         in += socket.readAll();
     }
