@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include "RequestSizeGuard.h"
+
 namespace office {
 
 void LowDelayTcpServer::incomingConnection(qintptr descriptor) {
@@ -11,6 +13,7 @@ void LowDelayTcpServer::incomingConnection(qintptr descriptor) {
         return;
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    new RequestSizeGuard(socket);
     addPendingConnection(socket);
 }
 

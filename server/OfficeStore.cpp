@@ -8,6 +8,11 @@ namespace office {
 
 namespace {
 
+// What a store holds and how: raised whenever tables or the demo organisation change. 2: letters
+// numbered per secretariat and year, positions in their own departments, demo letters with
+// several paragraphs and real attachments.
+constexpr int kStoreVersion = 2;
+
 constexpr qint64 kSessionIdleMs = 24LL * 60 * 60 * 1000;
 constexpr qint64 kSessionTouchMs = 60LL * 1000;
 
@@ -78,7 +83,7 @@ CREATE TABLE IF NOT EXISTS templates (
 CREATE TABLE IF NOT EXISTS case_folders (
   id INTEGER PRIMARY KEY, parent_id INTEGER, name TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS secretariat_formats (
-  id INTEGER PRIMARY KEY, name TEXT NOT NULL, folder_required INTEGER NOT NULL DEFAULT 0);
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, folder_required INTEGER NOT NULL DEFAULT 0, number_code TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS reserved_subjects (id INTEGER PRIMARY KEY, text TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS body_jobs (
   id TEXT PRIMARY KEY, letter_id INTEGER NOT NULL, position_id INTEGER NOT NULL, polls INTEGER NOT NULL DEFAULT 0,
@@ -169,20 +174,21 @@ bool OfficeStore::open(const QString& file, QString* error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!exec(kSchema)) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db_)) +
-                 QStringLiteral(" (a store made by an earlier version of the server? move %1 away to start with a new one)").arg(file);
+    // A store written by an earlier server holds other tables or other demo data; saying so
+    // beats failing on every request.
+    int version = 0, tables = 0;
+    {
+        Statement v(db_, "PRAGMA user_version");
+        if (v.step()) version = int(v.integer(0));
+        Statement t(db_, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'");
+        if (t.step()) tables = int(t.integer(0));
+    }
+    if (tables > 0 && version != kStoreVersion) {
+        *error = QStringLiteral("%1 was made by an earlier version of the server; move it away to start with a new store").arg(file);
         return false;
     }
-    // A store written by an earlier server lacks the columns this one reads; saying so beats
-    // failing on every request.
-    sqlite3_stmt* probe = nullptr;
-    const bool current =
-        sqlite3_prepare_v2(db_, "SELECT is_own, pen_path, signed_signature_id FROM referrals, letters WHERE letters.draft_type = '' LIMIT 0", -1, &probe, nullptr) ==
-        SQLITE_OK;
-    sqlite3_finalize(probe);
-    if (!current) {
-        *error = QStringLiteral("%1 was made by an earlier version of the server; move it away to start with a new store").arg(file);
+    if (!exec(kSchema) || !exec(QStringLiteral("PRAGMA user_version = %1").arg(kStoreVersion).toLatin1().constData())) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db_));
         return false;
     }
     return true;

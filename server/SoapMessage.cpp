@@ -74,19 +74,40 @@ void writeValue(QXmlStreamWriter& w, const QString& ns, const QString& name, con
     w.writeTextElement(ns, name, text);
 }
 
-bool readTree(QXmlStreamReader& r, XmlElement& into) {
-    into.ns = r.namespaceUri().toString();
-    into.name = r.name().toString();
+// Deep enough for any request the service describes (values nest at most 64 deep, plus the
+// envelope); deeper documents are refused before they can cost stack or memory.
+constexpr size_t kMaxDepth = 256;
+
+void readStart(QXmlStreamReader& r, XmlElement& e) {
+    e.ns = r.namespaceUri().toString();
+    e.name = r.name().toString();
     const auto nil = r.attributes().value(kXsiNs, QStringLiteral("nil"));
-    into.nil = nil == QLatin1String("true") || nil == QLatin1String("1");
+    e.nil = nil == QLatin1String("true") || nil == QLatin1String("1");
+}
+
+/// Reads the element the reader stands on, with everything inside it, without recursion.
+bool readTree(QXmlStreamReader& r, XmlElement& root) {
+    readStart(r, root);
+    // The open elements, innermost last. Only the innermost one gets children, so the vectors
+    // holding the others never move them.
+    std::vector<XmlElement*> open{&root};
     while (!r.atEnd()) {
         switch (r.readNext()) {
-        case QXmlStreamReader::StartElement:
-            into.children.emplace_back();
-            if (!readTree(r, into.children.back())) return false;
+        case QXmlStreamReader::StartElement: {
+            if (open.size() >= kMaxDepth) {
+                r.raiseError(QStringLiteral("elements nested too deeply"));
+                return false;
+            }
+            XmlElement& child = open.back()->children.emplace_back();
+            readStart(r, child);
+            open.push_back(&child);
             break;
-        case QXmlStreamReader::EndElement: return true;
-        case QXmlStreamReader::Characters: into.text += r.text(); break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            if (open.empty()) return true;
+            break;
+        case QXmlStreamReader::Characters: open.back()->text += r.text(); break;
         case QXmlStreamReader::EntityReference:
         case QXmlStreamReader::DTD: r.raiseError(QStringLiteral("DTDs and entities are not accepted")); return false;
         default: break;
@@ -122,6 +143,17 @@ std::optional<XmlElement> SoapMessage::readRequest(const QByteArray& body, QStri
     XmlElement envelope;
     if (r.tokenType() != QXmlStreamReader::StartElement || !readTree(r, envelope) || r.hasError()) {
         *error = r.hasError() ? r.errorString() : QStringLiteral("not XML");
+        return std::nullopt;
+    }
+    // Nothing but comments and white space may follow the envelope.
+    while (!r.atEnd() && !r.hasError()) {
+        const auto t = r.readNext();
+        if (t == QXmlStreamReader::StartElement || t == QXmlStreamReader::DTD ||
+            (t == QXmlStreamReader::Characters && !r.isWhitespace()))
+            r.raiseError(QStringLiteral("content after the envelope"));
+    }
+    if (r.hasError()) {
+        *error = r.errorString();
         return std::nullopt;
     }
     if (envelope.name != QLatin1String("Envelope") || envelope.ns != kSoapNs) {

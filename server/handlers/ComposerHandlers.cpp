@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include "RequestSizeGuard.h"
 #include "store/LetterDetails.h"
+#include "store/LetterNumbers.h"
 #include "store/LetterRows.h"
 
 namespace office {
@@ -148,6 +150,8 @@ Saved save(OfficeStore& store, const QString& filesDir, const Call& call, bool s
         if (id > 0) {
             keep.append(id);
         } else if (!a.field(QStringLiteral("FileImage")).asBytes().isEmpty()) {
+            if (a.field(QStringLiteral("FileImage")).asBytes().size() > RequestSizeGuard::kMaxAttachmentBytes)
+                K::badArgument(QStringLiteral("letter.Attachments"));
             added.append({a.field(QStringLiteral("FileName")).asText(),
                           safeExtension(a.field(QStringLiteral("FileExtension")).asText(), QStringLiteral("letter.Attachments")),
                           a.field(QStringLiteral("FileImage")).asBytes()});
@@ -222,15 +226,16 @@ Saved save(OfficeStore& store, const QString& filesDir, const Call& call, bool s
     return {letterId, own, removed};
 }
 
-/// Numbers the letter, dates it today and refers it to its addressees.
+/// Numbers the letter in its secretariat's series, dates it today and refers it to its
+/// addressees: the main ones for action, the copies for information.
 void send(OfficeStore& store, const Saved& saved, qint64 position) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    store.exec("INSERT INTO counters (name, value) VALUES ('letter_number', 500) ON CONFLICT(name) DO UPDATE SET value = value + 1");
-    auto c = store.prepare("SELECT value FROM counters WHERE name = 'letter_number'");
-    c.step();
-    const QString number = K::solarDate(now).left(4) + QLatin1Char('/') + QString::number(c.integer(0));
-    auto u = store.prepare("UPDATE letters SET is_draft = 0, number = ?2, letter_date_ms = ?3 WHERE id = ?1");
-    u.bind(1, saved.letterId).bind(2, number).bind(3, now);
+    auto f = store.prepare("SELECT secretariat_format_id FROM letters WHERE id = ?1");
+    f.bind(1, saved.letterId);
+    f.step();
+    const QVariant secretariat = f.value(0).isNull() ? QVariant(LetterNumbers::defaultSecretariat(store)) : f.value(0);
+    auto u = store.prepare("UPDATE letters SET is_draft = 0, number = ?2, letter_date_ms = ?3, secretariat_format_id = ?4 WHERE id = ?1");
+    u.bind(1, saved.letterId).bind(2, LetterNumbers::next(store, secretariat, now)).bind(3, now).bind(4, secretariat);
     u.step();
     auto r = store.prepare("SELECT position_id, copy_type FROM letter_receivers WHERE letter_id = ?1 ORDER BY id");
     r.bind(1, saved.letterId);
@@ -239,8 +244,8 @@ void send(OfficeStore& store, const Saved& saved, qint64 position) {
     for (const auto& [p, copy] : receivers) {
         auto i = store.prepare(
             "INSERT INTO referrals (letter_id, parent_id, sender_position_id, receiver_position_id, refer_type_id, sent_ms, copy_type) "
-            "VALUES (?1, ?2, ?3, ?4, 1, ?5, ?6)");
-        i.bind(1, saved.letterId).bind(2, saved.own).bind(3, position).bind(4, p).bind(5, now).bind(6, copy);
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        i.bind(1, saved.letterId).bind(2, saved.own).bind(3, position).bind(4, p).bind(5, K::defaultReferType(copy)).bind(6, now).bind(7, copy);
         i.step();
     }
 }
@@ -413,9 +418,11 @@ void ComposerHandlers::add(HandlerMap& h, OfficeStore& store, const QString& fil
     });
     h.insert(QStringLiteral("AddLetterAttach"), [&store, filesDir](Call& call) {
         const qint64 letter = LetterRows::visibleLetter(store, call.positionId, K::text(call, "letterCode"));
+        // A sent letter keeps what it was sent with, for its sender and every receiver alike.
+        if (!LetterDetails::isWritersDraft(store, letter, call.positionId)) K::notAllowed();
         const WireValue file = call.params.value(QStringLiteral("file"));
         const QByteArray bytes = file.field(QStringLiteral("Content")).asBytes();
-        if (bytes.isEmpty()) K::badArgument(QStringLiteral("file"));
+        if (bytes.isEmpty() || bytes.size() > RequestSizeGuard::kMaxAttachmentBytes) K::badArgument(QStringLiteral("file"));
         const QString ext = safeExtension(file.field(QStringLiteral("Extension")).asText(), QStringLiteral("file"));
         addAttachment(store, filesDir, letter, call.positionId, file.field(QStringLiteral("Name")).asText(), ext, bytes);
         return K::done();
@@ -424,12 +431,12 @@ void ComposerHandlers::add(HandlerMap& h, OfficeStore& store, const QString& fil
         // Unknown and local (negative) ids answer true: the composer sends them without waiting.
         const qint64 id = K::integer(call, "letterAttachmentId");
         if (id <= 0) return K::done();
-        auto s = store.prepare("SELECT letter_id, creator_position_id FROM attachments WHERE id = ?1");
+        auto s = store.prepare("SELECT letter_id FROM attachments WHERE id = ?1");
         s.bind(1, id);
         if (!s.step()) return K::done();
         const qint64 letter = LetterRows::visibleLetter(store, call.positionId, K::text(call, "letterCode"));
         if (s.integer(0) != letter) return K::done();
-        if (s.integer(1) != call.positionId) K::notAllowed();
+        if (!LetterDetails::isWritersDraft(store, letter, call.positionId)) K::notAllowed();
         const QString f = removeAttachment(store, filesDir, id);
         if (!f.isEmpty()) QFile::remove(f);
         return K::done();

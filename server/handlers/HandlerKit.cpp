@@ -83,6 +83,8 @@ void HandlerKit::notAllowed() {
                     QString::fromUtf16(u"اجازه انجام این کار را ندارید."), {}};
 }
 
+qint64 HandlerKit::defaultReferType(const QString& copyType) { return copyType == QLatin1String("Original") ? 1 : 2; }
+
 QString HandlerKit::letterCode(qint64 referralId) { return QStringLiteral("LR-%1").arg(referralId); }
 
 qint64 HandlerKit::referralOf(const QString& code) {

@@ -38,6 +38,10 @@ public:
     static Answer done() { return Answer{WireValue::boolean(true), {}, {}}; }
     static Answer value(WireValue v) { return Answer{std::move(v), {}, {}}; }
 
+    /// The referral type of a receiver none was chosen for: a copy goes "for information"
+    /// (type 2 as the store is seeded), the others "for action" (type 1).
+    static qint64 defaultReferType(const QString& copyType);
+
     /// "LR-<referral id>"; `referralId` of a code, 0 when it is not one.
     static QString letterCode(qint64 referralId);
     static qint64 referralOf(const QString& code);

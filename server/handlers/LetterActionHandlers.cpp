@@ -74,6 +74,7 @@ Receiver readReceiver(OfficeStore& store, const WireValue& r) {
     if (out.copyType != QLatin1String("Original") && out.copyType != QLatin1String("Copy") &&
         out.copyType != QLatin1String("BlindCarbonCopy"))
         K::badArgument(QStringLiteral("receivers"));
+    if (!out.referType.isValid()) out.referType = K::defaultReferType(out.copyType);
     out.sendType = r.field(QStringLiteral("LetterReferSendTypeId")).asInt();
     if (out.sendType < 0 || out.sendType > 2) K::badArgument(QStringLiteral("receivers"));
     out.pen = r.field(QStringLiteral("PenReferContent")).asBytes();

@@ -26,22 +26,32 @@ WireValue status(double percent, const QVariant& url, const QString& error) {
     return s;
 }
 
-LetterPrint printOf(OfficeStore& store, qint64 letterId) {
+LetterPrint printOf(OfficeStore& store, const QString& filesDir, qint64 letterId) {
     auto s = store.prepare(
-        "SELECT l.subject, l.number, l.letter_date_ms, snd.person_name || ' - ' || snd.title FROM letters l "
+        "SELECT l.subject, l.number, l.letter_date_ms, snd.person_name, snd.title, "
+        "EXISTS (SELECT 1 FROM attachments a WHERE a.letter_id = l.id) FROM letters l "
         "JOIN positions snd ON snd.id = COALESCE(l.sender_position_id, l.creator_position_id) WHERE l.id = ?1");
     s.bind(1, letterId);
     LetterPrint p;
     if (!s.step()) return p;
+    p.organisation = store.setting(QStringLiteral("CompanyName"));
+    const QString logo = store.setting(QStringLiteral("CompanyLogoUrl"));
+    if (logo.startsWith(QLatin1String("/files/"))) p.logoFile = QDir(filesDir).filePath(logo.mid(7));
     p.subject = s.text(0);
     p.number = s.text(1);
     p.date = K::solarDate(s.integer(2));
-    p.sender = s.text(3);
+    p.senderName = s.text(3);
+    p.senderTitle = s.text(4);
+    p.hasAttachments = s.integer(5) != 0;
     auto r = store.prepare(
-        "SELECT p.person_name || ' - ' || p.title FROM letter_receivers r JOIN positions p ON p.id = r.position_id "
+        "SELECT p.person_name || ' - ' || p.title, r.copy_type FROM letter_receivers r JOIN positions p ON p.id = r.position_id "
         "WHERE r.letter_id = ?1 ORDER BY r.id");
     r.bind(1, letterId);
-    while (r.step()) p.receivers.append(r.text(0));
+    while (r.step()) {
+        const QString copy = r.text(1);
+        if (copy == QLatin1String("Copy")) p.copies.append(r.text(0));
+        else if (copy != QLatin1String("BlindCarbonCopy")) p.receivers.append(r.text(0));
+    }
     p.text = LetterDetails::text(store, letterId);
     return p;
 }
@@ -76,7 +86,7 @@ void LetterBodyHandlers::add(HandlerMap& h, OfficeStore& store, const QString& f
         QDir(filesDir).mkpath(QStringLiteral("bodies"));
         const QString rel = QStringLiteral("bodies/%1.pdf").arg(id);
         QString error;
-        const bool ok = LetterPdf::write(printOf(store, letter), QDir(filesDir).filePath(rel), &error);
+        const bool ok = LetterPdf::write(printOf(store, filesDir, letter), QDir(filesDir).filePath(rel), &error);
         auto done = store.prepare("UPDATE body_jobs SET path = ?2, error = ?3 WHERE id = ?1");
         if (ok) done.bind(1, id).bind(2, QStringLiteral("/files/") + rel).bind(3, QVariant());
         else done.bind(1, id).bind(2, QVariant()).bind(3, QString::fromUtf16(u"تهیه فایل متن نامه ممکن نشد."));

@@ -1,25 +1,34 @@
 #pragma once
-// Renders a letter into a PDF: a heading with its subject, number, date, sender and addressees,
-// then its text, right to left, in a font with Persian letters, over as many A4 pages as it
-// needs. Qt's text engine shapes the letters.
+// Renders a letter into a PDF as such letters are printed: a letterhead with the organisation's
+// logo and name, the number, date and attachment line in the top left corner, the addressees
+// and the subject, the text in paragraphs, the sender's name and title where the signature goes,
+// and the copies apart under their mark; a footer with the page on every A4 page. Right to left,
+// in fonts with Persian letters that Qt's text engine shapes, every digit a Persian one.
 #include <QString>
 #include <QStringList>
 
 namespace office {
 
 struct LetterPrint {
+    QString organisation;
+    QString logoFile;  // a picture file; empty for none
     QString subject;
-    QString number;   // empty for a draft
-    QString date;     // display text
-    QString sender;
-    QStringList receivers;
-    QString text;
+    QString number;    // empty for a draft
+    QString date;      // Solar date, "1405/09/26"
+    bool hasAttachments = false;
+    QString senderName;
+    QString senderTitle;
+    QStringList receivers;  // "name - title"
+    QStringList copies;     // likewise; blind copies are not printed
+    QString text;           // paragraphs, one per line
 };
 
 class LetterPdf {
 public:
     /// Writes the PDF to `file`; false (with `error`) when it cannot be written.
     static bool write(const LetterPrint& letter, const QString& file, QString* error);
+    /// The text with Persian digits in place of ASCII ones.
+    static QString persianDigits(QString text);
 };
 
 }  // namespace office

@@ -14,12 +14,19 @@ WireValue idOrNil(const QVariant& v) { return v.isNull() ? WireValue::nil() : Wi
 
 }  // namespace
 
+bool LetterDetails::isWritersDraft(OfficeStore& store, qint64 letterId, qint64 position) {
+    auto s = store.prepare("SELECT 1 FROM letters WHERE id = ?1 AND is_draft = 1 AND creator_position_id = ?2");
+    s.bind(1, letterId).bind(2, position);
+    return s.step();
+}
+
 WireValue LetterDetails::attachments(OfficeStore& store, qint64 letterId, qint64 viewer) {
     auto s = store.prepare(
         "SELECT a.id, a.name, a.extension, a.path, a.size, a.created_ms, a.creator_position_id, "
         "IFNULL(p.person_name || ' - ' || p.title, '') FROM attachments a LEFT JOIN positions p ON p.id = a.creator_position_id "
         "WHERE a.letter_id = ?1 ORDER BY a.id");
     s.bind(1, letterId);
+    const bool changeable = isWritersDraft(store, letterId, viewer);
     WireValue list = WireValue::list();
     while (s.step()) {
         const QString ext = s.text(2).toLower();
@@ -28,7 +35,7 @@ WireValue LetterDetails::attachments(OfficeStore& store, qint64 letterId, qint64
         a.set(QStringLiteral("CreateTimeStandard"), WireValue::text(K::solarDateTime(s.integer(5))))
             .set(QStringLiteral("EmployeePositionNameCreator"), WireValue::text(s.text(7)))
             .set(QStringLiteral("ThumbnailDownloadUrl"), WireValue::text(picture ? s.text(3) : QString()))
-            .set(QStringLiteral("CanDelete"), WireValue::boolean(s.integer(6) == viewer))
+            .set(QStringLiteral("CanDelete"), WireValue::boolean(changeable))
             .set(QStringLiteral("DownloadUrl"), WireValue::text(s.text(3)))
             .set(QStringLiteral("FileExtension"), WireValue::text(s.text(2)))
             .set(QStringLiteral("FileLength"), WireValue::integer(s.integer(4)))

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "ServerTestSupport.h"
+#include "OfficeFixture.h"
 #include "runtime/core/Array.h"
 #include "runtime/net/ValueBridge.h"
 #include "runtime/net/soap/ServiceDescription.h"
@@ -18,74 +18,7 @@ using namespace servertest;
 
 namespace {
 
-using V = rt::Value;
-
-V text(const QString& s) { return V(s); }
-V codes(std::initializer_list<QString> list) {
-    std::vector<V> items;
-    for (const QString& c : list) items.push_back(V(c));
-    return V(rt::Array::of(items));
-}
-rt::Array* items(const V& v) { return v.as<rt::Array>(); }
-QStringList column(const V& list, const char* field) {
-    QStringList out;
-    if (auto* a = items(list))
-        for (const V& x : a->items()) out << x[QString::fromLatin1(field)].toString();
-    return out;
-}
-
-class OfficeOperations : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { server = new OfficeServerProcess(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(server->running());
-        ws = connectedService(*server);
-        ASSERT_TRUE(ws->ready());
-    }
-
-    struct Session {
-        QString ticket;
-        QString position;
-    };
-    /// Signs `user` in and picks its default position.
-    Session as(const QString& user) {
-        Session s;
-        s.ticket = signIn(*ws, user, server->password);
-        EXPECT_FALSE(s.ticket.isEmpty());
-        Outcome o = call(*ws, QStringLiteral("GetUserEmployeePosition"), {V(s.ticket), V(user)});
-        for (const V& p : items(o.result)->items())
-            if (p[QStringLiteral("IsDefault")].toBoolean()) s.position = p[QStringLiteral("EmployeePositionId")].toString();
-        return s;
-    }
-    /// An operation with ticket and position first.
-    Outcome op(const Session& s, const char* name, rt::Args rest = {}) {
-        rt::Args args{V(s.ticket), V(s.position)};
-        args.insert(args.end(), rest.begin(), rest.end());
-        return call(*ws, QString::fromLatin1(name), args);
-    }
-    V ok(const Session& s, const char* name, rt::Args rest = {}) {
-        Outcome o = op(s, name, std::move(rest));
-        EXPECT_FALSE(o.fault) << name << ": " << o.faultText().toStdString();
-        return o.result;
-    }
-    /// Every row of a paged box, with its count.
-    std::pair<V, int> whole(const Session& s, const char* name, rt::Args before) {
-        before.push_back(V(0));
-        before.push_back(V(0));
-        const V r = ok(s, name, before);
-        return {r[QString::fromLatin1(name) + QStringLiteral("Result")], int(r[QStringLiteral("itemCount")].toNumber())};
-    }
-    static QString contact(const Session& s) { return QStringLiteral("P-") + s.position; }
-
-    static OfficeServerProcess* server;
-    rt::Ref<rt::WebService> ws;
-};
-
-OfficeServerProcess* OfficeOperations::server = nullptr;
+class OfficeOperations : public OfficeFixture {};
 
 }  // namespace
 
@@ -413,7 +346,7 @@ TEST_F(OfficeOperations, ASentLetterGetsANumberAndReachesItsAddressees) {
     detail->set(QStringLiteral("Attachments"), V(rt::Array::of({items(atts)->at(0)})));
     const V sent = ok(ali, "SendLetter", {V(detail), V(false), V(false)});
     const QString number = sent[QStringLiteral("Letter")][QStringLiteral("LetterNumber")].toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d+$")).match(number).hasMatch()) << number.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d+/\\d+$")).match(number).hasMatch()) << number.toStdString();
     EXPECT_EQ(items(ok(ali, "GetLetterAttach", {V(code)}))->length(), 1) << "a kept attachment stays";
     EXPECT_FALSE(column(whole(ali, "GetDraftInboxByFolder", {V(nullptr)}).first, "LetterCode").contains(code));
     const V received = whole(maryam, "GetInboxByFolder", {V(nullptr)}).first;
@@ -435,15 +368,8 @@ TEST_F(OfficeOperations, ASentLetterGetsANumberAndReachesItsAddressees) {
 
 TEST_F(OfficeOperations, AttachmentsAreStoredUnderTheServersOwnNames) {
     const Session ali = as(QStringLiteral("ali"));
-    const QString code = items(whole(ali, "GetInboxByFolder", {V(nullptr)}).first)->at(0)[QStringLiteral("LetterCode")].toString();
+    const QString code = draft(ali, QStringLiteral("نامه با پیوست"));
     const int before = items(ok(ali, "GetLetterAttach", {V(code)}))->length();
-    auto file = [](const char* name, const char* ext, const QByteArray& content) {
-        auto f = rt::Object::create();
-        f->set(QStringLiteral("Content"), rt::net::makeBytes(content));
-        f->set(QStringLiteral("Name"), V(name));
-        f->set(QStringLiteral("Extension"), V(ext));
-        return V(f);
-    };
     for (const char* ext : {"/../../office.sqlite", ".p/ng", "", ".averyverylongone"}) {
         Outcome o = op(ali, "AddLetterAttach", {V(code), file("x", ext, "data")});
         ASSERT_TRUE(o.fault) << ext;
@@ -461,6 +387,19 @@ TEST_F(OfficeOperations, AttachmentsAreStoredUnderTheServersOwnNames) {
     ok(ali, "RemoveLetterAttach", {V(code), added[QStringLiteral("LetterAttachmentId")]});
     EXPECT_EQ(items(ok(ali, "GetLetterAttach", {V(code)}))->length(), before);
     EXPECT_FALSE(fetch(server->url(added[QStringLiteral("DownloadUrl")].toString())).has_value()) << "its file is gone too";
+}
+
+TEST_F(OfficeOperations, TheLargestAttachmentAllowedTravelsAndNoLarger) {
+    const Session ali = as(QStringLiteral("ali"));
+    const QString code = draft(ali, QStringLiteral("گزارش تصویری بازدید"));
+    const qint64 largest = 10LL * 1024 * 1024;
+    ok(ali, "AddLetterAttach", {V(code), file("scan", ".jpg", QByteArray(largest, 'x'))});
+    Outcome larger = op(ali, "AddLetterAttach", {V(code), file("scan", ".jpg", QByteArray(largest + 1, 'x'))});
+    ASSERT_TRUE(larger.fault);
+    EXPECT_TRUE(larger.faultText().contains(QStringLiteral("Bad argument: file")));
+    const V list = ok(ali, "GetLetterAttach", {V(code)});
+    ASSERT_EQ(items(list)->length(), 1);
+    EXPECT_EQ(items(list)->at(0)[QStringLiteral("FileLength")].toNumber(), double(largest));
 }
 
 TEST_F(OfficeOperations, RemindersKeepTheirWallClockTimeAndChange) {

@@ -344,3 +344,17 @@ TEST_F(OfficeServer, PasswordsAreStoredAsSaltedHashes) {
     }
     EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), stored.size()) << "same password, different salts";
 }
+
+TEST(OfficeServerStore, AStoreOfAnEarlierVersionIsRefusedWithAMessage) {
+    QTemporaryDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath(QStringLiteral("office.sqlite")).toUtf8().constData(), &db), SQLITE_OK);
+    // What the first server wrote: its tables and no version.
+    sqlite3_exec(db, "CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QProcess server;
+    server.start(QStringLiteral(OFFICESERVER_PATH), {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dir.path()});
+    ASSERT_TRUE(server.waitForFinished(20000)) << "it stops rather than serving an old store";
+    EXPECT_NE(server.exitCode(), 0);
+    EXPECT_TRUE(server.readAllStandardError().contains("earlier version")) << "the run script looks for these words";
+}

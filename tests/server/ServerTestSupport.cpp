@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QUrl>
 
 #include "runtime/core/Array.h"
 #include "runtime/events/IOErrorEvent.h"
@@ -119,6 +121,44 @@ std::optional<QByteArray> fetch(const QString& address) {
     EXPECT_TRUE(pumpUntil([&] { return outcome != 0; })) << "no answer from " << address.toStdString();
     if (outcome != 1) return std::nullopt;
     return rt::net::bytesOf(loader->data).value_or(QByteArray());
+}
+
+RawReply postRaw(const OfficeServerProcess& server, const QByteArray& body, qint64 declaredLength, const QByteArray& extraHeaders) {
+    const QUrl url(server.base);
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port()));
+    RawReply reply;
+    if (!socket.waitForConnected(5000)) return reply;
+    socket.write("POST /services/MobileAppService.svc HTTP/1.1\r\nHost: " + url.authority().toLatin1() +
+                 "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n" + extraHeaders);
+    if (declaredLength != -2) socket.write("Content-Length: " + QByteArray::number(declaredLength < 0 ? body.size() : declaredLength) + "\r\n");
+    socket.write("\r\n" + body);
+    QByteArray in;
+    QElapsedTimer t;
+    t.start();
+    // Until the whole body its headers announce is in, the server closes the connection, or 20 s.
+    auto complete = [&] {
+        const qsizetype end = in.indexOf("\r\n\r\n");
+        if (end < 0) return false;
+        static const QRegularExpression length(QStringLiteral("(?i)\r\ncontent-length:\\s*(\\d+)"));
+        const auto m = length.match(QString::fromLatin1(in.left(end)));
+        return m.hasMatch() && in.size() - end - 4 >= m.captured(1).toLongLong();
+    };
+    while (t.elapsed() < 20000 && socket.state() == QAbstractSocket::ConnectedState && !complete()) {
+        socket.waitForReadyRead(100);
+        in += socket.readAll();
+    }
+    in += socket.readAll();
+    const qsizetype end = in.indexOf("\r\n\r\n");
+    const QList<QByteArray> statusLine = in.left(in.indexOf("\r\n")).split(' ');
+    if (end < 0 || statusLine.size() < 2) return reply;
+    reply.status = statusLine[1].toInt();
+    reply.body = in.mid(end + 4);
+    return reply;
+}
+
+QByteArray envelope(const QByteArray& content) {
+    return R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)" + content + "</s:Body></s:Envelope>";
 }
 
 }  // namespace servertest

@@ -57,6 +57,18 @@ QString signIn(rt::WebService& ws, const QString& user, const QString& password)
 using testenv::show;
 /// GETs an address; answers the bytes, or nothing when the server refused or failed.
 std::optional<QByteArray> fetch(const QString& address);
+/// A reply read off the wire: its status and body.
+struct RawReply {
+    int status = 0;  // 0 when no answer came
+    QByteArray body;
+};
+/// POSTs `body` to the service as it is, over a connection of its own. `declaredLength` sends
+/// that Content-Length instead of the body's own (-2: none at all), and only the bytes given.
+RawReply postRaw(const OfficeServerProcess& server, const QByteArray& body, qint64 declaredLength = -1,
+                 const QByteArray& extraHeaders = {});
+/// A SOAP 1.1 envelope around `content`.
+QByteArray envelope(const QByteArray& content);
+
 /// Runs the Qt event loop until `done` or `timeoutMs` of real time.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 

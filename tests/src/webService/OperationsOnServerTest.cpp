@@ -370,9 +370,11 @@ TEST_F(OperationsOnServer, ALetterIsSavedAsADraftReadBackAndSentWithANumber) {
 }
 
 TEST_F(OperationsOnServer, AnAttachmentIsAddedListedAndRemoved) {
-    auto box = inbox(0, 50);
-    ASSERT_GT(box->data->length(), 0);
-    const QString code = box->data->at(0).as<InboxModel>()->LetterCode;
+    // Attachments change on a draft of the position's own only.
+    auto drafts = rt::make<GetDraftInboxByFolderReq>(false, false);
+    ASSERT_TRUE(run(*drafts, [&] { drafts->load(rt::Value::null(), rt::Value(0), rt::Value(10)); }));
+    ASSERT_GT(drafts->data->length(), 0);
+    const QString code = drafts->data->at(0).as<InboxModel>()->LetterCode;
     auto list = [&] {
         auto attached = rt::make<GetLetterAttach>(false, false);
         EXPECT_TRUE(run(*attached, [&] { attached->load(code); }));

@@ -1,0 +1,206 @@
+// The demo organisation as a user finds it: drafts and unread letters for everyone, counters
+// that agree with the boxes, letters of several paragraphs numbered by their dates, attachments
+// of the kinds people attach, and a letter body printed as an office letter.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPdfDocument>
+#include <QRegularExpression>
+
+#include "OfficeFixture.h"
+#include "runtime/display/DisplayTestSupport.h"
+
+using namespace servertest;
+
+namespace {
+
+const QStringList kUsers{QStringLiteral("ali"), QStringLiteral("maryam"), QStringLiteral("sara"), QStringLiteral("reza")};
+
+bool persian(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF) return true;
+    return false;
+}
+
+class DemoOffice : public OfficeFixture {
+protected:
+    /// Renders a letter's body through the body job and answers the PDF.
+    QByteArray body(const Session& s, const QString& code) {
+        const QString job = ok(s, "RequestLetterBody", {V(code)}).toString();
+        for (int poll = 0; poll < 10; ++poll) {
+            const V status = ok(s, "GetLetterBodyRequestStatus", {V(job)});
+            if (!status[QStringLiteral("Url")].isNull()) return fetch(server->url(status[QStringLiteral("Url")].toString())).value_or(QByteArray());
+        }
+        ADD_FAILURE() << "no body for " << code.toStdString();
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST_F(DemoOffice, EveryPositionHasDraftsAndUnreadLettersAndItsCountersAgreeWithItsBoxes) {
+    for (const QString& user : kUsers) {
+        for (const Session& s : positions(user)) {
+            const std::string who = user.toStdString() + "/" + s.position.toStdString();
+            const auto [inbox, inboxCount] = whole(s, "GetInboxByFolder", {V(nullptr)});
+            int unread = 0, flagged = 0;
+            for (const V& row : items(inbox)->items()) {
+                unread += row[QStringLiteral("FirstViewDateTimeStandard")].isNull();
+                flagged += row[QStringLiteral("IsFlagged")].toBoolean();
+            }
+            const int drafts = whole(s, "GetDraftInboxByFolder", {V(nullptr)}).second;
+            EXPECT_GE(unread, 1) << who;
+            EXPECT_GE(drafts, 1) << who;
+            EXPECT_GE(inboxCount, unread) << who;
+
+            const V dashboard = ok(s, "GetDashboard");
+            EXPECT_EQ(int(dashboard[QStringLiteral("UnreadCount")].toNumber()), unread) << who;
+            QList<int> values;
+            for (const V& item : items(dashboard[QStringLiteral("Items")])->items()) values << int(item[QStringLiteral("Value")].toNumber());
+            const int reminders = int(ok(s, "GetEmployeePositionReminder", {V(0), V(0), V(false)})[QStringLiteral("itemCount")].toNumber());
+            EXPECT_EQ(values, (QList<int>{unread, drafts, reminders, flagged})) << who;
+            const V counts = ok(s, "GetInboxEmployeePositionFolderItemCount", {V("Inbox")});
+            EXPECT_EQ(int(items(counts)->at(0)[QStringLiteral("Count")].toNumber()), inboxCount) << who;
+            EXPECT_EQ(int(items(counts)->at(0)[QStringLiteral("UnreadCount")].toNumber()), unread) << who;
+        }
+    }
+}
+
+TEST_F(DemoOffice, LettersReadLikeAnOfficesAndAreNumberedByTheirDates) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})/(1[123])/(\\d+)$"));
+    QMap<QString, QList<std::pair<QString, int>>> series;  // "year/code" -> (date, serial)
+    QSet<QString> seen;
+    for (const QString& user : kUsers) {
+        const Session s = as(user);
+        for (const char* box : {"GetInboxByFolder", "GetSentInboxByFolder"}) {
+            for (const V& row : items(whole(s, box, {V(nullptr)}).first)->items()) {
+                const QString number = row[QStringLiteral("LetterNumber")].toString();
+                const auto m = form.match(number);
+                ASSERT_TRUE(m.hasMatch()) << number.toStdString();
+                const QString date = row[QStringLiteral("LetterDateStandard")].toString();
+                EXPECT_EQ(m.captured(1), date.left(4)) << number.toStdString() << " dated " << date.toStdString();
+                if (!seen.contains(number)) series[m.captured(1) + QLatin1Char('/') + m.captured(2)].append({date, m.captured(3).toInt()});
+                seen.insert(number);
+                EXPECT_TRUE(persian(row[QStringLiteral("Subject")].toString()));
+            }
+        }
+        // A letter's text is its own, in several paragraphs.
+        const QString code = items(whole(s, "GetInboxByFolder", {V(nullptr)}).first)->at(0)[QStringLiteral("LetterCode")].toString();
+        const V detail = ok(s, "GetLetterDetail", {V(code)});
+        const QByteArray page = rt::net::bytesOf(items(detail[QStringLiteral("Bodies")])->at(0)[QStringLiteral("FileImage")]).value_or(QByteArray());
+        const QString text = QString::fromUtf8(page.mid(2));
+        EXPECT_GE(text.count(QLatin1Char('\n')), 2) << text.toStdString();
+        EXPECT_GT(text.size(), 200);
+        EXPECT_FALSE(text.contains(detail[QStringLiteral("Letter")][QStringLiteral("Subject")].toString())) << "the body is not the subject again";
+    }
+    EXPECT_GE(seen.size(), 12);
+    for (auto it = series.begin(); it != series.end(); ++it) {
+        auto list = it.value();
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (int i = 1; i < list.size(); ++i) EXPECT_LE(list[i - 1].first, list[i].first) << "numbers follow dates in " << it.key().toStdString();
+    }
+}
+
+TEST_F(DemoOffice, AttachmentsAreFilesOfTheKindsPeopleAttachUnderPersianNames) {
+    QMap<QString, QByteArray> byKind;  // extension -> content
+    for (const QString& user : kUsers) {
+        const Session s = as(user);
+        for (const V& row : items(whole(s, "GetInboxByFolder", {V(nullptr)}).first)->items()) {
+            if (!row[QStringLiteral("HasAttachment")].toBoolean()) continue;
+            for (const V& a : items(ok(s, "GetLetterAttach", {row[QStringLiteral("LetterCode")]}))->items()) {
+                EXPECT_TRUE(persian(a[QStringLiteral("FileName")].toString())) << a[QStringLiteral("FileName")].toString().toStdString();
+                const QString ext = a[QStringLiteral("FileExtension")].toString();
+                if (!byKind.contains(ext)) byKind.insert(ext, fetch(server->url(a[QStringLiteral("DownloadUrl")].toString())).value_or(QByteArray()));
+            }
+        }
+    }
+    ASSERT_EQ(byKind.keys(), (QStringList{".docx", ".jpg", ".pdf", ".xlsx"}));
+
+    const QImage scan = QImage::fromData(byKind[".jpg"], "JPEG");
+    EXPECT_GE(scan.height(), 1500) << "a whole page, scanned";
+    QBuffer pdfBytes(&byKind[".pdf"]);
+    pdfBytes.open(QIODevice::ReadOnly);
+    QPdfDocument pdf;
+    pdf.load(&pdfBytes);
+    EXPECT_GE(pdf.pageCount(), 2);
+    for (const auto& [ext, part, words] : {std::tuple{".xlsx", "xl/worksheets/sheet1.xml", u"بهای واحد"},
+                                           std::tuple{".docx", "word/document.xml", u"ماده ۱"}}) {
+        const QByteArray& zip = byKind[QString::fromLatin1(ext)];
+        EXPECT_TRUE(zip.startsWith("PK\x03\x04")) << ext;
+        EXPECT_TRUE(zip.contains(part)) << ext;
+        EXPECT_TRUE(zip.contains(QString::fromUtf16(words).toUtf8())) << ext;
+    }
+}
+
+TEST_F(DemoOffice, ALetterBodyIsPrintedAsAnOfficeLetter) {
+    const Session ali = as(QStringLiteral("ali"));
+    const Session maryam = as(QStringLiteral("maryam"));
+    const Session sara = as(QStringLiteral("sara"));
+    // A letter with a receiver, a copy, two paragraphs and an attachment.
+    auto r = [](const QString& code, const char* copy) {
+        auto o = rt::Object::create();
+        o->set(QStringLiteral("Code"), V(code));
+        o->set(QStringLiteral("CopyTypeKind"), V(copy));
+        return V(o);
+    };
+    const QString first = QStringLiteral("پیرو جلسه هفته گذشته، برنامه نگهداری ۱۲ دستگاه سرور برای سال آینده تهیه شد.");
+    const QString second = QStringLiteral("خواهشمند است نظر آن واحد را تا پایان هفته اعلام فرمایید.");
+    auto letter = rt::Object::create();
+    letter->set(QStringLiteral("Subject"), V(QStringLiteral("برنامه نگهداری سرورها")));
+    letter->set(QStringLiteral("LetterCode"), V(nullptr));
+    auto page = rt::Object::create();
+    page->set(QStringLiteral("FileExtension"), V(".txt"));
+    const QByteArray utf8 = (first + QLatin1Char('\n') + second).toUtf8();
+    page->set(QStringLiteral("FileImage"), rt::net::makeBytes(QByteArray(1, char(utf8.size() >> 8)) + char(utf8.size() & 0xff) + utf8));
+    auto detail = rt::Object::create();
+    detail->set(QStringLiteral("Letter"), V(letter));
+    detail->set(QStringLiteral("FirstReceiver"), V(rt::Array::of({r(contact(maryam), "Original"), r(contact(sara), "Copy")})));
+    detail->set(QStringLiteral("Bodies"), V(rt::Array::of({V(page)})));
+    detail->set(QStringLiteral("Attachments"), V(rt::Array::of({})));
+    for (const char* sync : {"SyncFirstReceiver", "SyncBodies"}) detail->set(QString::fromLatin1(sync), V(true));
+    const QString code = ok(ali, "SaveLetter", {V(detail), V(false), V(false)})[QStringLiteral("Letter")][QStringLiteral("LetterCode")].toString();
+    ok(ali, "AddLetterAttach", {V(code), file("barname", ".xlsx", "PK")});
+    const V sent = ok(ali, "SendLetter", {ok(ali, "GetLetterDetail", {V(code)}), V(false), V(false)})[QStringLiteral("Letter")];
+
+    QByteArray bytes = body(ali, code);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument pdf;
+    pdf.load(&buffer);
+    ASSERT_EQ(pdf.pageCount(), 1);
+
+    // Read back: Persian digits in number and date, receiver and copy apart, the paragraphs.
+    const QString text = pdf.getAllText(0).text().normalized(QString::NormalizationForm_KC);
+    auto persianDigits = [](QString s) {
+        for (QChar& c : s)
+            if (c.isDigit() && c.unicode() < 128) c = QChar(0x06F0 + c.digitValue());
+        return s;
+    };
+    EXPECT_TRUE(text.contains(persianDigits(sent[QStringLiteral("LetterNumber")].toString()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(persianDigits(sent[QStringLiteral("LetterDateStandard")].toString()))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[0-9]")))) << "no Latin digit anywhere: " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("پیوست: دارد")));
+    const qsizetype receiverAt = text.indexOf(QStringLiteral("مریم احمدی"));
+    const qsizetype markAt = text.indexOf(QStringLiteral("رونوشت"));
+    const qsizetype copyAt = text.indexOf(QStringLiteral("سارا محمدی"));
+    const qsizetype firstAt = text.indexOf(persianDigits(first.left(20)));
+    const qsizetype secondAt = text.indexOf(second.left(16));
+    for (qsizetype at : {receiverAt, markAt, copyAt, firstAt, secondAt}) EXPECT_GE(at, 0) << text.toStdString();
+    EXPECT_LT(receiverAt, firstAt) << "addressed before the text";
+    EXPECT_LT(firstAt, secondAt) << "the paragraphs in their order";
+    EXPECT_LT(secondAt, markAt) << "copies listed apart, after the text";
+    EXPECT_LT(markAt, copyAt);
+
+    // As a picture: the letterhead as drawn, and every line inside the page's margins.
+    const QImage shown = pdf.render(0, QSize(595, 842)).convertToFormat(QImage::Format_ARGB32);
+    const QImage golden = displaytest::readGolden(QStringLiteral(SERVER_TEST_DATA "/letterhead.png"));
+    ASSERT_FALSE(golden.isNull());
+    const QImage head = shown.copy(QRect(shown.width() / 2, 0, shown.width() / 2, golden.height()));
+    ASSERT_EQ(head.size(), golden.size());
+    EXPECT_LT(displaytest::differingPixels(head, golden, 24), head.width() * head.height() / 100);
+    auto inked = [&](int x, int y) { return qGray(shown.pixel(x, y)) < 160; };
+    const int side = 595 * 20 / 210 - 4;  // the 20 mm margins, less a little for antialiasing
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x : {side - 1, shown.width() - side}) EXPECT_FALSE(inked(x, y)) << "ink in the margin at " << x << "," << y;
+}
