@@ -13,4 +13,6 @@ QTemporaryDir& dir() {
 
 QString storageRoot() { return dir().path(); }
 
+QString sourceDir() { return QStringLiteral(DELMORA_SOURCE_DIR); }
+
 }  // namespace testenv

@@ -8,4 +8,7 @@ namespace testenv {
 /// The temporary folder standing in for the device's storage in this test program.
 QString storageRoot();
 
+/// The checkout the tests were built from: shipped files and reference pictures live there.
+QString sourceDir();
+
 }  // namespace testenv

@@ -6,6 +6,7 @@
 #include "ArtTestSupport.h"
 #include "runtime/display/ImageCodec.h"
 #include "runtime/display/Stage.h"
+#include "support/TestEnv.h"
 
 using namespace arttest;
 using displaytest::makeStage;
@@ -16,7 +17,7 @@ using rt::Ref;
 
 namespace {
 
-QString goldenPath() { return QStringLiteral(DELMORA_SOURCE_DIR "/tests/runtime/art/golden/examples.png"); }
+QString goldenPath() { return testenv::sourceDir() + QStringLiteral("/tests/runtime/art/golden/examples.png"); }
 
 // The card and, below it, the slider stopped half way through its entrance.
 Ref<rt::Stage> scene() {

@@ -10,10 +10,11 @@
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
 #include "support/QStringPrinter.h"
+#include "support/TestEnv.h"
 
 namespace arttest {
 
-inline QString examplesDir() { return QStringLiteral(DELMORA_SOURCE_DIR "/Data/art/examples"); }
+inline QString examplesDir() { return testenv::sourceDir() + QStringLiteral("/Data/art/examples"); }
 
 /// Loads the example library (once per program; loading it again changes nothing).
 inline void loadExamples() {

@@ -8,6 +8,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayConstants.h"
 #include "runtime/display/ImageCodec.h"
+#include "support/TestEnv.h"
 
 using namespace displaytest;
 using rt::make;
@@ -76,7 +77,7 @@ void buildScene(rt::Stage& stage) {
     stage.addChild(group.get());
 }
 
-QString goldenPath() { return QStringLiteral(DELMORA_SOURCE_DIR "/tests/runtime/display/golden/scene.png"); }
+QString goldenPath() { return testenv::sourceDir() + QStringLiteral("/tests/runtime/display/golden/scene.png"); }
 
 }  // namespace
 

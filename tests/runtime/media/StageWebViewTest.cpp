@@ -22,6 +22,7 @@
 #include "runtime/storage/File.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/time/Clock.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(WebViewTest, APdfPageIsDrawnAtTheScreensPixelDensity) {
 }
 
 TEST_F(WebViewTest, APdfPageMatchesTheCheckedInPicture) {
-    const QString golden = QStringLiteral(DELMORA_SOURCE_DIR "/tests/runtime/media/golden/pdf-page.png");
+    const QString golden = testenv::sourceDir() + QStringLiteral("/tests/runtime/media/golden/pdf-page.png");
     view->setStage(stage.get());
     view->setViewPort(rt::Rectangle(0, 0, 200, 300));
     view->loadURL(letterFile());
