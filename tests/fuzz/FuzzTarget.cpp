@@ -49,4 +49,6 @@ void setUpEnvironment() {
     rt::Clock::useVirtualTime();
 }
 
+QString seedDir() { return QStringLiteral(FUZZ_SEED_DIR); }
+
 }  // namespace fuzz

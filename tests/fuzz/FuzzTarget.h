@@ -11,6 +11,7 @@
 // own (the sanitizer build), and with ReplayMain.cpp into the one program that replays every
 // target's checked-in seeds once (the normal build, under ctest).
 #include <QByteArray>
+#include <QString>
 
 namespace fuzz {
 
@@ -29,6 +30,9 @@ Target only();
 /// What every target may need, made once: an offscreen GUI application, a temporary storage
 /// root, the virtual clock and the phone's device profile.
 void setUpEnvironment();
+
+/// The checked-in seeds, one folder per target.
+QString seedDir();
 
 }  // namespace fuzz
 

@@ -11,7 +11,7 @@ namespace {
 
 const rt::soap::ServiceDescription& description() {
     static const std::shared_ptr<const rt::soap::ServiceDescription> description = [] {
-        QFile f(QStringLiteral(FUZZ_SEED_DIR "/wsdl/codec-kinds.wsdl"));
+        QFile f(fuzz::seedDir() + QStringLiteral("/wsdl/codec-kinds.wsdl"));
         QString error;
         auto d = f.open(QIODevice::ReadOnly)
                      ? rt::soap::ServiceDescription::parse(f.readAll(), QStringLiteral("http://127.0.0.1:9/svc"), &error)
