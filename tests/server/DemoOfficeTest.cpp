@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QRegularExpression>
 
@@ -74,7 +75,7 @@ TEST_F(DemoOffice, LettersReadLikeAnOfficesAndAreNumberedByTheirDates) {
     for (const QString& user : kUsers) {
         const Session s = as(user);
         for (const char* box : {"GetInboxByFolder", "GetSentInboxByFolder"}) {
-            for (const V& row : items(whole(s, box, {V(nullptr)}).first)->items()) {
+            for (const V& row : each(whole(s, box, {V(nullptr)}).first)) {
                 const QString number = row[QStringLiteral("LetterNumber")].toString();
                 const auto m = form.match(number);
                 ASSERT_TRUE(m.hasMatch()) << number.toStdString();
@@ -106,9 +107,9 @@ TEST_F(DemoOffice, AttachmentsAreFilesOfTheKindsPeopleAttachUnderPersianNames) {
     QMap<QString, QByteArray> byKind;  // extension -> content
     for (const QString& user : kUsers) {
         const Session s = as(user);
-        for (const V& row : items(whole(s, "GetInboxByFolder", {V(nullptr)}).first)->items()) {
+        for (const V& row : each(whole(s, "GetInboxByFolder", {V(nullptr)}).first)) {
             if (!row[QStringLiteral("HasAttachment")].toBoolean()) continue;
-            for (const V& a : items(ok(s, "GetLetterAttach", {row[QStringLiteral("LetterCode")]}))->items()) {
+            for (const V& a : each(ok(s, "GetLetterAttach", {row[QStringLiteral("LetterCode")]}))) {
                 EXPECT_TRUE(persian(a[QStringLiteral("FileName")].toString())) << a[QStringLiteral("FileName")].toString().toStdString();
                 const QString ext = a[QStringLiteral("FileExtension")].toString();
                 if (!byKind.contains(ext)) byKind.insert(ext, fetch(server->url(a[QStringLiteral("DownloadUrl")].toString())).value_or(QByteArray()));
@@ -193,10 +194,18 @@ TEST_F(DemoOffice, ALetterBodyIsPrintedAsAnOfficeLetter) {
     EXPECT_LT(markAt, copyAt);
 
     // As a picture: the letterhead as drawn, and every line inside the page's margins.
-    const QImage shown = pdf.render(0, QSize(595, 842)).convertToFormat(QImage::Format_ARGB32);
-    const QImage golden = displaytest::readGolden(QStringLiteral(SERVER_TEST_DATA "/letterhead.png"));
+    // On paper: the page is drawn over white.
+    QImage shown(595, 842, QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    QPainter paper(&shown);
+    paper.drawImage(0, 0, pdf.render(0, shown.size()));
+    paper.end();
+    const QString goldenFile = QStringLiteral(SERVER_TEST_DATA "/letterhead.png");
+    const QImage head = shown.copy(QRect(shown.width() / 2, 0, shown.width() - shown.width() / 2, 130));
+    // SERVER_TEST_UPDATE_GOLDEN=1 writes the letterhead as drawn now, after a deliberate change.
+    if (qEnvironmentVariableIsSet("SERVER_TEST_UPDATE_GOLDEN")) head.save(goldenFile);
+    const QImage golden = displaytest::readGolden(goldenFile);
     ASSERT_FALSE(golden.isNull());
-    const QImage head = shown.copy(QRect(shown.width() / 2, 0, shown.width() / 2, golden.height()));
     ASSERT_EQ(head.size(), golden.size());
     EXPECT_LT(displaytest::differingPixels(head, golden, 24), head.width() * head.height() / 100);
     auto inked = [&](int x, int y) { return qGray(shown.pixel(x, y)) < 160; };

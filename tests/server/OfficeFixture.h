@@ -18,6 +18,13 @@ inline V codes(std::initializer_list<QString> list) {
     return V(rt::Array::of(items));
 }
 inline rt::Array* items(const V& v) { return v.as<rt::Array>(); }
+/// The items of a list, kept alive: loops over a call's answer take them from here.
+inline std::vector<V> each(const V& list) {
+    std::vector<V> out;
+    if (auto* a = items(list))
+        for (const V& x : a->items()) out.push_back(x);
+    return out;
+}
 inline QStringList column(const V& list, const char* field) {
     QStringList out;
     if (auto* a = items(list))
@@ -57,7 +64,7 @@ protected:
     QList<Session> positions(const QString& user) {
         const Session s = as(user);
         QList<Session> out;
-        for (const V& p : items(call(*ws, QStringLiteral("GetUserEmployeePosition"), {V(s.ticket), V(user)}).result)->items())
+        for (const V& p : each(call(*ws, QStringLiteral("GetUserEmployeePosition"), {V(s.ticket), V(user)}).result))
             out.append({s.ticket, p[QStringLiteral("EmployeePositionId")].toString()});
         return out;
     }

@@ -190,8 +190,8 @@ TEST_F(OfficeOperations, ReferralReachesTheReceiverWithItsPenDrawing) {
     QString saraCode;
     const V saraInbox = whole(sara, "GetInboxByFolder", {V(nullptr)}).first;
     for (const V& row : items(saraInbox)->items())
-        if (row[QStringLiteral("LetterId")].toNumber() == items(inbox)->at(0)[QStringLiteral("LetterId")].toNumber())
-            saraCode = row[QStringLiteral("LetterCode")].toString();
+        if (saraCode.isEmpty() && row[QStringLiteral("LetterId")].toNumber() == items(inbox)->at(0)[QStringLiteral("LetterId")].toNumber())
+            saraCode = row[QStringLiteral("LetterCode")].toString();  // the newest: this referral, not an earlier copy
     ASSERT_FALSE(saraCode.isEmpty());
     EXPECT_EQ(column(ok(sara, "GeLetterReferReplyReceiver", {V(saraCode), V(false)}), "Code"), QStringList{contact(ali)});
     EXPECT_EQ(column(ok(sara, "GeLetterReferReplyReceiver", {V(saraCode), V(true)}), "Code"), (QStringList{contact(ali), QStringLiteral("P-5")}));
@@ -393,10 +393,17 @@ TEST_F(OfficeOperations, TheLargestAttachmentAllowedTravelsAndNoLarger) {
     const Session ali = as(QStringLiteral("ali"));
     const QString code = draft(ali, QStringLiteral("گزارش تصویری بازدید"));
     const qint64 largest = 10LL * 1024 * 1024;
-    ok(ali, "AddLetterAttach", {V(code), file("scan", ".jpg", QByteArray(largest, 'x'))});
-    Outcome larger = op(ali, "AddLetterAttach", {V(code), file("scan", ".jpg", QByteArray(largest + 1, 'x'))});
-    ASSERT_TRUE(larger.fault);
-    EXPECT_TRUE(larger.faultText().contains(QStringLiteral("Bad argument: file")));
+    // Posted as any client would, without the runtime's encoder: 14 MB of base64 each.
+    auto attach = [&](qint64 size) {
+        return postRaw(*server, envelope(R"(<AddLetterAttach xmlns="http://tempuri.org/"><ticket>)" + ali.ticket.toUtf8() +
+                                         "</ticket><employeePositionId>" + ali.position.toUtf8() + "</employeePositionId><letterCode>" +
+                                         code.toUtf8() + "</letterCode><file><Content>" + QByteArray(size, 'x').toBase64() +
+                                         "</Content><Name>scan</Name><Extension>.jpg</Extension></file></AddLetterAttach>"));
+    };
+    EXPECT_EQ(attach(largest).status, 200);
+    const RawReply larger = attach(largest + 1);
+    EXPECT_EQ(larger.status, 500);
+    EXPECT_TRUE(larger.body.contains("Bad argument: file")) << larger.body.left(300).toStdString();
     const V list = ok(ali, "GetLetterAttach", {V(code)});
     ASSERT_EQ(items(list)->length(), 1);
     EXPECT_EQ(items(list)->at(0)[QStringLiteral("FileLength")].toNumber(), double(largest));
@@ -532,6 +539,6 @@ TEST_F(OfficeOperations, ATextPageHoldsTheWholeTextWithItsLength) {
     ASSERT_GE(page.size(), 2);
     const int length = (uchar(page[0]) << 8) | uchar(page[1]);
     EXPECT_EQ(length, page.size() - 2);
-    // The demo letters' text ends with their subject, last letter included.
-    EXPECT_TRUE(QString::fromUtf8(page.mid(2)).endsWith(row[QStringLiteral("Subject")].toString())) << page.mid(2).toStdString();
+    // The demo letters' text ends with the full stop of its last paragraph, last letter included.
+    EXPECT_TRUE(QString::fromUtf8(page.mid(2)).endsWith(QLatin1Char('.'))) << page.mid(2).toStdString();
 }

@@ -62,7 +62,7 @@ TEST_F(OfficeRules, OnlyTheWriterChangesTheAttachmentsOfADraftAndNobodyThoseOfAS
     auto detail = ok(ali, "GetLetterDetail", {V(code)});
     ok(ali, "SendLetter", {detail, V(false), V(false)});
     QString received;
-    for (const V& row : items(whole(maryam, "GetInboxByFolder", {V(nullptr)}).first)->items())
+    for (const V& row : each(whole(maryam, "GetInboxByFolder", {V(nullptr)}).first))
         if (row[QStringLiteral("Subject")].toString() == QStringLiteral("ارسال مدارک مناقصه")) received = row[QStringLiteral("LetterCode")].toString();
     ASSERT_FALSE(received.isEmpty());
     expectRefused(op(ali, "RemoveLetterAttach", {V(code), kept[QStringLiteral("LetterAttachmentId")]}), "the sender on a sent letter");
@@ -81,7 +81,7 @@ TEST_F(OfficeRules, EachSecretariatNumbersItsLettersInASeriesOfTheYear) {
     const Session ali = as(QStringLiteral("ali"));
     const Session reza = as(QStringLiteral("reza"));
     QMap<QString, V> secretariat;  // by name
-    for (const V& f : items(ok(ali, "GetAllSecretariatToSecretariatFormat", {V("")}))->items())
+    for (const V& f : each(ok(ali, "GetAllSecretariatToSecretariatFormat", {V("")})))
         secretariat.insert(f[QStringLiteral("Name")].toString(), f[QStringLiteral("SecretariatToSecretariatFormatId")]);
     const V internal = secretariat.value(QStringLiteral("دبیرخانه مرکزی - داخلی"));
     const V outgoing = secretariat.value(QStringLiteral("دبیرخانه مرکزی - صادره"));
@@ -116,7 +116,7 @@ TEST_F(OfficeRules, ACopyIsReferredForInformationAndTheMainReceiverForAction) {
     const Session reza = as(QStringLiteral("reza"));
     send(ali, QStringLiteral("اطلاع‌رسانی جلسه"), {receiver(contact(maryam), "Original"), receiver(contact(reza), "Copy")});
     QString rezaCode;
-    for (const V& row : items(whole(reza, "GetInboxByFolder", {V(nullptr)}).first)->items())
+    for (const V& row : each(whole(reza, "GetInboxByFolder", {V(nullptr)}).first))
         if (row[QStringLiteral("Subject")].toString() == QStringLiteral("اطلاع‌رسانی جلسه")) {
             rezaCode = row[QStringLiteral("LetterCode")].toString();
             EXPECT_EQ(row[QStringLiteral("CopyTypeKind")].toString(), QStringLiteral("Copy"));
@@ -124,7 +124,7 @@ TEST_F(OfficeRules, ACopyIsReferredForInformationAndTheMainReceiverForAction) {
         }
     ASSERT_FALSE(rezaCode.isEmpty());
     QMap<QString, QString> typeOf;  // receiver -> referral type
-    for (const V& r : items(history(reza, rezaCode))->items())
+    for (const V& r : each(history(reza, rezaCode)))
         typeOf.insert(r[QStringLiteral("ContactNameReceiver")].toString(), r[QStringLiteral("LetterReferTypeName")].toString());
     EXPECT_EQ(typeOf.value(QStringLiteral("مریم احمدی - مدیر فناوری اطلاعات")), QStringLiteral("جهت اقدام"));
     EXPECT_EQ(typeOf.value(QStringLiteral("رضا کریمی - کارشناس حقوقی")), QStringLiteral("جهت اطلاع"));
@@ -142,7 +142,7 @@ TEST_F(OfficeRules, FastReferralsGoWhereTheirTitlesSay) {
     QMap<QString, QString> placeOf;  // "name - title" -> "title department"
     const Session any = as(QStringLiteral("ali"));
     QString department;
-    for (const V& c : items(ok(any, "GetReferReceiverContact", {V("")}))->items()) {
+    for (const V& c : each(ok(any, "GetReferReceiverContact", {V("")}))) {
         if (c[QStringLiteral("Code")].isNull()) department = c[QStringLiteral("ContactName")].toString();
         else placeOf.insert(c[QStringLiteral("ContactName")].toString(), c[QStringLiteral("ContactName")].toString().section(QStringLiteral(" - "), 1) + QLatin1Char(' ') + department);
     }
@@ -150,7 +150,7 @@ TEST_F(OfficeRules, FastReferralsGoWhereTheirTitlesSay) {
     for (const QString user : {QStringLiteral("ali"), QStringLiteral("maryam"), QStringLiteral("sara"), QStringLiteral("reza")}) {
         const Session s = as(user);
         const QString name = [&] {
-            for (const V& p : items(call(*ws, QStringLiteral("GetUserEmployeePosition"), {V(s.ticket), V(user)}).result)->items())
+            for (const V& p : each(call(*ws, QStringLiteral("GetUserEmployeePosition"), {V(s.ticket), V(user)}).result))
                 if (p[QStringLiteral("EmployeePositionId")].toString() == s.position) return p[QStringLiteral("FullName")].toString().section(QLatin1Char('-'), 0, 0);
             return QString();
         }();
@@ -175,7 +175,7 @@ TEST_F(OfficeRules, EveryPositionSitsUnderItsOwnDepartment) {
     const Session ali = as(QStringLiteral("ali"));
     QMap<QString, QString> departmentOf;
     QString heading;
-    for (const V& c : items(ok(ali, "GetLetterReceiverContact", {V("")}))->items()) {
+    for (const V& c : each(ok(ali, "GetLetterReceiverContact", {V("")}))) {
         if (c[QStringLiteral("Code")].isNull()) heading = c[QStringLiteral("ContactName")].toString();
         else departmentOf.insert(c[QStringLiteral("ContactName")].toString().section(QStringLiteral(" - "), 1), heading);
     }
