@@ -4,6 +4,7 @@
 
 #include "Tolvar/Unicode.h"
 #include "Tolvar/UnicodeStatic.h"
+#include "PersianParagraphs.h"
 #include "TextTestHelpers.h"
 #include "runtime/core/Ref.h"
 #include "runtime/text/TextConstants.h"
@@ -45,6 +46,45 @@ Ref<TextField> narrowField(double width) {
 
 // The lines the field shows, read from its text (breaks are stored as CR).
 QStringList shownLines(const TextField& f) { return f.text().split(QChar(u'\r')); }
+
+// From the left edge of a line's first character to the right edge of its last.
+double lineExtent(const TextField& f, int line) {
+    const int first = f.getLineOffset(line);
+    const int n = f.getLineLength(line);
+    double left = 1e9, right = -1e9;
+    for (int k = first; k < first + n; ++k)
+        if (auto box = f.getCharBoundaries(k)) {
+            left = std::min(left, box->left());
+            right = std::max(right, box->right());
+        }
+    return right > left ? right - left : 0;
+}
+
+// Words of wide letters (seen, sad, shin with their teeth) and of narrow ones (alef, reh, waw,
+// dal), for paragraphs whose lines hold very different numbers of characters.
+QString wideWords(int count) {
+    const QString w[] = {u16({0x0634, 0x0645, 0x0633}), u16({0x0635, 0x0628, 0x062D}), u16({0x0636, 0x0645, 0x0634}),
+                         u16({0x0633, 0x0639, 0x0634})};
+    QStringList out;
+    for (int i = 0; i < count; ++i) out << w[i % std::size(w)];
+    return out.join(QChar(u' '));
+}
+QString narrowWords(int count) {
+    const QString w[] = {u16({0x0627, 0x0631}), u16({0x0648, 0x0627}), u16({0x062F, 0x0631}), u16({0x0627, 0x0632})};
+    QStringList out;
+    for (int i = 0; i < count; ++i) out << w[i % std::size(w)];
+    return out.join(QChar(u' '));
+}
+
+bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// Where the last cut character of a line stands, if moving the piece from there onto the line
+// after it would leave something besides spaces behind; -1 otherwise.
+int lastCutLeavingText(const QString& line) {
+    for (int c = int(line.size()) - 1; c > 0; --c)
+        if (Unicode::splitters.contains(QString(line[c]))) return isBlank(line.left(c)) ? -1 : c;
+    return -1;
+}
 
 class LineLayoutTest : public ::testing::Test {
 protected:
@@ -117,40 +157,101 @@ TEST_F(LineLayoutTest, ALineWithoutACutCharacterIsTakenWhole) {
     EXPECT_EQ(rebuilt, uni.toUnicode(word, 0));
 }
 
-TEST_F(LineLayoutTest, RichLayoutFitsEveryLineAndJustifiesAllButTheLast) {
-    // (At this width a line of the justified layout once ended inside "report".)
-    const QString html = QStringLiteral("<b>") + paragraph(8) + QStringLiteral("</b> ") + paragraph(40);
-    for (bool justify : {false, true}) {
-        auto f = narrowField(220);
-        uni.HTMLfastUnicodeOnLines(*f, html, justify);
-        EXPECT_FALSE(f->wordWrap());
-        const QStringList lines = shownLines(*f);
-        ASSERT_GT(lines.size(), 3) << justify;
-        // No line is wider than the field's usable width.
-        for (int i = 0; i < lines.size(); ++i) {
-            const int first = f->getLineOffset(i);
-            const int n = f->getLineLength(i);
-            double left = 1e9, right = -1e9;
-            for (int k = first; k < first + n; ++k)
-                if (auto box = f->getCharBoundaries(k); box && f->text()[k] != QChar(u'\r')) {
-                    left = std::min(left, box->left());
-                    right = std::max(right, box->right());
-                }
-            EXPECT_LE(right - left, f->width() - 7 + 1) << "line " << i << " justify " << justify;
+TEST_F(LineLayoutTest, PlainLayoutFillsEachLineToWithinOneWord) {
+    // The field wraps at spaces only, so a line may take one more piece of the paragraph (up to the
+    // next cut character) only when that piece no longer fits.
+    for (const QString& text : persianParagraphs()) {
+        for (double width : {160.0, 220.0, 330.0}) {
+            auto f = narrowField(width);
+            uni.fastUnicodeOnLines(*f, text);
+            const QStringList lines = shownLines(*f);
+            for (int i = 0; i + 1 < lines.size(); ++i) {
+                const QString& next = lines[i + 1];
+                const int c = lastCutLeavingText(next);
+                if (c < 0) continue;
+                auto probe = narrowField(width);
+                probe->setText(next.mid(c) + lines[i]);
+                EXPECT_GT(probe->numLines(), 1) << "line " << i << " of " << lines.size() << " at " << width << " px";
+            }
         }
-        // Lines break between words only, and every word is there in order, the logical
-        // beginning on the first line.
-        QStringList words;
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-            words << it->split(QChar(u' '), Qt::SkipEmptyParts);
-        const QString shaped = uni.toUnicode(paragraph(8) + " " + paragraph(40), 0);
-        EXPECT_EQ(words, shaped.split(QChar(u' '), Qt::SkipEmptyParts)) << justify;
-        if (justify) {
-            // Filled lines carry the extra spaces that fill them; the last line stays ragged.
-            int widened = 0;
-            for (int i = 0; i + 1 < lines.size(); ++i) widened += lines[i].contains(QStringLiteral("  "));
-            EXPECT_GT(widened, 0);
-            EXPECT_FALSE(lines.last().contains(QStringLiteral("  ")));
+    }
+}
+
+TEST_F(LineLayoutTest, LayoutsOfRealParagraphsLeaveNoBlankLineAndLoseNothing) {
+    const QStringList corpus = persianParagraphs();
+    for (int p = 0; p < corpus.size(); ++p) {
+        const QString& text = corpus[p];
+        for (double width = 160; width <= 600; width += 40) {
+            SCOPED_TRACE("paragraph " + std::to_string(p) + " at " + std::to_string(int(width)) + " px");
+            // Plain: every line holds more than spaces and fits, and the lines read from the last up
+            // are the shaped paragraph, character for character.
+            auto plain = narrowField(width);
+            uni.fastUnicodeOnLines(*plain, text);
+            const QStringList lines = shownLines(*plain);
+            EXPECT_EQ(plain->numLines(), lines.size());
+            QString rebuilt;
+            for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+                EXPECT_FALSE(isBlank(*it)) << "plain line " << lines.size() - 1 - (it - lines.crbegin());
+                rebuilt += *it;
+            }
+            EXPECT_EQ(rebuilt, uni.toUnicode(text, 0));
+
+            // Rich: every line holds more than spaces and fits; only the spaces at the cuts are gone.
+            auto rich = narrowField(width);
+            uni.HTMLfastUnicodeOnLines(*rich, text, false);
+            const QStringList richLines = shownLines(*rich);
+            QString richText;
+            for (int i = 0; i < richLines.size(); ++i) {
+                EXPECT_FALSE(isBlank(richLines[i])) << "rich line " << i;
+                EXPECT_LE(lineExtent(*rich, i), width - 7 + 1) << "rich line " << i;
+            }
+            for (auto it = richLines.crbegin(); it != richLines.crend(); ++it) richText += *it;
+            auto whole = narrowField(width);
+            whole->setHtmlText(uni.HTMLUnicode(text));
+            EXPECT_EQ(richText.remove(QChar(u' ')), whole->text().remove(QChar(u' ')));
+        }
+    }
+}
+
+TEST_F(LineLayoutTest, RichLayoutFitsEveryLineAndJustifiesAllButTheLast) {
+    // After each cut the layout jumps back by most of the cut line's length without measuring:
+    // where narrow words follow wide ones, or wide ones narrow ones, the jump lands elsewhere than
+    // on a line of the same width. (At this width a justified line once ended inside "report".)
+    const QString wide = wideWords(12), narrow = narrowWords(40);
+    const struct {
+        const char* name;
+        QString html;
+    } cases[] = {
+        {"even widths", QStringLiteral("<b>") + paragraph(8) + QStringLiteral("</b> ") + paragraph(40)},
+        {"wide, then narrow", wide + QStringLiteral(" ") + narrow},
+        {"narrow, then wide", narrow + QStringLiteral(" ") + wide},
+        {"alternating", narrowWords(12) + " " + wideWords(4) + " " + narrowWords(12) + " " + wideWords(4) + " " + narrowWords(12)},
+    };
+    for (const auto& c : cases) {
+        for (bool justify : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (justify ? ", justified" : ", ragged"));
+            auto f = narrowField(220);
+            uni.HTMLfastUnicodeOnLines(*f, c.html, justify);
+            EXPECT_FALSE(f->wordWrap());
+            const QStringList lines = shownLines(*f);
+            ASSERT_GT(lines.size(), 3);
+            // No line is wider than the field's usable width.
+            for (int i = 0; i < lines.size(); ++i) EXPECT_LE(lineExtent(*f, i), f->width() - 7 + 1) << "line " << i;
+            // Lines break between words only, and every word is there in order, the logical
+            // beginning on the first line.
+            QStringList words;
+            for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+                words << it->split(QChar(u' '), Qt::SkipEmptyParts);
+            auto probe = narrowField(220);
+            probe->setHtmlText(uni.HTMLUnicode(c.html));
+            EXPECT_EQ(words, probe->text().split(QChar(u' '), Qt::SkipEmptyParts));
+            if (justify) {
+                // Filled lines carry the extra spaces that fill them; the last line stays ragged.
+                int widened = 0;
+                for (int i = 0; i + 1 < lines.size(); ++i) widened += lines[i].contains(QStringLiteral("  "));
+                EXPECT_GT(widened, 0);
+                EXPECT_FALSE(lines.last().contains(QStringLiteral("  ")));
+            }
         }
     }
 }

@@ -91,12 +91,31 @@ TEST(StringFunctionsTest, TolerantSearchTreatsLetterVariantsAsOneAndSkipsMarks) 
     EXPECT_EQ(StringFunctions::search(u16({0x0622, 0x0625}), u16({0x0627}), false, true), (Hits{{0, 1}}));
 }
 
-TEST(StringFunctionsTest, TolerantSearchWithAQueryThatBreaksThePatternFindsNothing) {
-    // The user types the query; its special characters go into the pattern as they are.
-    for (const char* query : {"(", "[", "a)", "*", "a{2,1}"})
-        EXPECT_EQ(StringFunctions::search(QStringLiteral("a(b)[c]\\*"), QString::fromLatin1(query), true, true), Hits{})
-            << query;
-    EXPECT_EQ(StringFunctions::search(QStringLiteral("abc"), QStringLiteral("a.c"), true, true), (Hits{{0, 3}}));
+TEST(StringFunctionsTest, TolerantSearchReadsTheQueryAsText) {
+    // The user types the query: characters that mean something in a pattern are only characters.
+    const QString text = QStringLiteral("a(b)[c]\\*.x{2}^$|+?");
+    struct Case { const char* query; Hits hits; };
+    const Case cases[] = {
+        {"(", {{1, 2}}}, {"[c]", {{4, 7}}}, {"a)", {}}, {"*", {{8, 9}}}, {".", {{9, 10}}},
+        {"\\", {{7, 8}}}, {"x{2}", {{10, 14}}}, {"^$|+", {{14, 18}}}, {"a.c", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringFunctions::search(text, QString::fromLatin1(c.query), true, true), c.hits) << c.query;
+    EXPECT_EQ(StringFunctions::search(QStringLiteral("abc"), QStringLiteral("."), true, true), Hits{});
+    // "?" belongs to the alef group and stands between letters, as the tables say.
+    EXPECT_EQ(StringFunctions::search(u16({0x0622, 0x3F}), QStringLiteral("?"), true, true), (Hits{{0, 1}, {1, 2}}));
+}
+
+TEST(StringFunctionsTest, TolerantSearchFindsAHitAfterAStretchThatAlmostMatches) {
+    // Tatweel is both a query letter here and a mark that may stand between letters: a pattern
+    // matcher tries every way of sharing a long run of them out before it gives up on a start.
+    const QString tatweel = u16({0x0640});
+    const QString query = tatweel.repeated(20) + QStringLiteral("x");
+    const QString text = tatweel.repeated(500) + QStringLiteral("y") + tatweel.repeated(20) + QStringLiteral("x");
+    EXPECT_EQ(StringFunctions::search(text, query, true, true), (Hits{{501, 522}}));
+    EXPECT_EQ(StringFunctions::search(text + text, query, true, true), (Hits{{501, 522}, {1023, 1044}}));
+    // The marks between letters are taken greedily: the hit ends at the last letter that fits.
+    EXPECT_EQ(StringFunctions::search(tatweel.repeated(5), tatweel.repeated(2), false, true), (Hits{{0, 5}}));
 }
 
 TEST(StringFunctionsTest, GenerateLinksMarksPhonesAddressesAndMail) {
@@ -113,6 +132,30 @@ TEST(StringFunctionsTest, GenerateLinksMarksPhonesAddressesAndMail) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(StringFunctions::generateLinks(QString::fromUtf8(c.text), c.color), QString::fromUtf8(c.html)) << c.text;
+}
+
+TEST(StringFunctionsTest, GenerateLinksWrapsEachAddressOnceAndWhole) {
+    struct Case { const char* text; const char* html; };
+    const Case cases[] = {
+        {"see www.example.ir/docs/12345678/a.pdf now",
+         R"(see <a href="http://www.example.ir/docs/12345678/a.pdf">www.example.ir/docs/12345678/a.pdf</a> now)"},
+        {"http://example.ir/?id=0912345678&x=1",
+         R"(<a href="http://example.ir/?id=0912345678&x=1">http://example.ir/?id=0912345678&x=1</a>)"},
+        {"to ali12345678@example.ir", R"(to <a href="mailto:ali12345678@example.ir">ali12345678@example.ir</a>)"},
+        {"www.example.ir/?to=ali@example.ir", R"(<a href="http://www.example.ir/?to=ali@example.ir">www.example.ir/?to=ali@example.ir</a>)"},
+        {"a lone @ and a@ and @b are no mail", "a lone @ and a@ and @b are no mail"},
+        {"mail a@b.ir.", R"(mail <a href="mailto:a@b.ir">a@b.ir</a>.)"},
+        {"www.a.ir or www.a.ir", R"(<a href="http://www.a.ir">www.a.ir</a> or <a href="http://www.a.ir">www.a.ir</a>)"},
+        {"<p>www.a.ir</p>", R"(<p><a href="http://www.a.ir">www.a.ir</a></p>)"},
+        // Links the text already has are left as they are.
+        {R"(<A HREF="http://www.a.ir">www.a.ir</A> 09123456789)",
+         R"(<A HREF="http://www.a.ir">www.a.ir</A> <a href="tel:09123456789">09123456789</a>)"},
+        {R"(<FONT COLOR="#12345678">text</FONT>)", R"(<FONT COLOR="#12345678">text</FONT>)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringFunctions::generateLinks(QString::fromUtf8(c.text)), QString::fromUtf8(c.html)) << c.text;
+    EXPECT_EQ(StringFunctions::generateLinks(QStringLiteral("www.a.ir/12345678"), 0xFF),
+              QStringLiteral(R"(<font color="#ff"><a href="http://www.a.ir/12345678">www.a.ir/12345678</a></font>)"));
 }
 
 TEST(StringFunctionsTest, RemoveHTMLDropsEveryTag) {

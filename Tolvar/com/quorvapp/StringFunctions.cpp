@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Tolvar/TimeToString.h"
 #include "Tolvar/Unicode.h"
@@ -49,6 +50,62 @@ bool StringFunctions::isArabic(const QString& text) {
     return count > v * 0.25;
 }
 
+namespace {
+
+// The letters a query character stands for: the first group of `arabicSames` that holds it, or
+// the character alone.
+QString sameLetters(QChar c) {
+    for (const QString& group : StringFunctions::arabicSames)
+        if (group.contains(c)) return group;
+    return QString(c);
+}
+
+// The variant-tolerant reading of a query: letter i of the query matches any letter of its group,
+// and any run of the `between` characters may stand between two letters, taken greedily (the
+// longest run after which the rest of the query still matches). The query is only text: it is
+// matched by a table over the text, never compiled into a pattern, so the work is the text's
+// length times the query's whatever the two hold.
+class TolerantMatch {
+public:
+    TolerantMatch(const QString& text, const QString& query, const QString& between) : text_(text) {
+        const int n = int(text.size());
+        const int m = int(query.size());
+        first_ = sameLetters(query[0]);
+        // rest[p]: where a match ends when the letters from i on follow a letter that ends at p;
+        // -1 when they cannot. Built from the query's last letter back to its second.
+        rest_.resize(size_t(n) + 1);
+        for (int p = 0; p <= n; ++p) rest_[size_t(p)] = p;
+        std::vector<int> next(size_t(n) + 1);
+        for (int i = m - 1; i >= 1; --i) {
+            next.swap(rest_);
+            const QString letters = sameLetters(query[i]);
+            // Scanning from the right, `end` is the answer of the rightmost place in the current
+            // run of between-characters where letter i can stand with the rest after it.
+            int end = -1;
+            for (int p = n; p >= 0; --p) {
+                const bool skippable = p < n && between.contains(text[p]);
+                const bool stands = p < n && letters.contains(text[p]) && next[size_t(p) + 1] >= 0;
+                if (!skippable) end = stands ? next[size_t(p) + 1] : -1;
+                else if (end < 0 && stands) end = next[size_t(p) + 1];
+                rest_[size_t(p)] = end;
+            }
+        }
+    }
+
+    /// The end of a match that starts at p, or -1.
+    int endAt(int p) const {
+        if (p >= text_.size() || !first_.contains(text_[p])) return -1;
+        return rest_[size_t(p) + 1];
+    }
+
+private:
+    const QString& text_;
+    QString first_;
+    std::vector<int> rest_;
+};
+
+}  // namespace
+
 QList<QPoint> StringFunctions::search(const QString& text, const QString& query, bool findAll,
                                       bool variantTolerant, bool lettersToo) {
     QList<QPoint> hits;
@@ -64,28 +121,101 @@ QList<QPoint> StringFunctions::search(const QString& text, const QString& query,
         return hits;
     }
 
-    const QString filler = QStringLiteral("[") + arabicChars + (lettersToo ? arabicWord : QString())
-                           + QStringLiteral("]*");
-    QString pattern;
-    for (qsizetype i = 0; i < query.size(); ++i) {
-        if (i > 0) pattern += filler;
-        const QChar c = query[i];
-        auto group = std::find_if(arabicSames.cbegin(), arabicSames.cend(),
-                                  [c](const QString& g) { return g.contains(c); });
-        pattern += group != arabicSames.cend() ? QStringLiteral("[") + *group + QStringLiteral("]") : QString(c);
-    }
-    // The query is the user's text: a pattern it breaks finds nothing rather than failing.
-    const rt::RegExp re(pattern, QStringLiteral("g"));
-    int from = 0;
-    while (from <= text.size()) {
-        const auto m = re.matchFrom(text, from);
-        if (!m) break;
-        hits.append(QPoint(m->index(), m->end()));
+    const TolerantMatch match(text, query, arabicChars + (lettersToo ? arabicWord : QString()));
+    for (int p = 0; p < text.size();) {
+        const int end = match.endAt(p);
+        if (end < 0) {
+            ++p;
+            continue;
+        }
+        hits.append(QPoint(p, end));
         if (!findAll) break;
-        from = m->end() > m->index() ? m->end() : rt::RegExp::advance(text, m->end());
+        p = end;
     }
     return hits;
 }
+
+namespace {
+
+enum class LinkKind { Web, Mail, Phone };
+
+struct Link {
+    int begin;
+    int end;
+    LinkKind kind;
+};
+
+bool isAsciiLetterOrDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+bool isMailLocal(QChar c) { return isAsciiLetterOrDigit(c) || c == u'.' || c == u'-' || c == u'_'; }
+bool isMailDomain(QChar c) { return isAsciiLetterOrDigit(c) || c == u'-' || c == u'_'; }
+bool isPhone(QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; }
+bool endsWebAddress(QChar c) {
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u'<' || c == u'>' || c == u'"';
+}
+
+// The stretches of the text that are neither inside a tag nor inside a link the text already has.
+std::vector<std::pair<int, int>> plainStretches(const QString& s) {
+    const rt::RegExp linkOpen(QStringLiteral("^<a[\\s>]"), QStringLiteral("i"));
+    const rt::RegExp linkClose(QStringLiteral("^<\\/a[\\s>]"), QStringLiteral("i"));
+    std::vector<std::pair<int, int>> out;
+    bool inLink = false;
+    int from = 0;
+    for (;;) {
+        const int lt = int(s.indexOf(QChar(u'<'), from));
+        const int gt = lt < 0 ? -1 : int(s.indexOf(QChar(u'>'), lt));
+        if (gt < 0) break;  // a "<" that no ">" closes is text
+        if (!inLink && lt > from) out.emplace_back(from, lt);
+        const QString tag = s.mid(lt, gt - lt + 1);
+        if (linkOpen.matchFrom(tag, 0)) inLink = true;
+        else if (linkClose.matchFrom(tag, 0)) inLink = false;
+        from = gt + 1;
+    }
+    if (!inLink && from < s.size()) out.emplace_back(from, int(s.size()));
+    return out;
+}
+
+// Web addresses: from "www" or "http://" (any case) to the next space, line break or markup.
+void findWebAddresses(const QString& s, int begin, int end, std::vector<Link>& out) {
+    for (int i = begin; i < end;) {
+        const QStringView at = QStringView(s).mid(i, end - i);
+        if (at.startsWith(u"www", Qt::CaseInsensitive) || at.startsWith(u"http://", Qt::CaseInsensitive)) {
+            int j = i;
+            while (j < end && !endsWebAddress(s[j])) ++j;
+            out.push_back({i, j, LinkKind::Web});
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+}
+
+// Mail addresses: letters, digits, ".", "-" and "_" before an "@", and dot-separated names after
+// it; an "@" without both is no address.
+void findMailAddresses(const QString& s, int begin, int end, std::vector<Link>& out) {
+    for (int at = int(s.indexOf(QChar(u'@'), begin)); at >= 0 && at < end; at = int(s.indexOf(QChar(u'@'), at + 1))) {
+        int b = at;
+        while (b > begin && isMailLocal(s[b - 1])) --b;
+        if (b == at || at + 1 >= end || !isMailDomain(s[at + 1])) continue;
+        int e = at + 1;
+        while (e < end && (isMailDomain(s[e]) || (s[e] == u'.' && e + 1 < end && isMailDomain(s[e + 1])))) ++e;
+        out.push_back({b, e, LinkKind::Mail});
+    }
+}
+
+// Phone numbers: runs of eight or more digits and hyphens.
+void findPhoneNumbers(const QString& s, int begin, int end, std::vector<Link>& out) {
+    for (int i = begin; i < end;) {
+        int j = i;
+        while (j < end && isPhone(s[j])) ++j;
+        if (j - i >= 8) out.push_back({i, j, LinkKind::Phone});
+        i = j > i ? j : i + 1;
+    }
+}
+
+}  // namespace
 
 QString StringFunctions::generateLinks(const QString& text, int color) {
     QString open, close;
@@ -93,17 +223,45 @@ QString StringFunctions::generateLinks(const QString& text, int color) {
         open = QStringLiteral("<font color=\"#") + rt::Str::toString(color, 16) + QStringLiteral("\">");
         close = QStringLiteral("</font>");
     }
-    auto mark = [&](const QString& s, const char* pattern, const char* link) {
-        return rt::Str::replace(s, rt::RegExp(QString::fromLatin1(pattern), QStringLiteral("gi")),
-                                open + QString::fromLatin1(link) + close);
-    };
-    // Digit runs inside addresses are marked first, so the later patterns see them as links.
-    QString s = mark(text, "(\\d|-){8,}", "<a href=\"tel:$&\">$&</a>");
-    s = mark(s, "(www|http:\\/\\/)[^ \\n\\r]*", "<a href=\"http://$&\">$&</a>");
-    s = mark(s, "[a-z\\.\\-1234567890_]*\\@[a-z\\.\\-_]*", "<a href=\"mailto:$&\">$&</a>");
-    // An address that had its scheme got a second one in front.
-    return rt::Str::replace(s, rt::RegExp(QStringLiteral("http:\\/\\/[ ]*http:\\/\\/"), QStringLiteral("gi")),
-                            QStringLiteral("http://"));
+
+    // Web addresses first, then mail addresses, then phone numbers: a candidate that overlaps one
+    // found before it is part of that address (the digits of a web address, the mail address in
+    // one), so each address is wrapped once and whole.
+    std::vector<Link> found;
+    for (const auto& [begin, end] : plainStretches(text)) {
+        std::vector<Link> candidates;
+        findWebAddresses(text, begin, end, candidates);
+        findMailAddresses(text, begin, end, candidates);
+        findPhoneNumbers(text, begin, end, candidates);
+        for (const Link& c : candidates) {
+            const bool overlaps = std::any_of(found.cbegin(), found.cend(), [&](const Link& f) {
+                return c.begin < f.end && f.begin < c.end;
+            });
+            if (!overlaps) found.push_back(c);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Link& a, const Link& b) { return a.begin < b.begin; });
+
+    QString out;
+    int from = 0;
+    for (const Link& link : found) {
+        const QString address = text.mid(link.begin, link.end - link.begin);
+        QString target;
+        switch (link.kind) {
+        case LinkKind::Phone: target = QStringLiteral("tel:") + address; break;
+        case LinkKind::Mail: target = QStringLiteral("mailto:") + address; break;
+        case LinkKind::Web:
+            // An address that has its scheme keeps one.
+            target = QStringLiteral("http://") +
+                     (address.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ? address.mid(7) : address);
+            break;
+        }
+        out += QStringView(text).mid(from, link.begin - from);
+        out += open + QStringLiteral("<a href=\"") + target + QStringLiteral("\">") + address + QStringLiteral("</a>") + close;
+        from = link.end;
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 QString StringFunctions::removeHTML(const QString& text) {

@@ -31,15 +31,16 @@ public:
     /// Where the query occurs in the text, each hit as (start, end) with the end exclusive. Plain
     /// search finds overlapping hits too. The variant-tolerant search treats the letters of each
     /// group of `arabicSames` as one and lets vowel signs, tatweel and the non-joiner (and with
-    /// lettersToo the letters of `arabicWord`) stand between the query's letters; characters of
-    /// the query that are special in patterns keep their meaning there, and a query that makes no
-    /// valid pattern finds nothing. The text "" or " " gives no hits; an empty query gives the
-    /// single hit (0, 0).
+    /// lettersToo the letters of `arabicWord`) stand between the query's letters; its hits do not
+    /// overlap. The query is always text: no character of it has a special meaning. The text ""
+    /// or " " gives no hits; an empty query gives the single hit (0, 0).
     static QList<QPoint> search(const QString& text, const QString& query, bool findAll = true,
                                 bool variantTolerant = false, bool lettersToo = false);
-    /// Phone numbers (runs of eight or more digits and hyphens), web addresses (from "www" or
-    /// "http://") and e-mail addresses become links, each wrapped in a font element of the colour
-    /// when one is given.
+    /// Web addresses (from "www" or "http://" to the next space or markup), e-mail addresses and
+    /// phone numbers (runs of eight or more digits and hyphens) become links, each wrapped in a
+    /// font element of the colour when one is given. Each address is wrapped once and whole: the
+    /// digits of a web or mail address are part of it, and tags and the links the text already
+    /// has are left alone.
     static QString generateLinks(const QString& text, int color = -1);
     /// The text without its HTML tags; null gives "".
     static QString removeHTML(const QString& text);
