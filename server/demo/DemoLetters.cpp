@@ -124,7 +124,7 @@ const std::initializer_list<Letter> kLetters = {
      u"کارشناس بایگانی",
      {u"معاون اداری"},
      {u"مدیر مالی"},
-     3.0,
+     1.6,
      S::Internal,
      2,
      {u"با سلام و احترام،",
