@@ -1,11 +1,14 @@
 #include "Tolvar/Obj.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "runtime/core/Array.h"
+#include "runtime/core/FieldTable.h"
 #include "runtime/core/Function.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
+#include "runtime/lang/Date.h"
 #include "runtime/storage/ByteArray.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
@@ -238,6 +241,50 @@ void Obj::stopAll(rt::MovieClip* clip) { requireObject(clip)->stopAllMovieClips(
 
 // ---- classes and copies -------------------------------------------------------------------------
 
+namespace {
+
+bool isPrimitiveClass(const QString& name) {
+    static const QStringList primitives = {u"String"_qs, u"int"_qs, u"uint"_qs, u"Number"_qs, u"Boolean"_qs, u"*"_qs};
+    return primitives.contains(name);
+}
+
+// The data of a value as the serialiser sees it, with every object plain: a typed object gives
+// its writable fields and then its dynamic properties, a plain object its properties, an array
+// its elements, a typed vector a vector of plain objects (or of its primitive values); dates and
+// bytes are copied. Anything else (functions, display objects, pictures) is no data and becomes
+// an empty object. A structure that refers back to itself is cut there (null).
+rt::Value plainData(const rt::Value& value, QSet<const rt::Object*>& open) {
+    rt::Object* object = value.object();
+    if (!object) return value;
+    if (auto* date = dynamic_cast<rt::Date*>(object)) return rt::Value(rt::Date::fromTime(date->time()));
+    if (auto* bytes = dynamic_cast<rt::ByteArray*>(object)) return rt::Value(rt::ByteArray::fromBytes(bytes->data()));
+    if (open.contains(object)) return rt::Value::null();
+    open.insert(object);
+    rt::Value copy;
+    if (auto* array = dynamic_cast<rt::Array*>(object)) {
+        rt::Ref<rt::Array> list;
+        if (auto* vec = dynamic_cast<rt::Vector*>(array))
+            list = rt::make<rt::Vector>(isPrimitiveClass(vec->elementClass()) ? vec->elementClass() : u"Object"_qs);
+        else
+            list = rt::make<rt::Array>();
+        for (const rt::Value& item : array->items()) list->push(plainData(item, open));
+        copy = rt::Value(list);
+    } else {
+        auto plain = rt::Object::create();
+        if (const rt::FieldTable* table = object->fieldTable()) {
+            for (const rt::Field& f : table->fields())
+                if (!f.readOnly) plain->set(f.name, plainData(f.get(*object), open));
+        }
+        if (object->fieldTable() || object->className() == QLatin1String("Object"))
+            for (const QString& key : object->dynamicKeys()) plain->set(key, plainData(object->get(key), open));
+        copy = rt::Value(plain);
+    }
+    open.remove(object);
+    return copy;
+}
+
+}  // namespace
+
 const rt::ClassInfo* Obj::generateClass(const QString& qualifiedName) {
     if (qualifiedName.isEmpty()) return nullptr;
     return rt::ClassRegistry::find(qualifiedName);
@@ -248,10 +295,8 @@ const rt::ClassInfo* Obj::getObjectClass(const rt::Value& value) {
 }
 
 rt::Value Obj::createReadAbleObject(const rt::Value& value) {
-    auto bytes = rt::make<rt::ByteArray>();
-    bytes->writeObject(value);
-    bytes->setPosition(0);
-    rt::Value copy = bytes->readObject();
+    QSet<const rt::Object*> open;
+    rt::Value copy = plainData(value, open);
     if (copy.isUndefined()) return rt::Value::null();
     rt::Object* o = copy.object();
     if (!o || dynamic_cast<rt::Array*>(o)) return copy;

@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "dataManager/SavedDatas2.h"
@@ -66,20 +69,40 @@ void BM_SavedDatas2_Save10k(benchmark::State& state) {
 }
 BENCHMARK(BM_SavedDatas2_Save10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Until every one of the 10,000 saves is in the file.
+// The main thread's own processor time, which a busy machine's scheduling does not add to.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Until every one of the 10,000 saves is in the file. worst_save_ms is the longest a single save
+// call took on the wall clock, worst_save_cpu_ms the most processor time one took on the main
+// thread (the wall clock also counts the moments the system gave the processor to others).
 void BM_SavedDatas2_SaveAndWrite10k(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     auto values = makeValues();
+    Clock::duration worst{};
+    double worstCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<FreshStore>();
         state.ResumeTiming();
-        FreshStore::saveAll(values);
+        for (int i = 0; i < kValues; ++i) {
+            const auto start = Clock::now();
+            const double cpuStart = threadCpuMs();
+            SavedDatas2::save(idOf(i), rt::Value(values[size_t(i)]));
+            worstCpu = std::max(worstCpu, threadCpuMs() - cpuStart);
+            worst = std::max(worst, Clock::now() - start);
+        }
         SavedDatas2::finishWrites(600000);
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kValues);
+    state.counters["worst_save_ms"] = std::chrono::duration<double, std::milli>(worst).count();
+    state.counters["worst_save_cpu_ms"] = worstCpu;
 }
 BENCHMARK(BM_SavedDatas2_SaveAndWrite10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 

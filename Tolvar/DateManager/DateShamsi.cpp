@@ -9,7 +9,10 @@
 #include "runtime/core/Error.h"
 #include "runtime/core/FieldTable.h"
 #include "runtime/lang/Date.h"
+#include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
+
+RT_REGISTER_CLASS(DateShamsi, "DateManager::DateShamsi", "")
 
 namespace {
 

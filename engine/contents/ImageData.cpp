@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "runtime/lang/Xml.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(ImageData, "contents::ImageData", "")
 
 namespace {
 // A box coordinate: read only when its text is not empty, otherwise NaN.

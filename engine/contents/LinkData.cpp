@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "runtime/lang/Xml.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LinkData, "contents::LinkData", "")
 
 LinkData::LinkData(const rt::XML* description)
     : subLinks(rt::make<rt::Vector>(staticClassName())), w(std::nan("")), h(std::nan("")) {

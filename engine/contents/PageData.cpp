@@ -5,6 +5,9 @@
 #include "ImageData.h"
 #include "LinkData.h"
 #include "runtime/lang/Xml.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(PageData, "contents::PageData", "")
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QHash>
 #include <QThread>
 #include <cmath>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <list>
+#include <map>
+#include <vector>
 #include <unistd.h>
 
 #include "dataManager/SavedDataQueeItem.h"
@@ -36,7 +37,20 @@ constexpr double kRetryDelayMs = 1000;
 // How long a connection waits for the other connection's lock on the same file.
 const QString kBusyTimeout = QStringLiteral("PRAGMA busy_timeout = 5000");
 
-enum class Step { Idle, Deleting, Inserting, Committing };
+// A batch of saves is written in one transaction: begin, one delete of the batch's ids, one
+// insert of its rows, commit.
+enum class Step { Idle, Beginning, Deleting, Inserting, Committing };
+
+// At most this many saves, and about this many bytes, go in one batch.
+constexpr size_t kBatchItems = 256;
+constexpr qint64 kBatchBytes = 4 * 1024 * 1024;
+
+// A save waiting in the queue. A save of an id that is saved again before it is written is
+// superseded: its value is let go, and the writer skips it.
+struct Queued {
+    SavedDataQueeItem item;
+    bool superseded = false;
+};
 
 // The newest save of an id written during this run.
 struct Written {
@@ -47,6 +61,8 @@ struct Written {
     std::list<QString>::iterator heldAt;
 };
 
+// The per-id tables are ordered maps: they grow a node at a time, where a hash table would now
+// and then rehash every id at once inside a save.
 struct State {
     rt::Ref<rt::SQLConnection> sql;
     rt::Ref<rt::SQLConnection> asyncSql;
@@ -59,17 +75,26 @@ struct State {
 
     bool asyncSQLisOpened = false;
     bool openFailed = false;
-    std::deque<SavedDataQueeItem> asyncQue;
-    QHash<QString, int> pendingCount;
-    QHash<QString, Written> asyncSaved;
+    std::deque<Queued> asyncQue;
+    quint64 frontSeq = 0;                     // the number of the save at the head of asyncQue
+    std::map<QString, quint64> newestPending;  // id -> number of its newest save in asyncQue
+    std::map<QString, Written> asyncSaved;
     std::list<QString> heldOrder;  // ids whose written value is in memory, oldest first
     qint64 heldBytes = 0;
 
     QString tableName = SavedDatas2::tableBaseName;
     Step step = Step::Idle;
+    size_t batchSize = 0;             // saves at the head of asyncQue that the transaction covers
+    std::vector<const Queued*> rows;  // the ones of them it writes
+    bool headAlone = false;           // after a failure the head is written by itself
     bool flushing = false;
     int headAttempts = 0;
     unsigned retryId = 0;
+
+    const Queued* pending(const QString& id) const {
+        auto it = newestPending.find(id);
+        return it == newestPending.end() ? nullptr : &asyncQue[size_t(it->second - frontSeq)];
+    }
 };
 
 State& state() {
@@ -228,6 +253,9 @@ void SavedDatas2::setUp(bool createTables) {
         s.asyncSql->addEventListener(rt::SQLErrorEvent::ERROR, [](rt::Event& e) {
             if (e.target() == state().asyncSql.get()) rollBaskAsyncSQL(e);
         });
+        s.asyncSql->addEventListener(rt::SQLEvent::BEGIN, [](rt::Event& e) {
+            if (e.target() == state().asyncSql.get() && state().step == Step::Beginning) continueSaving();
+        });
         s.asyncSql->addEventListener(rt::SQLEvent::COMMIT, [](rt::Event& e) {
             if (e.target() == state().asyncSql.get()) savingCompleted();
         });
@@ -238,7 +266,7 @@ void SavedDatas2::setUp(bool createTables) {
         s.asyncQuery->setSqlConnection(s.asyncSql);
         s.asyncQuery->addEventListener(rt::SQLEvent::RESULT, [](rt::Event& e) {
             if (e.target() != state().asyncQuery.get()) return;
-            if (state().step == Step::Deleting) continueSaving();
+            if (state().step == Step::Deleting) insertRows();
             else if (state().step == Step::Inserting) insertDone();
         });
         s.asyncQuery->addEventListener(rt::SQLErrorEvent::ERROR, [](rt::Event& e) {
@@ -289,22 +317,19 @@ void SavedDatas2::save(const QString& id, const rt::Value& value) {
         rt::trace(QStringLiteral("SavedData2 cannot open the store : ") + e.toString());
     }
     rt::trace(QStringLiteral("Save !!"));
-    // An older save of the id that is not being written yet is superseded: only the newest one
-    // would survive in the file, so only it needs to wait in memory.
-    if (s.pendingCount.value(id) > 0) {
-        auto from = s.asyncQue.begin();
-        if (s.step != Step::Idle) ++from;
-        for (auto it = from; it != s.asyncQue.end();) {
-            if (it->id == id) {
-                it = s.asyncQue.erase(it);
-                --s.pendingCount[id];
-            } else {
-                ++it;
-            }
+    const quint64 seq = s.frontSeq + s.asyncQue.size();
+    auto [newest, first] = s.newestPending.try_emplace(id, seq);
+    if (!first) {
+        // Only the newest save of an id would survive in the file, so an older one that is not
+        // being written yet need not wait in memory.
+        const size_t older = size_t(newest->second - s.frontSeq);
+        if (older >= s.batchSize) {
+            s.asyncQue[older].superseded = true;
+            s.asyncQue[older].item.data = rt::Value();
         }
+        newest->second = seq;
     }
-    s.asyncQue.emplace_back(id, value, std::floor(rt::Date::nowTime()));
-    ++s.pendingCount[id];
+    s.asyncQue.push_back({SavedDataQueeItem(id, value, std::floor(rt::Date::nowTime()))});
     if (s.step == Step::Idle && s.asyncSQLisOpened) saveTheQuee();
     else rt::trace(QStringLiteral("**Async db is bussy right now ..."));
 }
@@ -321,20 +346,16 @@ rt::Value SavedDatas2::load(const QString& id, const rt::Date* date) {
     } catch (const rt::Error& e) {
         rt::trace(QStringLiteral("SavedData2 cannot open the store : ") + e.toString());
     }
-    if (s.pendingCount.value(id) > 0) {
-        for (auto it = s.asyncQue.rbegin(); it != s.asyncQue.rend(); ++it) {
-            if (it->id == id) {
-                rt::trace(QStringLiteral("founded ") + id);
-                return it->data;
-            }
-        }
-    }
-    auto written = s.asyncSaved.constFind(id);
-    if (written != s.asyncSaved.constEnd()) {
-        // The write file holds nothing newer than this run's own write.
-        if (date && !(date->time() < written->date)) return rt::Value::null();
+    if (const Queued* queued = s.pending(id)) {
         rt::trace(QStringLiteral("founded ") + id);
-        return written->held ? written->data : readBack(id);
+        return queued->item.data;
+    }
+    auto written = s.asyncSaved.find(id);
+    if (written != s.asyncSaved.end()) {
+        // The write file holds nothing newer than this run's own write.
+        if (date && !(date->time() < written->second.date)) return rt::Value::null();
+        rt::trace(QStringLiteral("founded ") + id);
+        return written->second.held ? written->second.data : readBack(id);
     }
     if (!s.sql) return rt::Value::null();
 
@@ -408,17 +429,27 @@ void SavedDatas2::saveTheQuee() {
     if (s.step != Step::Idle || !s.asyncSQLisOpened || s.asyncQue.empty()) return;
     rt::clearTimeout(s.retryId);
     s.retryId = 0;
-    const SavedDataQueeItem& head = s.asyncQue.front();
-    // The delete and the insert of one save go in one transaction: a crash between them must not
-    // take the id's previous value with it.
-    s.step = Step::Deleting;
+    // What is queued now goes in one transaction, so each value is in the file whole or not at
+    // all, and the file is synced once for all of them.
+    const size_t limit = s.headAlone ? 1 : kBatchItems;
+    qint64 bytes = 0;
+    s.batchSize = 0;
+    s.rows.clear();
+    while (s.batchSize < s.asyncQue.size() && s.rows.size() < limit && bytes < kBatchBytes) {
+        const Queued& queued = s.asyncQue[s.batchSize++];
+        if (queued.superseded) continue;
+        s.rows.push_back(&queued);
+        bytes += sizeOf(queued.item.data);
+    }
+    if (s.rows.empty()) {
+        // Only superseded saves: nothing to write for them.
+        s.step = Step::Committing;
+        savingCompleted();
+        return;
+    }
+    s.step = Step::Beginning;
     try {
         s.asyncSql->begin();
-        s.asyncQuery->clearParameters();
-        s.asyncQuery->setText(QStringLiteral("delete from ") + s.tableName + QStringLiteral(" where ") + field_id +
-                              QStringLiteral(" == @") + field_id);
-        s.asyncQuery->parameters()->set(QStringLiteral("@") + field_id, head.id);
-        s.asyncQuery->execute();
     } catch (const rt::Error& e) {
         writeFailed(e.toString());
     }
@@ -426,16 +457,41 @@ void SavedDatas2::saveTheQuee() {
 
 void SavedDatas2::continueSaving() {
     State& s = state();
+    // Every earlier row of the batch's ids goes first: the table holds one row per id.
+    QStringList names;
+    s.step = Step::Deleting;
+    try {
+        s.asyncQuery->clearParameters();
+        for (size_t i = 0; i < s.rows.size(); ++i) {
+            const QString name = QStringLiteral("@%1%2").arg(field_id).arg(i);
+            names << name;
+            s.asyncQuery->parameters()->set(name, s.rows[i]->item.id);
+        }
+        s.asyncQuery->setText(QStringLiteral("delete from ") + s.tableName + QStringLiteral(" where ") + field_id +
+                              QStringLiteral(" in (") + names.join(QStringLiteral(" , ")) + QStringLiteral(")"));
+        s.asyncQuery->execute();
+    } catch (const rt::Error& e) {
+        writeFailed(e.toString());
+    }
+}
+
+void SavedDatas2::insertRows() {
+    State& s = state();
     rt::trace(QStringLiteral("************Query executed"));
-    const SavedDataQueeItem& head = s.asyncQue.front();
+    QStringList values;
     s.step = Step::Inserting;
     try {
         s.asyncQuery->clearParameters();
-        s.asyncQuery->setText(QStringLiteral("insert into ") + s.tableName + QStringLiteral("  values( @") + field_id +
-                              QStringLiteral(" , @") + field_value + QStringLiteral(" , ") +
-                              QString::number(qint64(head.date)) + QStringLiteral(" )"));
-        s.asyncQuery->parameters()->set(QStringLiteral("@") + field_id, head.id);
-        s.asyncQuery->parameters()->set(QStringLiteral("@") + field_value, head.data);
+        const rt::Ref<rt::Object> parameters = s.asyncQuery->parameters();
+        for (size_t i = 0; i < s.rows.size(); ++i) {
+            const SavedDataQueeItem& item = s.rows[i]->item;
+            const QString n = QString::number(i);
+            values << QStringLiteral("( @%1%4 , @%2%4 , @%3%4 )").arg(field_id, field_value, field_date, n);
+            parameters->set(QLatin1Char('@') + field_id + n, item.id);
+            parameters->set(QLatin1Char('@') + field_value + n, item.data);
+            parameters->set(QLatin1Char('@') + field_date + n, item.date);
+        }
+        s.asyncQuery->setText(QStringLiteral("insert into ") + s.tableName + QStringLiteral("  values") + values.join(QStringLiteral(" , ")));
         s.asyncQuery->execute();
     } catch (const rt::Error& e) {
         writeFailed(e.toString());
@@ -457,12 +513,25 @@ void SavedDatas2::savingCompleted() {
     if (s.step != Step::Committing) return;
     s.step = Step::Idle;
     s.headAttempts = 0;
-    // The statement would otherwise hold the last value written until the next save.
+    s.headAlone = false;
+    // The statement would otherwise hold the last values written until the next save.
     s.asyncQuery->clearParameters();
-    SavedDataQueeItem item = std::move(s.asyncQue.front());
-    s.asyncQue.pop_front();
-    if (--s.pendingCount[item.id] <= 0) s.pendingCount.remove(item.id);
+    s.rows.clear();
+    for (; s.batchSize > 0; --s.batchSize) {
+        Queued queued = std::move(s.asyncQue.front());
+        s.asyncQue.pop_front();
+        const quint64 seq = s.frontSeq++;
+        if (queued.superseded) continue;
+        SavedDataQueeItem& item = queued.item;
+        auto newest = s.newestPending.find(item.id);
+        if (newest != s.newestPending.end() && newest->second == seq) s.newestPending.erase(newest);
+        holdInMemory(item);
+    }
+    saveTheQuee();
+}
 
+void SavedDatas2::holdInMemory(SavedDataQueeItem& item) {
+    State& s = state();
     Written& w = s.asyncSaved[item.id];
     if (w.held) {
         s.heldBytes -= w.bytes;
@@ -481,7 +550,6 @@ void SavedDatas2::savingCompleted() {
         s.heldBytes -= old.bytes;
         s.heldOrder.pop_front();
     }
-    saveTheQuee();
 }
 
 void SavedDatas2::writeFailed(const QString& why) {
@@ -493,18 +561,27 @@ void SavedDatas2::writeFailed(const QString& why) {
         // Nothing was begun on a connection that is not open.
     }
     s.step = Step::Idle;
+    s.rows.clear();
+    const size_t failedBatch = s.batchSize;
+    s.batchSize = 0;
     if (s.asyncQue.empty()) return;
-    if (++s.headAttempts >= kAttempts) {
+    if (++s.headAttempts >= kAttempts && failedBatch == 1) {
         // Given up so that the saves behind it are written; the file keeps the id's previous
         // value, as the transaction was rolled back.
-        const QString id = s.asyncQue.front().id;
+        const QString id = s.asyncQue.front().item.id;
         rt::Log::write(QStringLiteral("SavedData2 gave up saving ") + id);
+        auto newest = s.newestPending.find(id);
+        if (newest != s.newestPending.end() && newest->second == s.frontSeq) s.newestPending.erase(newest);
         s.asyncQue.pop_front();
-        if (--s.pendingCount[id] <= 0) s.pendingCount.remove(id);
+        ++s.frontSeq;
         s.headAttempts = 0;
+        s.headAlone = false;
         saveTheQuee();
         return;
     }
+    // One value that cannot be written must not hold the others back: the head goes alone until
+    // it is written or given up.
+    s.headAlone = true;
     // While finishing writes the caller tries again at once.
     if (!s.flushing) s.retryId = rt::setTimeout([] { saveTheQuee(); }, kRetryDelayMs);
 }

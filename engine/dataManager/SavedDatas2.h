@@ -3,8 +3,10 @@
 // was saved, in the table SAVED_DATA of a local SQLite file. Static members only.
 //
 // Reads are synchronous and writes asynchronous. Reads go to "saves2", the state at the end of
-// the previous run; saves are queued in memory and written one after the other, each as one
-// transaction, to "updatedSaves" on a connection with its own worker thread. At the next start
+// the previous run; saves are queued in memory (a save only appends, it never waits) and written
+// in order to "updatedSaves" on a connection with its own worker thread: what is queued when the
+// writer comes round goes in one transaction, so the file is synced once per batch and each
+// value in it is whole after a crash. At the next start
 // "updatedSaves" becomes the new "saves2". Within a run a value saved in that run is answered
 // from the queue, from memory or from "updatedSaves", newest first.
 //
@@ -22,6 +24,7 @@ namespace rt {
 class Date;
 class Event;
 }  // namespace rt
+class SavedDataQueeItem;
 
 class SavedDatas2 {
 public:
@@ -66,11 +69,12 @@ public:
 private:
     static void saveTheQuee();
     static void continueSaving();
+    static void insertRows();
     static void insertDone();
     static void savingCompleted();
     static void asincSQLisReady();
     static void rollBaskAsyncSQL(rt::Event& e);
     static void writeFailed(const QString& why);
     static rt::Value readBack(const QString& id);
-    static void holdInMemory(const QString& id);
+    static void holdInMemory(SavedDataQueeItem& item);
 };

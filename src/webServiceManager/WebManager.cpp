@@ -418,8 +418,11 @@ void WebManager::preventConnectionErrorPopUp() { lastErrorCode = int(WebEvent::e
 
 void WebManager::ErrorRecevedFromServer(WebEvent& e) {
     rt::trace(QStringLiteral("Server Error :"), e.connectionProblemCode, QStringLiteral(":"), e.problemHint);
-    // While a dialog is up the user is busy with it: nothing is shown and nothing else happens.
-    if (Hints::isOpen()) {
+    // While a dialog is up the user is busy with it: nothing is shown and nothing else happens,
+    // except for a login problem the server gave no text for. That one signs the user out, so it
+    // goes on at once and its hint takes the dialog's place.
+    const bool logsOut = e.connectionProblemCode == WebEvent::error_loginProblem && e.problemHint.isEmpty();
+    if (Hints::isOpen() && !logsOut) {
         rt::trace(QStringLiteral("i dispatch this event befor"));
         return;
     }

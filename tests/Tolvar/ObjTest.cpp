@@ -4,9 +4,13 @@
 #include "UtilsTestSupport.h"
 #include "runtime/core/Array.h"
 #include "runtime/core/Error.h"
+#include "runtime/core/FieldTable.h"
 #include "runtime/core/Function.h"
 #include "runtime/display/Shape.h"
+#include "runtime/lang/Date.h"
+#include "runtime/storage/ByteArray.h"
 #include "runtime/system/ClassRegistry.h"
+#include "support/ValueText.h"
 
 using utilstest::box;
 using utilstest::clip;
@@ -343,6 +347,74 @@ TEST(ObjTest, CreateReadAbleObjectCopiesDeepAndTurnsTopLevelVectorsIntoArrays) {
 
     EXPECT_TRUE(Obj::createReadAbleObject(rt::Value()).isNull());
     EXPECT_EQ(Obj::createReadAbleObject(rt::Value(5)).toNumber(), 5);
+}
+
+// Registered models, as the application's are: the copy must not come back as them.
+class CopyItem : public rt::Object {
+    RT_OBJECT("objtest::CopyItem")
+public:
+    QString name;
+    rt::Ref<rt::Date> when = rt::Date::fromTime(5);
+    rt::Ref<rt::ByteArray> bytes = rt::ByteArray::fromBytes("ab");
+    const rt::FieldTable* fieldTable() const override {
+        static const rt::FieldTable t = rt::Fields<CopyItem>(staticClassName())
+                                            .field("name", &CopyItem::name)
+                                            .field("when", &CopyItem::when)
+                                            .field("bytes", &CopyItem::bytes);
+        return &t;
+    }
+};
+RT_REGISTER_CLASS(CopyItem, "objtest.CopyItem", "")
+
+class CopyHolder : public rt::Object {
+    RT_OBJECT("objtest::CopyHolder")
+public:
+    rt::Ref<CopyItem> inner = rt::make<CopyItem>();
+    rt::Ref<rt::Vector> items = rt::make<rt::Vector>(CopyItem::staticClassName());
+    rt::Ref<rt::Array> nested = rt::make<rt::Array>();
+    rt::Ref<rt::Sprite> picture = rt::make<rt::Sprite>();
+    QString title() const { return inner->name; }
+    const rt::FieldTable* fieldTable() const override {
+        static const rt::FieldTable t = rt::Fields<CopyHolder>(staticClassName())
+                                            .field("inner", &CopyHolder::inner)
+                                            .vector<CopyItem>("items", &CopyHolder::items)
+                                            .field("nested", &CopyHolder::nested)
+                                            .field("picture", &CopyHolder::picture)
+                                            .readOnly("title", &CopyHolder::title);
+        return &t;
+    }
+};
+RT_REGISTER_CLASS(CopyHolder, "objtest.CopyHolder", "")
+
+TEST(ObjTest, CreateReadAbleObjectMakesRegisteredModelsPlainAndCutsCycles) {
+    auto holder = rt::make<CopyHolder>();
+    holder->inner->name = u"inner"_qs;
+    holder->items->push(rt::Value(rt::make<CopyItem>()));
+    auto deeper = rt::make<rt::Vector>(CopyItem::staticClassName());
+    deeper->push(rt::Value(rt::make<CopyItem>()));
+    holder->nested->push(rt::Value(deeper));
+
+    const rt::Value copy = Obj::createReadAbleObject(rt::Value(holder));
+    EXPECT_EQ(testenv::show(copy),
+              uR"({inner:{name:"inner",when:@5,bytes:bytes(6162)},items:[{name:null,when:@5,bytes:bytes(6162)}],)"
+              uR"(nested:[[{name:null,when:@5,bytes:bytes(6162)}]],picture:{}})"_qs)
+        << "writable fields only; a picture is no data";
+    EXPECT_EQ(copy.object()->className(), u"Object"_qs);
+    EXPECT_EQ(copy[u"inner"_qs].object()->className(), u"Object"_qs);
+    EXPECT_EQ(copy[u"items"_qs].object()->className(), u"Array"_qs);
+    EXPECT_EQ(copy[u"items"_qs].as<rt::Array>()->at(0).object()->className(), u"Object"_qs);
+    auto* deeperCopy = copy[u"nested"_qs].as<rt::Array>()->at(0).as<rt::Vector>();
+    ASSERT_NE(deeperCopy, nullptr) << "deeper vectors stay vectors";
+    EXPECT_EQ(deeperCopy->at(0).object()->className(), u"Object"_qs);
+    EXPECT_NE(copy[u"inner"_qs][u"when"_qs].object(), holder->inner->when.get());
+    EXPECT_NE(copy[u"inner"_qs][u"bytes"_qs].object(), holder->inner->bytes.get());
+
+    auto outer = rt::Object::create();
+    auto list = rt::make<rt::Array>();
+    list->push(rt::Value(outer));
+    outer->set(u"self"_qs, rt::Value(list));
+    outer->set(u"name"_qs, u"a"_qs);
+    EXPECT_EQ(testenv::show(Obj::createReadAbleObject(rt::Value(outer))), uR"({self:[null],name:"a"})"_qs);
 }
 
 // ---- pointer reach ------------------------------------------------------------------------------

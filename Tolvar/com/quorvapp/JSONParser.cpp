@@ -30,6 +30,26 @@ double timeOfDateText(const QStringList& parts) {
     return local - zoneMinutes * 60000.0;
 }
 
+// The moment of a web service's date text: "/Date(1709617023000)/", or with the zone of the
+// clock that wrote it, "/Date(1709617023000+0330)/". The number counts milliseconds since 1970
+// UTC whatever zone follows it: the zone only tells where the date was written, so it does not
+// move the moment; it is answered in `zone` ("+0330"), empty when there is none. NaN for a text
+// of another form.
+double momentOfServiceDate(const QString& text, QString& zone) {
+    QString number = text.mid(6, text.size() - 8);
+    const qsizetype signAt = number.size() - 5;
+    if (signAt > 0 && (number[signAt] == QLatin1Char('+') || number[signAt] == QLatin1Char('-'))) {
+        const QString suffix = number.mid(signAt);
+        bool digits = true;
+        for (qsizetype i = 1; i < suffix.size(); ++i) digits = digits && suffix[i].isDigit();
+        if (digits) {
+            zone = suffix;
+            number.truncate(signAt);
+        }
+    }
+    return number.trimmed().isEmpty() ? std::nan("") : rt::Value::stringToNumber(number);
+}
+
 // Primitive element types of typed lists, which hold values rather than model instances.
 bool isPrimitiveClass(const QString& name) {
     static const QStringList primitives = {u"String"_qs, u"int"_qs, u"uint"_qs, u"Number"_qs, u"Boolean"_qs, u"*"_qs, u"Object"_qs};
@@ -72,11 +92,11 @@ rt::Value JSONParser::reciver(const QString&, const rt::Value& value) {
     if (!value.isString()) return value;
     const QString text = value.toString();
     if (text.contains(u"/Date(")) {
-        // "/Date(1709617023000)/": the number between "/Date(" and ")/".
-        const double ms = rt::Value::stringToNumber(text.mid(6, text.size() - 8));
-        auto date = rt::Date::fromTime(ms);
+        QString zone;
+        auto date = rt::Date::fromTime(momentOfServiceDate(text, zone));
         rt::trace(QStringLiteral("Get date :"), text);
-        rt::trace(QStringLiteral("It is : "), rt::Value(date));
+        if (zone.isEmpty()) rt::trace(QStringLiteral("It is : "), rt::Value(date));
+        else rt::trace(QStringLiteral("It is : "), rt::Value(date), QStringLiteral("written at ") + zone);
         return rt::Value(date);
     }
     if (text.contains(QLatin1Char('-')) && text.contains(QLatin1Char('T')) && text.contains(QLatin1Char(':'))) {

@@ -2,7 +2,7 @@
 // Typed JSON: writes model objects (their fields, nested models, typed lists, dates) as JSON text
 // and fills model objects from JSON text, so that a model survives being written and read back.
 // Dates are written as server date text and recognised again when read, as are the
-// "\/Date(ms)\/" texts some web services send.
+// "\/Date(ms)\/" and "\/Date(ms+zone)\/" texts some web services send (the number is the moment).
 //
 // A model takes part when it is creatable with no arguments (registered by name), publishes its
 // fields through its field table, and creates its nested models and typed lists in its

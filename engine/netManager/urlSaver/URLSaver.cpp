@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 #include "netManager/urlSaver/URLSaverEvent.h"
@@ -167,7 +168,8 @@ void URLSaver::reLoadUrlLoader() {
 
 void URLSaver::downloading(rt::Event& e) {
     auto& p = static_cast<rt::ProgressEvent&>(e);
-    dispatchEvent(rt::make<URLSaverEvent>(URLSaverEvent::LOADING, p.bytesLoaded / p.bytesTotal));
+    const double fraction = p.bytesTotal > 0 ? std::min(1.0, p.bytesLoaded / p.bytesTotal) : URLSaverEvent::unknownProgress;
+    dispatchEvent(rt::make<URLSaverEvent>(URLSaverEvent::LOADING, fraction));
 }
 
 void URLSaver::downloadCompletes() {
@@ -191,7 +193,10 @@ void URLSaver::noInternetConnection() {
     // Another request may have stored the file meanwhile.
     const rt::Value recorded = copies()->get(onlineURL);
     if (!recorded.isString()) {
+        // Listeners hear of every failed attempt (a picture's preloader can say it is offline);
+        // the download is tried again all the same.
         retryLater();
+        dispatchEvent(rt::make<URLSaverEvent>(URLSaverEvent::NO_INTERNET));
         return;
     }
     offlineURL = recorded.toString();

@@ -6,7 +6,8 @@
 // A request goes one of three ways: a copy recent enough (or a file shipped with the
 // application) is read and delivered; without a copy the file is downloaded, stored in the folder
 // "offlines" and delivered; an outdated copy is delivered at once while a download refreshes it
-// and delivers the new one. A download that fails is tried again every 10 seconds.
+// and delivers the new one. A download that fails is reported (NO_INTERNET) and tried again
+// every 10 seconds until it works or is cancelled.
 //
 // Copies are recorded by URL in two shared objects (the copy's file URL, the time it was stored).
 // A copy's name is made from its URL, readable, with a digest of the whole URL, so two URLs never

@@ -1,7 +1,7 @@
 #pragma once
-// What a download-cache request reports: progress as a fraction from 0 to 1 (LOADING), and the
-// local copy with its bytes (LOAD_COMPLETE). NO_INTERNET is defined for listeners; the cache
-// itself retries instead of sending it.
+// What a download-cache request reports: progress as a fraction from 0 to 1, or unknown
+// (LOADING), a download that failed and will be tried again (NO_INTERNET), and the local copy
+// with its bytes (LOAD_COMPLETE).
 #include "runtime/events/Event.h"
 #include "runtime/storage/ByteArray.h"
 
@@ -17,8 +17,11 @@ public:
         : Event(std::move(type)), precent(precent), loadedBytes(std::move(loadedBytes)),
           offlineTarget(std::move(offlineTarget)) {}
 
-    /// Bytes loaded divided by bytes in all.
+    /// Progress of a download as a fraction from 0 to 1 (bytes loaded divided by bytes in all),
+    /// or unknownProgress when the server did not say how many bytes there are.
     double precent;
+    /// The progress of a download whose size is not known: below every fraction, never NaN.
+    static constexpr double unknownProgress = -1;
     /// The file's bytes, or null.
     rt::Ref<rt::ByteArray> loadedBytes;
     /// The "file:" URL of the local copy, or "".

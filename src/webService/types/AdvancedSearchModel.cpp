@@ -1,5 +1,9 @@
 #include "webService/types/AdvancedSearchModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(AdvancedSearchModel, "webService.types::AdvancedSearchModel", "")
+
 const rt::FieldTable* AdvancedSearchModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<AdvancedSearchModel>(staticClassName())
         .field("EndCreateLetterDate", &AdvancedSearchModel::EndCreateLetterDate)

@@ -1,5 +1,9 @@
 #include "webService/types/AnnouncementModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(AnnouncementModel, "webService.types::AnnouncementModel", "")
+
 const rt::FieldTable* AnnouncementModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<AnnouncementModel>(staticClassName())
         .field("AnnouncementId", &AnnouncementModel::AnnouncementId)

@@ -1,5 +1,9 @@
 #include "webService/types/ArchiveModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(ArchiveModel, "webService.types::ArchiveModel", "")
+
 const rt::FieldTable* ArchiveModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<ArchiveModel>(staticClassName())
         .field("ArchiveCode", &ArchiveModel::ArchiveCode)

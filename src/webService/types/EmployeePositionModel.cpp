@@ -1,6 +1,9 @@
 #include "webService/types/EmployeePositionModel.h"
 
 #include "Constants.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(EmployeePositionModel, "webService.types::EmployeePositionModel", "")
 
 const rt::FieldTable* EmployeePositionModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<EmployeePositionModel>(staticClassName())

@@ -1,5 +1,9 @@
 #include "webService/types/EmployeePositionSignatureModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(EmployeePositionSignatureModel, "webService.types::EmployeePositionSignatureModel", "")
+
 const rt::FieldTable* EmployeePositionSignatureModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<EmployeePositionSignatureModel>(staticClassName())
         .field("EmployeeId", &EmployeePositionSignatureModel::EmployeeId)

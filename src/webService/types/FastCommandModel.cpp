@@ -1,5 +1,9 @@
 #include "webService/types/FastCommandModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(FastCommandModel, "webService.types::FastCommandModel", "")
+
 const rt::FieldTable* FastCommandModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<FastCommandModel>(staticClassName())
         .field("ArchiveTypeKind", &FastCommandModel::ArchiveTypeKind)

@@ -1,6 +1,9 @@
 #include "webService/types/Folder.h"
 
 #include "Constants.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(Folder, "webService.types::Folder", "")
 
 const rt::FieldTable* Folder::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<Folder>(staticClassName())

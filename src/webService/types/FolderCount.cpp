@@ -1,5 +1,9 @@
 #include "webService/types/FolderCount.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(FolderCount, "webService.types::FolderCount", "")
+
 const rt::FieldTable* FolderCount::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<FolderCount>(staticClassName())
         .field("Count", &FolderCount::Count)

@@ -1,6 +1,9 @@
 #include "webService/types/InboxModel.h"
 
 #include "Constants.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(InboxModel, "webService.types::InboxModel", "")
 
 const rt::FieldTable* InboxModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<InboxModel>(staticClassName())

@@ -1,5 +1,9 @@
 #include "webService/types/LetterAttachmentModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterAttachmentModel, "webService.types::LetterAttachmentModel", "")
+
 const rt::FieldTable* LetterAttachmentModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterAttachmentModel>(staticClassName())
         .field("localId", &LetterAttachmentModel::localId)

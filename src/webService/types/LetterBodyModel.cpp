@@ -1,5 +1,9 @@
 #include "webService/types/LetterBodyModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterBodyModel, "webService.types::LetterBodyModel", "")
+
 const rt::FieldTable* LetterBodyModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterBodyModel>(staticClassName())
         .field("ContentKind", &LetterBodyModel::ContentKind)

@@ -1,5 +1,9 @@
 #include "webService/types/LetterDetailModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterDetailModel, "webService.types::LetterDetailModel", "")
+
 const rt::FieldTable* LetterDetailModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterDetailModel>(staticClassName())
         .vector<LetterAttachmentModel>("Attachments", &LetterDetailModel::Attachments)

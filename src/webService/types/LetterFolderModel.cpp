@@ -1,5 +1,9 @@
 #include "webService/types/LetterFolderModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterFolderModel, "webService.types::LetterFolderModel", "")
+
 const rt::FieldTable* LetterFolderModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterFolderModel>(staticClassName())
         .field("Code", &LetterFolderModel::Code)

@@ -1,5 +1,9 @@
 #include "webService/types/LetterModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterModel, "webService.types::LetterModel", "")
+
 const rt::FieldTable* LetterModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterModel>(staticClassName())
         .field("LetterDateStandard", &LetterModel::LetterDateStandard)

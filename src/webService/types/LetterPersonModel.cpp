@@ -1,6 +1,9 @@
 #include "webService/types/LetterPersonModel.h"
 
 #include "Constants.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterPersonModel, "webService.types::LetterPersonModel", "")
 
 const rt::FieldTable* LetterPersonModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterPersonModel>(staticClassName())

@@ -2,6 +2,9 @@
 
 #include "contents/LinkData.h"
 #include "runtime/display/JPEGEncoderOptions.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterReceiverModel, "webService.types::LetterReceiverModel", "")
 
 const rt::FieldTable* LetterReceiverModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterReceiverModel>(staticClassName())

@@ -2,6 +2,9 @@
 
 #include "Constants.h"
 #include "contents/LinkData.h"
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterReferDetailModel, "webService.types::LetterReferDetailModel", "")
 
 const rt::FieldTable* LetterReferDetailModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterReferDetailModel>(staticClassName())

@@ -1,5 +1,9 @@
 #include "webService/types/LetterRelationModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterRelationModel, "webService.types::LetterRelationModel", "")
+
 const rt::FieldTable* LetterRelationModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterRelationModel>(staticClassName())
         .field("LetterRelationID", &LetterRelationModel::LetterRelationID)

@@ -1,5 +1,9 @@
 #include "webService/types/LetterTemplateModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(LetterTemplateModel, "webService.types::LetterTemplateModel", "")
+
 const rt::FieldTable* LetterTemplateModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<LetterTemplateModel>(staticClassName())
         .field("Editable", &LetterTemplateModel::Editable)

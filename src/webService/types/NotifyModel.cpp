@@ -1,5 +1,9 @@
 #include "webService/types/NotifyModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(NotifyModel, "webService.types::NotifyModel", "")
+
 const rt::FieldTable* NotifyModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<NotifyModel>(staticClassName())
         .field("EmployeeId", &NotifyModel::EmployeeId)

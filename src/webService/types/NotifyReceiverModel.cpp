@@ -1,5 +1,9 @@
 #include "webService/types/NotifyReceiverModel.h"
 
+#include "runtime/system/ClassRegistry.h"
+
+RT_REGISTER_CLASS(NotifyReceiverModel, "webService.types::NotifyReceiverModel", "")
+
 const rt::FieldTable* NotifyReceiverModel::fieldTable() const {
     static const rt::FieldTable table = rt::Fields<NotifyReceiverModel>(staticClassName())
         .field("ReceiverType", &NotifyReceiverModel::ReceiverType)

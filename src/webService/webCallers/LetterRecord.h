@@ -7,13 +7,10 @@ class LetterDetailModel;
 
 class LetterRecord {
 public:
-    /// A copy of the letter's data only, as plain objects and plain arrays, with a template id
-    /// below 0 (no template) sent as null. The letter itself is left as it is.
+    /// A copy of the letter's data only (Obj::createReadAbleObject: plain objects, its lists as
+    /// plain arrays), with a template id below 0 (no template) sent as null. The letter itself is
+    /// left as it is.
     static rt::Value forSending(const LetterDetailModel& letter);
-    /// A deep copy of the data of `value`: typed objects become plain objects with the same
-    /// properties, typed vectors plain arrays. A structure that refers back to itself is cut
-    /// there (null).
-    static rt::Value plainCopy(const rt::Value& value);
     /// The letter, its bodies, receivers, attachments and relations from the reply's record.
     /// Throws when the reply holds no record.
     static rt::Ref<LetterDetailModel> read(const rt::Ref<rt::Array>& reply);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "Tolvar/TestScopes.h"
@@ -106,10 +107,27 @@ TEST(JSONParser, DateFieldsTakeTheMomentOfServerAndServiceDateTexts) {
     EXPECT_EQ(m->when.get(), field) << "filled in place";
     EXPECT_EQ(m->when->time(), kMoment);
 
-    JSONParser::parse(u"{\"when\":\"\\/Date(1709617024000)\\/\"}"_qs, rt::Value(m));
-    EXPECT_EQ(m->when->time(), 1709617024000.0);
-    JSONParser::parse(u"{\"when\":\"\\/Date(1709617024000+0330)\\/\"}"_qs, rt::Value(m));
-    EXPECT_FALSE(m->when->isValid());
+    // Service date texts: the number is the moment whatever zone the writer adds after it.
+    const struct {
+        const char* text;
+        double moment;  // NaN: an invalid date
+    } serviceDates[] = {
+        {"1709617024000", 1709617024000.0},
+        {"1709617024000+0330", 1709617024000.0},
+        {"1709617024000-0500", 1709617024000.0},
+        {"-5-0500", -5},
+        {"-86400000", -86400000},
+        {"abc", std::nan("")},
+    };
+    for (const auto& c : serviceDates) {
+        m->when->setTime(kMoment);
+        LogCapture log;
+        JSONParser::parse(QStringLiteral("{\"when\":\"\\/Date(%1)\\/\"}").arg(QLatin1String(c.text)), rt::Value(m));
+        if (std::isnan(c.moment)) EXPECT_FALSE(m->when->isValid()) << c.text;
+        else EXPECT_EQ(m->when->time(), c.moment) << c.text;
+        if (QLatin1String(c.text).endsWith(u"+0330"))
+            EXPECT_TRUE(log.lines.filter(u"It is : "_qs).join(u' ').endsWith(u"written at +0330"_qs)) << log.lines.join(u'\n').toStdString();
+    }
 
     m->when->setTime(kMoment);
     LogCapture log;

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
@@ -174,6 +175,27 @@ TEST_F(SavedDatas2Test, QueuedSavesAreWrittenBeforeTheApplicationGoesToTheBackgr
     SavedDatas2::save(u"afterwards"_qs, u"still written"_qs);
     ASSERT_TRUE(SavedDatas2::finishWrites());
     EXPECT_EQ(writtenRows(u"afterwards"_qs).size(), 1);
+}
+
+TEST_F(SavedDatas2Test, SavesQueuedTogetherReachTheFileInOneTransaction) {
+    SavedDatas2::save(u"warm-up"_qs, u"x"_qs);
+    ASSERT_TRUE(SavedDatas2::finishWrites());
+    // SQLite counts the write transactions of a file in its header (bytes 24 to 27).
+    auto transactions = [this] {
+        QFile file(dbFile(u"updatedSaves"_qs));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(28);
+        return qFromBigEndian<quint32>(header.constData() + 24);
+    };
+    const quint32 before = transactions();
+    for (int i = 0; i < 100; ++i) SavedDatas2::save(QStringLiteral("reply%1").arg(i), QStringLiteral("content %1").arg(i));
+    ASSERT_TRUE(SavedDatas2::finishWrites());
+    // The first save finds the writer idle and goes alone; the other 99 wait and go together.
+    EXPECT_LE(transactions() - before, 2u);
+    EXPECT_EQ(sqlRows(dbFile(u"updatedSaves"_qs), u"select count(*) as n from SAVED_DATA where ID like 'reply%'"_qs)
+                  ->at(0)[u"n"_qs].toNumber(),
+              100);
+    EXPECT_EQ(SavedDatas2::load(u"reply99"_qs).toString(), u"content 99"_qs);
 }
 
 class FailingWrites : public SavedDatas2Test {

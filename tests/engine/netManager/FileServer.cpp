@@ -55,10 +55,12 @@ void FileServer::readFrom(QTcpSocket* socket) {
     const QString path = QUrl(QString::fromUtf8(requestLine.value(1))).path();
     counts_[path] += 1;
 
-    auto reply = [socket, delay = pieceDelayMs](int status, const char* reason, const QByteArray& body, int pieces) {
+    auto reply = [socket, delay = pieceDelayMs, withLength = announceLength](int status, const char* reason,
+                                                                            const QByteArray& body, int pieces) {
+        // Without a length the body ends when the connection closes.
+        const QByteArray length = withLength ? "Content-Length: " + QByteArray::number(body.size()) + "\r\n" : QByteArray();
         socket->write(QByteArray("HTTP/1.1 ") + QByteArray::number(status) + ' ' + reason +
-                      "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n");
+                      "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n" + length + "\r\n");
         const qsizetype step = std::max<qsizetype>(1, (body.size() + pieces - 1) / pieces);
         QPointer<QTcpSocket> guard(socket);
         for (int i = 0; i * step < body.size(); ++i) {

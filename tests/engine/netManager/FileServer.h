@@ -28,6 +28,8 @@ public:
     /// Bodies go out in this many pieces, this far apart.
     int pieces = 4;
     int pieceDelayMs = 5;
+    /// Whether replies say how long their body is.
+    bool announceLength = true;
     /// Requests seen per path.
     int count(const QString& path) const { return counts_.value(path); }
     QString folder() const { return dir_.path(); }

@@ -128,12 +128,15 @@ TEST_F(ImageLoaderTest, NothingLoadsUntilTheClipIsOnTheStageAndLeavingItStopsThe
     ASSERT_TRUE(runUntil([&] { return !w.events.isEmpty(); }));
     EXPECT_EQ(server.count(u"/files/pictures/wide.png"_qs), 1);
 
-    // A download that keeps failing is retried, until the clip leaves the stage.
+    // A download that fails is reported at once: the clip says its picture is missing and stops.
     server.failNext(u"/files/pictures/other.png"_qs, 100);
     auto failing = rt::make<ImageLoader>(50, 50);
+    Watch f(*failing);
     stage->addChild(failing.get());
     failing->load(server.url(u"/files/pictures/other.png"_qs));
-    ASSERT_TRUE(storagetest::waitUntil([&] { return server.count(u"/files/pictures/other.png"_qs) == 1; }));
+    ASSERT_TRUE(storagetest::waitUntil([&] { return !f.events.isEmpty(); }));
+    EXPECT_EQ(f.events, QStringList{u"not found"_qs});
+    EXPECT_EQ(server.count(u"/files/pictures/other.png"_qs), 1);
     stage->removeChild(failing.get());
     rt::Clock::advance(30000);
     storagetest::settle(100);

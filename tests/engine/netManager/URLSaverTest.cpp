@@ -28,6 +28,7 @@ struct Recorder {
         saver.addEventListener(URLSaverEvent::LOADING, [this](rt::Event& e) {
             progress.push_back(static_cast<URLSaverEvent&>(e).precent);
         });
+        saver.addEventListener(URLSaverEvent::NO_INTERNET, [this](rt::Event&) { ++failures; });
         saver.addEventListener(URLSaverEvent::LOAD_COMPLETE, [this](rt::Event& e) {
             auto& u = static_cast<URLSaverEvent&>(e);
             EXPECT_EQ(u.precent, 1);
@@ -42,6 +43,7 @@ struct Recorder {
         QString path() const { return QUrl(target).toLocalFile(); }
     };
     std::vector<double> progress;
+    int failures = 0;  // NO_INTERNET heard
     std::vector<Completion> completions;
 };
 
@@ -184,9 +186,10 @@ TEST_F(URLSaverTest, AFailedFirstDownloadIsTriedAgainEveryTenSecondsUntilItWorks
     ASSERT_TRUE(waitUntil([&] { return !r.completions.empty(); }));
     EXPECT_EQ(server.count(path), 3);
     EXPECT_EQ(r.completions[0].bytes, QByteArray("logo bytes, first version"));
+    EXPECT_EQ(r.failures, 2) << "each failed attempt is reported";
 }
 
-TEST_F(URLSaverTest, WithoutAConnectionNothingIsReportedAndCanselStopsTheRetries) {
+TEST_F(URLSaverTest, WithoutAConnectionEachAttemptIsReportedAndCanselStopsTheRetries) {
     const QString path = u"/files/pictures/logo.png"_qs;
     server.failNext(path, 100);
     auto saver = rt::make<URLSaver>();
@@ -196,11 +199,12 @@ TEST_F(URLSaverTest, WithoutAConnectionNothingIsReportedAndCanselStopsTheRetries
         settle(20);
         rt::Clock::advance(1000);
     }
-    ASSERT_TRUE(waitUntil([&] { return server.count(path) == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return server.count(path) == 3 && r.failures == 3; }));
     saver->cansel();
     rt::Clock::advance(60000);
     settle(100);
     EXPECT_EQ(server.count(path), 3);
+    EXPECT_EQ(r.failures, 3);
     EXPECT_TRUE(r.completions.empty());
 
     // Off the network altogether: the same, until it is back.
@@ -208,11 +212,39 @@ TEST_F(URLSaverTest, WithoutAConnectionNothingIsReportedAndCanselStopsTheRetries
     auto offline = rt::make<URLSaver>();
     Recorder o(*offline);
     offline->load(server.url(u"/files/pictures/logo.png?offline"_qs));
-    settle(100);
+    ASSERT_TRUE(waitUntil([&] { return o.failures == 1; }));
     server.goOnline();
     server.failNext(path, 0);
     rt::Clock::advance(10000);
     ASSERT_TRUE(waitUntil([&] { return !o.completions.empty(); }));
+    EXPECT_EQ(o.failures, 1);
+
+    // A listener that gives up on the first failure stops the retries.
+    server.failNext(path, 100);
+    const int before = server.count(path);
+    auto givingUp = rt::make<URLSaver>();
+    givingUp->addEventListener(URLSaverEvent::NO_INTERNET, [&givingUp](rt::Event&) { givingUp->cansel(); });
+    givingUp->load(server.url(path));
+    ASSERT_TRUE(waitUntil([&] { return server.count(path) == before + 1; }));
+    settle(50);
+    rt::Clock::advance(30000);
+    settle(100);
+    EXPECT_EQ(server.count(path), before + 1);
+}
+
+TEST_F(URLSaverTest, ProgressWithoutAnAnnouncedSizeIsUnknownNeverNaN) {
+    server.put(u"pictures/big.png"_qs, QByteArray(200000, 'b'));
+    server.announceLength = false;
+    server.pieceDelayMs = 150;
+    auto saver = rt::make<URLSaver>();
+    Recorder r(*saver);
+    saver->load(server.url(u"/files/pictures/big.png"_qs));
+    ASSERT_TRUE(waitUntil([&] { return !r.completions.empty(); }));
+    // Unknown while the body comes; the last step, when all of it is in, knows its size.
+    ASSERT_FALSE(r.progress.empty());
+    EXPECT_EQ(r.progress.front(), URLSaverEvent::unknownProgress);
+    for (double p : r.progress) EXPECT_TRUE(p == URLSaverEvent::unknownProgress || (p >= 0 && p <= 1)) << p;
+    EXPECT_EQ(r.completions[0].bytes.size(), 200000);
 }
 
 TEST_F(URLSaverTest, AMissingCopyIsForgottenAndDownloadedAgain) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Tolvar/Obj.h"
 #include "dataManager/SavedDatas2.h"
 #include "runtime/time/Clock.h"
 #include "src/support/SoapTestSupport.h"
@@ -290,6 +291,43 @@ TEST_F(OperationCallers, AReferralLeavesOutPlaceholderReceiversAndSendsPlainArra
     refer->load(texts({"L1"}), onlyPlaceholders, false, true);
     EXPECT_EQ(show(refer->myParam->at(3)), QStringLiteral("[]"));
     refer->cansel();
+}
+
+TEST_F(OperationCallers, SaveAndSendSendAPlainCopyOfTheLetterWithoutANegativeTemplate) {
+    auto letter = rt::make<LetterDetailModel>();
+    letter->Letter->Subject = QStringLiteral("s");
+    letter->Letter->LetterTemplateId = rt::Value(-1);
+    auto receiver = rt::make<LetterReceiverModel>();
+    receiver->ContactName = QStringLiteral("a");
+    letter->Receiver->push(rt::Value(receiver));
+    letter->Attachments = rt::make<rt::Vector>(LetterAttachmentModel::staticClassName());
+    letter->Attachments->push(rt::Value(rt::make<LetterAttachmentModel>()));
+    rt::Value expected = Obj::createReadAbleObject(rt::Value(letter));
+    expected[QStringLiteral("Letter")].object()->set(QStringLiteral("LetterTemplateId"), rt::Value::null());
+
+    const std::pair<const char*, std::function<rt::Ref<WebServiceCaller>()>> callers[] = {
+        {"SaveLetterReq", loading<SaveLetterReq>(letter, false, true)},
+        {"SendLetterReq", loading<SendLetterReq>(letter, false, true)},
+    };
+    for (const auto& [name, loaded] : callers) {
+        SCOPED_TRACE(name);
+        rt::Ref<WebServiceCaller> caller = loaded();
+        const rt::Value sent = caller->myParam->at(2);
+        EXPECT_EQ(show(sent), show(expected));
+        EXPECT_EQ(sent.object()->className(), QStringLiteral("Object"));
+        EXPECT_EQ(sent[QStringLiteral("Letter")].object()->className(), QStringLiteral("Object"));
+        for (const char* list : {"Receiver", "Attachments", "Bodies"}) {
+            const rt::Value items = sent[QLatin1String(list)];
+            ASSERT_TRUE(items.as<rt::Array>()) << list;
+            EXPECT_FALSE(items.as<rt::Vector>()) << list;
+            for (const rt::Value& item : items.as<rt::Array>()->items())
+                EXPECT_EQ(item.object()->className(), QStringLiteral("Object")) << list;
+        }
+        EXPECT_EQ(show(caller->myParam->at(4)), QStringLiteral("true"));
+        caller->cansel();
+    }
+    EXPECT_EQ(letter->Letter->LetterTemplateId.toNumber(), -1) << "the letter itself is left as it was";
+    EXPECT_EQ(letter->Receiver->at(0).object()->className(), LetterReceiverModel::staticClassName());
 }
 
 namespace {

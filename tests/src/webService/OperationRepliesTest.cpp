@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Tolvar/Obj.h"
 #include "contents/LinkData.h"
 #include "contents/PageData.h"
 #include "runtime/core/Error.h"
@@ -299,8 +300,7 @@ TEST(OperationReplies, TheLetterRecordIsAssembledAlikeByLoadSaveAndSend) {
         EXPECT_EQ(column(letter->Bodies, QStringLiteral("FileName")), QStringLiteral("body.html"));
         EXPECT_EQ(column(letter->Relations, QStringLiteral("RelationTypeKindName")), QStringLiteral("پیرو"));
     }
-    EXPECT_EQ(show(rt::Value(LetterRecord::plainCopy(rt::Value(load->data)))),
-              show(rt::Value(LetterRecord::plainCopy(rt::Value(send->data)))));
+    EXPECT_EQ(show(Obj::createReadAbleObject(rt::Value(load->data))), show(Obj::createReadAbleObject(rt::Value(send->data))));
 
     // A reply that holds no letter fails the request rather than completing with nothing.
     EXPECT_THROW(load->feed("[]"), rt::Error);
@@ -336,15 +336,6 @@ TEST(OperationReplies, ALetterGoesOutAsAPlainCopyWithoutANegativeTemplateAndIsLe
         EXPECT_EQ(show(LetterRecord::forSending(*model)[QStringLiteral("Letter")][QStringLiteral("LetterTemplateId")]),
                   QLatin1String(expected));
     }
-}
-
-TEST(OperationReplies, APlainCopyCutsAStructureThatRefersBackToItself) {
-    auto outer = rt::Object::create();
-    auto list = rt::make<rt::Array>();
-    list->push(rt::Value(outer));
-    outer->set(QStringLiteral("self"), rt::Value(list));
-    outer->set(QStringLiteral("name"), rt::Value(QStringLiteral("a")));
-    EXPECT_EQ(show(LetterRecord::plainCopy(rt::Value(outer))), QStringLiteral(R"({self:[null],name:"a"})"));
 }
 
 TEST(OperationReplies, ATemplateFileIsItsContentBytesReadFromTheStart) {

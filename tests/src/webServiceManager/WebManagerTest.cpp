@@ -326,7 +326,9 @@ TEST_F(LoginManager, FailuresOfOperationsShowTheServersTextOrALanguageTextAndALo
     const Case cases[] = {
         {"login problem", 1, QString(), false, hintOf(QStringLiteral("login_values_are_wrong")), true},
         {"login problem with the server's text", 1, serverText, false, QStringLiteral("Hint: ") + serverText, false},
-        {"login problem under a dialog", 1, QString(), true, QString(), false},
+        {"login problem under a dialog", 1, QString(), true, hintOf(QStringLiteral("login_values_are_wrong")), true},
+        {"login problem with the server's text under a dialog", 1, serverText, true, QString(), false},
+        {"not done under a dialog", 2, QString(), true, QString(), false},
         {"not done", 2, QString(), false, hintOf(QStringLiteral("server_activity_problem")), false},
         {"no connection", 0, QString(), false, QString(), false},
         {"a fault's text", 0, serverText, false, QStringLiteral("Hint: ") + serverText, false},
