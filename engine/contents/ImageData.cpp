@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Loader.h"
+#include "runtime/display/LoaderInfo.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/events/IOErrorEvent.h"
 #include "runtime/lang/Xml.h"
 #include "runtime/system/ClassRegistry.h"
+#include "runtime/system/Log.h"
 
 RT_REGISTER_CLASS(ImageData, "contents::ImageData", "")
 
@@ -24,6 +30,7 @@ ImageData::ImageData(const rt::XML* description)
     height = coordinate(*description, "h");
     x = coordinate(*description, "x");
     y = coordinate(*description, "y");
+    swfContainer = rt::make<rt::MovieClip>();
 }
 
 rt::Ref<rt::XML> ImageData::exportXml() const {
@@ -35,6 +42,33 @@ rt::Ref<rt::XML> ImageData::exportXml() const {
     e->setAttribute(QStringLiteral("x"), rt::Value(x));
     e->setAttribute(QStringLiteral("y"), rt::Value(y));
     return e;
+}
+
+rt::Ref<rt::MovieClip> ImageData::loadTarget() {
+    if (!swfContainer) return swfContainer;
+    swfContainer->removeChildren();
+    if (loader) {
+        loader->contentLoaderInfo()->removeEventListener(rt::Event::COMPLETE, this, &ImageData::loadComplete);
+        loader->contentLoaderInfo()->removeEventListener(rt::IOErrorEvent::IO_ERROR, this, &ImageData::loadFaild);
+    }
+    loader = rt::make<rt::Loader>();
+    loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, this, &ImageData::loadComplete);
+    loader->contentLoaderInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR, this, &ImageData::loadFaild);
+    loader->load(targURL.isNull() ? QStringLiteral("") : targURL);
+    return swfContainer;
+}
+
+void ImageData::loadFaild() { rt::trace(QStringLiteral("target ") + targURL + QStringLiteral(" not found")); }
+
+void ImageData::loadComplete() {
+    // A picture that cannot be placed leaves the container empty; nothing reaches the caller.
+    try {
+        rt::DisplayObject* picture = loader->content();
+        if (!picture) return;
+        if (auto* bitmap = dynamic_cast<rt::Bitmap*>(picture)) bitmap->setSmoothing(true);
+        swfContainer->addChild(picture);
+    } catch (const std::exception&) {
+    }
 }
 
 rt::Ref<ImageData> ImageData::clone() const {

@@ -6,8 +6,10 @@
 #include "runtime/core/Object.h"
 
 namespace rt {
+class Loader;
+class MovieClip;
 class XML;
-}
+}  // namespace rt
 
 class ImageData : public rt::Object {
     RT_OBJECT("contents::ImageData")
@@ -21,7 +23,18 @@ public:
     double x;
     double y;
     QString text = QStringLiteral("");
+    /// The container loadTarget loads the picture into; only records read from an element have one.
+    rt::Ref<rt::MovieClip> swfContainer;
+    /// The loader of the last loadTarget.
+    rt::Ref<rt::Loader> loader;
 
     rt::Ref<rt::XML> exportXml() const;
+    /// Empties the container and starts loading the picture at targURL into it; the container
+    /// is returned at once and shows the picture when it arrives (null for a record without one).
+    rt::Ref<rt::MovieClip> loadTarget();
     rt::Ref<ImageData> clone() const;
+
+private:
+    void loadFaild();
+    void loadComplete();
 };

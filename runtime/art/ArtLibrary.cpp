@@ -133,10 +133,11 @@ void bind(const Symbol& s) {
     ci.name = cls;
     ci.baseName = s.baseName.isEmpty() ? MOVIE_CLIP : s.baseName;
     ci.factory = [cls] { return makeArtOnly(cls); };
+    const QString base = ci.baseName;
     ClassRegistry::add(std::move(ci));
-    if (!ClassRegistry::find(ci.baseName))
+    if (!ClassRegistry::find(base))
         report({QStringLiteral("%1:%2: the base class \"%3\" of symbol \"%4\" is not known; a movie clip stands in")
-                    .arg(s.file).arg(s.line).arg(ci.baseName, s.name)});
+                    .arg(s.file).arg(s.line).arg(base, s.name)});
 }
 
 void collectUses(const Symbol& s, std::vector<const ArtPart*>& out) {

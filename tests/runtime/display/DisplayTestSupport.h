@@ -12,6 +12,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "support/Pictures.h"
 #include "support/QStringPrinter.h"
 
 namespace displaytest {
@@ -35,34 +36,11 @@ inline rt::Ref<rt::Sprite> box(double x, double y, double w, double h, uint32_t 
     return s;
 }
 
-/// 0xAARRGGBB of an image pixel, unpremultiplied.
-inline uint32_t pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y).rgba(); }
-
-/// Whether two colours differ by at most `tolerance` in every channel.
-inline bool near(uint32_t a, uint32_t b, int tolerance = 2) {
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-    return true;
-}
-
-/// A checked-in picture as ARGB32; a null image when the file is missing.
-inline QImage readGolden(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QImage();
-    bool transparent = false;
-    return rt::ImageCodec::decode(f.readAll(), &transparent, nullptr).convertToFormat(QImage::Format_ARGB32);
-}
-
-/// How many pixels of two images of one size differ by more than `tolerance` in some channel.
-inline int differingPixels(const QImage& a, const QImage& b, int tolerance) {
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (!near(pixel(a, x, y), pixel(b, x, y), tolerance)) ++differing;
-    return differing;
-}
-
-inline std::string hex(uint32_t v) { return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toStdString(); }
+using pictures::differingPixels;
+using pictures::hex;
+using pictures::near;
+using pictures::pixel;
+using pictures::readGolden;
 
 /// Each test starts with the default touch mode.
 struct DisplayTest : ::testing::Test {
