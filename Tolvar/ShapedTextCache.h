@@ -13,6 +13,7 @@
 // only.
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <list>
 #include <memory>
 #include <optional>
@@ -46,7 +47,10 @@ public:
     ShapedTextCache& operator=(const ShapedTextCache&) = delete;
 
     /// The stored result, from memory or else from the store (which then puts it in memory).
-    std::optional<QString> find(const Key& key);
+    std::optional<QString> find(const Key& key) { return find(key.text, key.settings); }
+    /// The same without making a key: a hit costs one pass over the text to hash it and one to
+    /// compare it.
+    std::optional<QString> find(QStringView text, QStringView settings);
     /// Keeps the result in memory, unless it alone is larger than the capacity, and hands it to
     /// the store.
     void insert(const Key& key, const QString& value);
@@ -68,16 +72,21 @@ private:
         Key key;
         QString value;
         qsizetype cost;
+        size_t hash;
     };
     using Entries = std::list<Entry>;  // most recently used first
 
     void keep(const Key& key, const QString& value);
     void trim();
+    /// The entry of that text and settings, or the end of the entries.
+    Entries::iterator lookup(size_t hash, QStringView text, QStringView settings);
+    void unindex(Entries::iterator entry);
 
     qsizetype capacity_;
     qsizetype used_ = 0;
     Entries entries_;
-    QHash<Key, Entries::iterator> index_;
+    // By a fast hash of text and settings; entries whose hashes agree are told apart by their keys.
+    QMultiHash<size_t, Entries::iterator> index_;
     std::unique_ptr<Store> store_;
 };
 
