@@ -81,7 +81,16 @@ ShapedTextCache::Entries::iterator ShapedTextCache::lookup(size_t hash, QStringV
     return entries_.end();
 }
 
+void ShapedTextCache::remember(Entries::iterator entry) {
+    QString& text = entry->key.text;
+    if (!text.data_ptr().isMutable()) return;  // raw or literal characters: not ours to pin
+    const char16_t* at = QStringView(text).utf16();
+    recentSlot(at) = Recent{at, entry};
+}
+
 void ShapedTextCache::unindex(Entries::iterator entry) {
+    const char16_t* at = QStringView(entry->key.text).utf16();
+    if (Recent& r = recentSlot(at); r.text == at && r.entry == entry) r = Recent{};
     for (auto it = index_.find(entry->hash); it != index_.end() && it.key() == entry->hash; ++it) {
         if (it.value() == entry) {
             index_.erase(it);
@@ -90,14 +99,24 @@ void ShapedTextCache::unindex(Entries::iterator entry) {
     }
 }
 
-std::optional<QString> ShapedTextCache::find(QStringView text, QStringView settings) {
+std::optional<QString> ShapedTextCache::find(const QString& text, const QString& settings) {
+    const char16_t* at = QStringView(text).utf16();
+    if (const Recent& r = recentSlot(at); r.text && r.text == at) {
+        const Key& key = r.entry->key;
+        if (key.text.size() == text.size() &&
+            ((key.settings.constData() == settings.constData() && key.settings.size() == settings.size()) ||
+             key.settings == settings)) {
+            entries_.splice(entries_.begin(), entries_, r.entry);
+            return r.entry->value;
+        }
+    }
     const size_t hash = hashOf(text, settings);
     if (const Entries::iterator entry = lookup(hash, text, settings); entry != entries_.end()) {
         entries_.splice(entries_.begin(), entries_, entry);
         return entry->value;
     }
     if (!store_) return std::nullopt;
-    const Key key{text.toString(), settings.toString()};
+    const Key key{text, settings};
     std::optional<QString> stored = store_->read(key);
     if (stored) keep(key, *stored);
     return stored;
@@ -119,6 +138,7 @@ void ShapedTextCache::keep(const Key& key, const QString& value) {
     if (cost > capacity_) return;
     entries_.push_front(Entry{key, value, cost, hash});
     index_.insert(hash, entries_.begin());
+    remember(entries_.begin());
     used_ += cost;
     trim();
 }
@@ -137,6 +157,7 @@ void ShapedTextCache::clear() {
 }
 
 void ShapedTextCache::forgetMemory() {
+    recent_.fill(Recent{});
     index_.clear();
     entries_.clear();
     used_ = 0;

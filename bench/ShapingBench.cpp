@@ -1,5 +1,6 @@
 // Shaping of short office lines, side by side on the same lines (items = characters): our shaper
-// cold (every line shaped), our shaper answered from the shaped-text cache (a list shown again),
+// cold (every line shaped), our shaper answered from the shaped-text cache (a list shown again
+// from the same strings, and from equal texts in new strings, as after a reply is read again),
 // and GNU FriBidi's reordering with Arabic shaping as the yardstick. FriBidi gets its best case:
 // the lines are already in its 32-bit form and its output buffer is made once.
 #include <benchmark/benchmark.h>
@@ -43,6 +44,19 @@ void BM_ShapeLinesCached(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * characters(list));
 }
 BENCHMARK(BM_ShapeLinesCached);
+
+void BM_ShapeLinesCachedEqualCopies(benchmark::State& state) {
+    const QStringList& list = lines();
+    QStringList copies;
+    for (const QString& line : list) {
+        UnicodeStatic::convert(line, true);
+        copies << QString(line.constData(), line.size());
+    }
+    for (auto _ : state)
+        for (const QString& line : copies) benchmark::DoNotOptimize(UnicodeStatic::convert(line, true));
+    state.SetItemsProcessed(state.iterations() * characters(list));
+}
+BENCHMARK(BM_ShapeLinesCachedEqualCopies);
 
 void BM_ShapeLinesFriBidi(benchmark::State& state) {
     std::vector<std::vector<FriBidiChar>> logical;
