@@ -13,6 +13,8 @@
 // only.
 #include <QHash>
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <list>
 #include <memory>
 #include <optional>
@@ -46,7 +48,11 @@ public:
     ShapedTextCache& operator=(const ShapedTextCache&) = delete;
 
     /// The stored result, from memory or else from the store (which then puts it in memory).
-    std::optional<QString> find(const Key& key);
+    std::optional<QString> find(const Key& key) { return find(key.text, key.settings); }
+    /// The same without making a key. A text asked for again in the very string it was stored
+    /// from is found by that string's address alone; an equal text in another string costs one
+    /// pass to hash it and one to compare it.
+    std::optional<QString> find(const QString& text, const QString& settings);
     /// Keeps the result in memory, unless it alone is larger than the capacity, and hands it to
     /// the store.
     void insert(const Key& key, const QString& value);
@@ -68,16 +74,31 @@ private:
         Key key;
         QString value;
         qsizetype cost;
+        size_t hash;
     };
     using Entries = std::list<Entry>;  // most recently used first
 
     void keep(const Key& key, const QString& value);
     void trim();
+    /// The entry of that text and settings, or the end of the entries.
+    Entries::iterator lookup(size_t hash, QStringView text, QStringView settings);
+    void unindex(Entries::iterator entry);
+    struct Recent {
+        const char16_t* text = nullptr;
+        Entries::iterator entry;
+    };
+    Recent& recentSlot(const char16_t* text) { return recent_[(quintptr(text) >> 4) % recent_.size()]; }
+    void remember(Entries::iterator entry);
 
     qsizetype capacity_;
     qsizetype used_ = 0;
     Entries entries_;
-    QHash<Key, Entries::iterator> index_;
+    // By a fast hash of text and settings; entries whose hashes agree are told apart by their keys.
+    QMultiHash<size_t, Entries::iterator> index_;
+    // Entries by the address of their key's text. The cache holds a reference to that text, and a
+    // shared string is never changed in place, so while the entry lives the address stands for
+    // the text. Strings that do not own their characters are not remembered here.
+    std::array<Recent, 512> recent_;
     std::unique_ptr<Store> store_;
 };
 

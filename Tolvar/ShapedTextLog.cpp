@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 #include <vector>
 
+#include "runtime/storage/ReplacingFileWriter.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/Paths.h"
 
@@ -86,7 +86,9 @@ void ShapedTextLog::write(const ShapedTextCache::Key& key, const QString& value)
                              .arg(path_, file.errorString()));
         return;
     }
-    if (file.write(record) != record.size()) {
+    // The file is buffered: only the flush tells whether the entry reached it. A failed append
+    // (a full disk) is cut off again, so that the next entry follows the last whole one.
+    if (file.write(record) != record.size() || !file.flush()) {
         rt::Log::write(QStringLiteral("shaped text store %1: entry not written: %2")
                              .arg(path_, file.errorString()));
         file.close();
@@ -112,29 +114,28 @@ void ShapedTextLog::compact() {
         if (kept + b > maxBytes_ / 2) break;
         kept += b;
     }
+    // The kept entries replace the file only once all of them are on disk; until then the old log
+    // stays whole and in use.
     QHash<ShapedTextCache::Key, Stored> keep;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        rt::Log::write(QStringLiteral("shaped text store %1 cannot be compacted: %2")
-                             .arg(path_, file.errorString()));
-        return;
-    }
-    qint64 written = 0;
-    serial_ = 0;
-    for (size_t k = n; k-- > 0;) {
+    rt::ReplacingFileWriter file(path_);
+    bool written = file.open();
+    qint64 bytes = 0;
+    quint64 serial = 0;
+    for (size_t k = n; written && k-- > 0;) {
         const ShapedTextCache::Key& key = order[k].second;
-        const QByteArray record = encode(key, entries_.value(key).value);
-        file.write(record);
-        keep.insert(key, Stored{entries_.value(key).value, serial_++, record.size()});
-        written += record.size();
+        const QString& value = entries_.constFind(key)->value;
+        const QByteArray record = encode(key, value);
+        written = file.write(record);
+        keep.insert(key, Stored{value, serial++, record.size()});
+        bytes += record.size();
     }
-    if (!file.commit()) {
-        rt::Log::write(QStringLiteral("shaped text store %1 cannot be compacted: %2")
-                             .arg(path_, file.errorString()));
+    if (!written || !file.commit()) {
+        rt::Log::write(QStringLiteral("shaped text store cannot be compacted: ") + file.errorString());
         return;
     }
     entries_ = std::move(keep);
-    size_ = written;
+    size_ = bytes;
+    serial_ = serial;
 }
 
 void ShapedTextLog::clear() {

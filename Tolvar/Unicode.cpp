@@ -121,11 +121,18 @@ QString Unicode::notSureChars = QStringLiteral("0123456789");
 Unicode::FormsTable::FormsTable() : slot_(0x10000, 0) {}
 
 void Unicode::FormsTable::assign(char16_t key, QString value) {
+    // The form at a position is the value's character there, or its last one when the value is
+    // shorter: one- and two-character values give the same character in every position.
+    static constexpr int kPosition[4] = {0, 2, 6, 4};  // isolated, final, initial, medial
+    std::array<char16_t, 4> forms;
+    for (int f = 0; f < 4; ++f) forms[f] = value[std::min(int(value.size()) - 1, kPosition[f])].unicode();
     if (uint8_t s = slot_[key]) {
         values_[s - 1] = std::move(value);
+        forms_[s - 1] = forms;
         return;
     }
     values_.push_back(std::move(value));
+    forms_.push_back(forms);
     slot_[key] = uint8_t(values_.size());
 }
 
@@ -174,41 +181,40 @@ void Unicode::rememberDirection(QChar ch, bool result, bool noRemember) const {
     if (!noRemember && !notSureChars.contains(ch)) lastRtlStatus = result;
 }
 
-uint Unicode::floatingRunEnd(const QString& text, uint from, uint length) {
-    if (floatingText_ == &text && from >= floatingFrom_ && from <= floatingEnd_) return floatingEnd_;
+uint Unicode::floatingRunEnd(const char16_t* text, uint from, uint length) {
+    if (floatingText_ == text && from >= floatingFrom_ && from <= floatingEnd_) return floatingEnd_;
     uint end = from;
-    while (end < length && floatingChars.contains(text[int(end)])) ++end;
-    floatingText_ = &text;
+    while (end < length && floatingChars.contains(QChar(text[end]))) ++end;
+    floatingText_ = text;
     floatingFrom_ = from;
     floatingEnd_ = end;
     return end;
 }
 
-bool Unicode::isEnglish(QChar ch, const QString* text, uint index, uint length, bool noRemember) {
+bool Unicode::leftToRight(char16_t key) {
+    if (helperObject[key] >= 0) return helperObject[key] == 1;
+    const QChar ch(key);
+    const bool result = forceToEnglish.contains(ch)
+                        || (!listChr.find(key) && key < 1417 && !estesna.contains(ch))
+                        || adad.contains(ch);
+    helperObject[key] = result ? 1 : 0;
+    return result;
+}
+
+bool Unicode::isEnglish(QChar ch, const char16_t* text, uint index, uint length, bool noRemember) {
     if (smartTextAlign && text) {
         if (floatingChars.contains(ch)) {
             // A floating character takes the direction of the first character after it that does
             // not float; at the end of the text, the direction last seen.
-            uint next = floatingRunEnd(*text, index + 1, length);
-            bool result = next < length ? isEnglish((*text)[int(next)], text, next, length, true)
+            uint next = floatingRunEnd(text, index + 1, length);
+            bool result = next < length ? isEnglish(QChar(text[next]), text, next, length, true)
                                         : lastRtlStatus;
             if (!noRemember) lastRtlStatus = result;
             return result;
         }
         if (noRemember && notSureChars.contains(ch)) return lastRtlStatus;
     }
-
-    const char16_t key = ch.unicode();
-    if (helperObject[key] >= 0) {
-        bool result = helperObject[key] == 1;
-        rememberDirection(ch, result, noRemember);
-        return result;
-    }
-
-    const bool result = forceToEnglish.contains(ch)
-                        || (!listChr.find(key) && key < 1417 && !estesna.contains(ch))
-                        || adad.contains(ch);
-    helperObject[key] = result ? 1 : 0;
+    const bool result = leftToRight(ch.unicode());
     rememberDirection(ch, result, noRemember);
     return result;
 }
@@ -231,111 +237,140 @@ int Unicode::findeType(QChar ch) {
     return type;
 }
 
-QString Unicode::bekesh(const QString& run) const {
-    if (run.size() == 1) {
-        const QString* v = listChr.find(run[0].unicode());
-        if (v && v->size() == 1) return *v;
-    }
-    return run;
-}
-
-QChar Unicode::bekesh(QChar ch, int form) const {
-    const QString* v = listChr.find(ch.unicode());
-    if (!v) return ch;
-    static constexpr int kPosition[4] = {0, 2, 6, 4};  // isolated, final, initial, medial
-    const int pos = kPosition[form & 3];
-    return (*v)[std::min(int(v->size()) - 1, pos)];
-}
-
 // ---- shaping -----------------------------------------------------------------------------------
+
+namespace {
+
+// farsiCorrection in one pass; out has room for n units. Answers the new length.
+int normalise(const char16_t* in, qsizetype n, char16_t* out) {
+    int m = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = in[i];
+        switch (c) {
+        case 0x0627:  // alef followed by madda above is alef with madda
+            if (i + 1 < n && in[i + 1] == 0x0653) {
+                c = 0x0622;
+                ++i;
+            }
+            break;
+        case 0x06CC: c = 0x064A; break;
+        case 0x200C:  // zero-width non-joiner
+        case 0x200F:  // right-to-left mark
+        case 0x00AC: c = u' '; break;
+        default: break;
+        }
+        out[m++] = c;
+    }
+    return m;
+}
+
+}  // namespace
+
+char16_t Unicode::runParenthesis(const char16_t* s, int i, int n, bool smart) {
+    // A parenthesis inside a left-to-right run keeps its glyph; one that opens or closes
+    // right-to-left text is mirrored. With smart alignment the neighbours' tests count as asked
+    // (they move lastRtlStatus).
+    auto ltr = [&](char16_t c) { return smart ? isEnglish(QChar(c)) : leftToRight(c); };
+    const char16_t c = s[i];
+    const int p = i > 0 ? s[i - 1] : -1;
+    const int q = i + 1 < n ? s[i + 1] : -1;
+    const int pE = (p < 0 || p == u' ') ? 0 : (ltr(char16_t(p)) ? 1 : -1);
+    const bool qE = q >= 0 && q != u' ' && ltr(char16_t(q));
+    if (pE != 1 && !qE) return c == u'(' ? u')' : u'(';
+    return c;
+}
+
+bool Unicode::lastDirectionOf(const char16_t* s, int n) {
+    // The tests of one position, in the order they were asked: the character, then for a
+    // left-to-right parenthesis the character before it and the one after it (each when there
+    // is one and it is not a space). Read backwards, the first answer that counts is the last.
+    auto counts = [&](int j) {
+        return j >= 0 && j < n && s[j] != u' ' && !notSureChars.contains(QChar(s[j]));
+    };
+    for (int i = n - 1; i >= 0; --i) {
+        const char16_t c = s[i];
+        if ((c == u'(' || c == u')') && leftToRight(c)) {
+            if (counts(i + 1)) return leftToRight(s[i + 1]);
+            if (counts(i - 1)) return leftToRight(s[i - 1]);
+        }
+        if (!notSureChars.contains(QChar(c))) return leftToRight(c);
+    }
+    return true;
+}
 
 QString Unicode::toUnicode(const QString& text, int edges) {
     if (text.isEmpty()) return QStringLiteral("");
     lastRtlStatus = true;
 
-    const QString s = farsiCorrection(text);
-    if (s.isEmpty()) return QStringLiteral("");
-    const int n = int(s.size());
+    normalised_.resize(size_t(text.size()));
+    const auto* in = reinterpret_cast<const char16_t*>(text.constData());
+    const int n = normalise(in, text.size(), normalised_.data());
+    if (n == 0) return QStringLiteral("");
+    const char16_t* s = normalised_.data();
+    const bool smart = smartTextAlign;
     floatingText_ = nullptr;
 
-    // The joining type of every character, and for each position the type of the nearest
-    // character on either side that is not transparent: harakat never break a join.
-    const size_t count = size_t(n);
-    std::vector<int8_t> type(count), before(count), after(count);
-    for (int i = 0; i < n; ++i) type[size_t(i)] = int8_t(findeType(s[i]));
-    int8_t seen = kNonJoining;
-    for (int i = 0; i < n; ++i) {
-        before[size_t(i)] = seen;
-        if (type[size_t(i)] != kTransparent) seen = type[size_t(i)];
-    }
-    seen = kNonJoining;
-    for (int i = n - 1; i >= 0; --i) {
-        after[size_t(i)] = seen;
-        if (type[size_t(i)] != kTransparent) seen = type[size_t(i)];
-    }
-
-    // The visual string is the pieces in reverse order. Each piece is written reversed and the
-    // whole turned round at the end, which puts the pieces back to front while each keeps its own
-    // order, in time linear in the text.
-    QString reversed;
-    reversed.reserve(n);
-    QString run;  // the pending left-to-right run, in logical order
-    auto flushRun = [&] {
-        if (run.isEmpty()) return;
-        const QString piece = bekesh(run);
-        for (auto it = piece.crbegin(); it != piece.crend(); ++it) reversed.append(*it);
-        run.clear();
+    // The visual string is written from its right end leftwards as the logical text is read, so
+    // the pieces come out back to front. A left-to-right run is written the same way and turned
+    // round when it ends, so it keeps its own order as a block.
+    QString out(n, Qt::Uninitialized);
+    char16_t* v = reinterpret_cast<char16_t*>(out.data());
+    int pos = n;
+    int runEnd = -1;  // where the pending left-to-right run ends; -1 when there is none
+    auto closeRun = [&] {
+        if (runEnd < 0) return;
+        if (runEnd - pos == 1) v[pos] = listChr.single(v[pos]);
+        else std::reverse(v + pos, v + runEnd);
+        runEnd = -1;
     };
 
+    // Joining looks past transparent characters (harakat) on both sides: `before` is the type of
+    // the nearest one behind, `ahead` the index of the nearest one in front, kept until passed.
+    int before = kNonJoining;
+    int ahead = 0, aheadType = kNonJoining;
     for (int i = 0; i < n; ++i) {
-        QChar c = s[i];
-        if (isEnglish(c, &s, uint(i), uint(n), false)) {
-            if (c == u'(' || c == u')') {
-                // A parenthesis inside a left-to-right run keeps its glyph; one that opens or
-                // closes right-to-left text is mirrored.
-                const QChar p = i > 0 ? s[i - 1] : QChar();
-                const QChar q = i + 1 < n ? s[i + 1] : QChar();
-                const int pE = (p.isNull() || p == u' ') ? 0 : (isEnglish(p) ? 1 : -1);
-                const bool qE = !q.isNull() && q != u' ' && isEnglish(q);
-                if (pE != 1 && !qE) c = c == u'(' ? QChar(u')') : QChar(u'(');
-            }
-            run.append(c);
-            continue;
-        }
-
-        flushRun();
-        const int t = type[size_t(i)];
-        int prev = before[size_t(i)];
-        int next = after[size_t(i)];
-        if (i == 0 && (edges == 1 || edges == 3)) prev = 3;
-        if (i == n - 1 && (edges == 2 || edges == 3)) next = 3;
-
-        int form;
-        if (t == kTransparent) {
-            form = (prev & 1) | (next & 2);
+        const char16_t c = s[i];
+        const int t = joiningType(c);
+        const bool ltr = smart ? isEnglish(QChar(c), s, uint(i), uint(n), false) : leftToRight(c);
+        if (ltr) {
+            if (runEnd < 0) runEnd = pos;
+            v[--pos] = (c == u'(' || c == u')') ? runParenthesis(s, i, n, smart) : c;
         } else {
-            form = 0;
-            if ((prev & 2) && (t & 1)) form |= 1;  // the character before joins forward
-            if ((next & 1) && (t & 2)) form |= 2;  // the character after joins backward
+            closeRun();
+            if (ahead <= i) {
+                ahead = i + 1;
+                while (ahead < n && joiningType(s[ahead]) == kTransparent) ++ahead;
+                aheadType = ahead < n ? joiningType(s[ahead]) : kNonJoining;
+            }
+            const int prev = (i == 0 && (edges == 1 || edges == 3)) ? 3 : before;
+            const int next = (i == n - 1 && (edges == 2 || edges == 3)) ? 3 : aheadType;
+            int form;
+            if (t == kTransparent) {
+                form = (prev & 1) | (next & 2);
+            } else {
+                form = 0;
+                if ((prev & 2) && (t & 1)) form |= 1;  // the character before joins forward
+                if ((next & 1) && (t & 2)) form |= 2;  // the character after joins backward
+            }
+            v[--pos] = listChr.form(c, form);
         }
-        reversed.append(bekesh(c, form));
+        if (t != kTransparent) before = t;
     }
-    flushRun();
+    closeRun();
     floatingText_ = nullptr;
+    if (!smart) lastRtlStatus = lastDirectionOf(s, n);
 
-    std::reverse(reversed.begin(), reversed.end());
-    return UnicodeLaCorrector::laCorrection(reversed);
+    out.truncate(UnicodeLaCorrector::laCorrection(v, n));
+    return out;
 }
 
 // ---- normalisations ----------------------------------------------------------------------------
 
 QString Unicode::farsiCorrection(const QString& text) const {
-    QString s = text;
-    s.replace(QStringLiteral(u"\u0627\u0653"), QStringLiteral(u"\u0622"));
-    s.replace(QChar(0x06CC), QChar(0x064A));
-    s.replace(QChar(0x200C), QChar(u' '));
-    s.replace(QChar(0x200F), QChar(u' '));
-    s.replace(QChar(0x00AC), QChar(u' '));
+    if (text.isEmpty()) return text;
+    QString s(text.size(), Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const char16_t*>(text.constData());
+    s.truncate(normalise(in, text.size(), reinterpret_cast<char16_t*>(s.data())));
     return s;
 }
 

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -130,37 +131,60 @@ public:
     std::optional<QString> putJUnicode(const QString& text, int seed);
 
 private:
-    bool isEnglish(QChar ch, const QString* text = nullptr, uint index = 0, uint length = 0,
+    bool isEnglish(QChar ch, const char16_t* text = nullptr, uint index = 0, uint length = 0,
                    bool noRemember = false);
+    /// The left-to-right test of one character without the floating characters, classified once
+    /// per shaper; it leaves `lastRtlStatus` alone.
+    bool leftToRight(char16_t ch);
     int findeType(QChar ch);
-    /// The pending left-to-right run: its one-character replacement when the table has one.
-    QString bekesh(const QString& run) const;
-    /// The form of one character: 0 isolated, 1 final, 2 initial, 3 medial.
-    QChar bekesh(QChar ch, int form) const;
+    int joiningType(char16_t ch) {
+        const int8_t t = typeHirostic[ch];
+        return t >= 0 ? t : findeType(QChar(ch));
+    }
+    /// A parenthesis of a left-to-right run, mirrored unless a left-to-right character stands
+    /// before it or after it.
+    char16_t runParenthesis(const char16_t* s, int i, int n, bool smart);
+    /// The direction the left-to-right tests of a shaping left in `lastRtlStatus`, found from the
+    /// end of the text: the last character asked about that is not in `notSureChars`.
+    bool lastDirectionOf(const char16_t* s, int n);
 
     /// First index at or after `from` whose character does not float (text length when none);
     /// remembered for the text being shaped so that a run of floating characters is walked once.
-    uint floatingRunEnd(const QString& text, uint from, uint length);
+    uint floatingRunEnd(const char16_t* text, uint from, uint length);
     void rememberDirection(QChar ch, bool result, bool noRemember) const;
 
-    // The forms table: a value string per code unit that has one. Later assignments of a key
-    // replace earlier ones.
+    // The forms table: a value string per code unit that has one, and the four forms read from
+    // it (isolated, final, initial, medial). Later assignments of a key replace earlier ones.
     class FormsTable {
     public:
         FormsTable();
         void assign(char16_t key, QString value);
         const QString* find(char16_t key) const;
+        /// The form of a character: 0 isolated, 1 final, 2 initial, 3 medial; itself without an
+        /// entry.
+        char16_t form(char16_t key, int form) const {
+            const uint8_t s = slot_[key];
+            return s ? forms_[s - 1][form] : key;
+        }
+        /// A left-to-right run of this one character: its replacement when the entry is exactly
+        /// one character, else itself.
+        char16_t single(char16_t key) const {
+            const uint8_t s = slot_[key];
+            return s && values_[s - 1].size() == 1 ? forms_[s - 1][0] : key;
+        }
 
     private:
         std::vector<uint8_t> slot_;      // 0: no entry, else 1 + index into values_
         std::vector<QString> values_;
+        std::vector<std::array<char16_t, 4>> forms_;
     };
 
     FormsTable listChr;
     std::vector<int8_t> helperObject;    // left-to-right test per code unit, -1 until asked
     std::vector<int8_t> typeHirostic;    // joining type per code unit, -1 until asked
+    std::vector<char16_t> normalised_;   // the text being shaped, after farsiCorrection
 
-    const QString* floatingText_ = nullptr;
+    const char16_t* floatingText_ = nullptr;
     uint floatingFrom_ = 0;
     uint floatingEnd_ = 0;
 };

@@ -43,13 +43,13 @@ QString UnicodeStatic::convert(const QString& text, bool useCache, bool persianD
     firstSetUp();
     if (text.isEmpty()) return QStringLiteral("");
 
-    const ShapedTextCache::Key key{text, persianDigits ? kConvertedPersianDigits : kConverted};
+    const QString& settings = persianDigits ? kConvertedPersianDigits : kConverted;
     if (useCache) {
-        if (auto cached = textCache().find(key)) return *cached;
+        if (auto cached = textCache().find(text, settings)) return std::move(*cached);
     }
     QString s = uni->toUnicode(text, 0);
     if (persianDigits) s = uni->NumberChange(s);
-    if (useCache) textCache().insert(key, s);
+    if (useCache) textCache().insert({text, settings}, s);
     return s;
 }
 

@@ -54,6 +54,26 @@ TEST(ShapedTextCacheTest, AnEntryIsFoundOnlyByItsWholeTextAndSettings) {
     EXPECT_EQ(cache.count(), 1);
 }
 
+TEST(ShapedTextCacheTest, AStringAskedForAgainIsFoundByItselfButNeverForAnotherText) {
+    ShapedTextCache cache;
+    QString a = QString::fromLatin1("a text");
+    cache.insert({a, QStringLiteral("w=100")}, QStringLiteral("A"));
+    EXPECT_EQ(cache.find(a, QStringLiteral("w=100")), QStringLiteral("A"));
+    EXPECT_EQ(cache.find(QString::fromLatin1("a text"), QStringLiteral("w=100")), QStringLiteral("A"));
+    EXPECT_FALSE(cache.find(a, QStringLiteral("w=101")));
+    EXPECT_FALSE(cache.find(QString::fromRawData(a.constData(), 3), QStringLiteral("w=100")));  // its start only
+
+    // Changed in place, the same string holds another text.
+    a[0] = u'A';
+    EXPECT_FALSE(cache.find(a, QStringLiteral("w=100")));
+
+    // Characters the cache does not own may change under it: they are never found by address.
+    char16_t chars[] = u"raw";
+    cache.insert({QString::fromRawData(reinterpret_cast<const QChar*>(chars), 3), {}}, QStringLiteral("R"));
+    chars[0] = u's';
+    EXPECT_FALSE(cache.find(QString::fromRawData(reinterpret_cast<const QChar*>(chars), 3), {}));
+}
+
 TEST(ShapedTextCacheTest, TheLeastRecentlyUsedEntriesGoWhenTheCapacityIsReached) {
     ShapedTextCache cache(3 * kSmallEntry);
     for (const char* t : {"a", "b", "c"}) cache.insert({QString::fromLatin1(t), {}}, QString::fromLatin1(t));

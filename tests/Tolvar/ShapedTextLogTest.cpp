@@ -9,6 +9,7 @@
 #include "Tolvar/UnicodeStatic.h"
 #include "TextTestHelpers.h"
 #include "runtime/system/Paths.h"
+#include "support/StorageTestSupport.h"
 
 namespace {
 
@@ -67,11 +68,38 @@ TEST_F(ShapedTextLogTest, TheFileStaysWithinItsCapAndKeepsTheNewestEntries) {
     EXPECT_LE(log.fileSize(), cap);
     EXPECT_TRUE(log.read({QStringLiteral("text 1999"), QStringLiteral("convert")}).has_value());
     EXPECT_FALSE(log.read({QStringLiteral("text 0"), QStringLiteral("convert")}).has_value());
+    // Compaction replaced the file whole: nothing written aside is left in the folder.
+    EXPECT_EQ(QFileInfo(ShapedTextLog::pathFor(name_)).dir().entryList(QDir::Files | QDir::Hidden),
+              QStringList({QFileInfo(ShapedTextLog::pathFor(name_)).fileName()}));
 
     // What survived compaction reads back after a restart.
     ShapedTextLog reopened(name_, cap);
     EXPECT_EQ(reopened.count(), log.count());
     EXPECT_TRUE(reopened.read({QStringLiteral("text 1999"), QStringLiteral("convert")}).has_value());
+}
+
+TEST_F(ShapedTextLogTest, AnEntryTheDiskRefusesLeavesTheLogWholeForTheEntriesAfterIt) {
+    const Key kept{QStringLiteral("kept"), QString()}, refused{QStringLiteral("refused"), QString()},
+        next{QStringLiteral("next"), QString()};
+    const QString path = ShapedTextLog::pathFor(name_);
+    ShapedTextLog log(name_);
+    log.write(kept, QStringLiteral("yes"));
+    const QByteArray before = fileBytes(path);
+    {
+        // The disk fills up a few bytes into the next entry.
+        storagetest::FileSizeLimit full(rlim_t(before.size()) + 4);
+        log.write(refused, QString(200, QChar(0xFEB3)));
+    }
+    EXPECT_EQ(fileBytes(path), before) << "the part of the entry that was written is cut off again";
+    EXPECT_EQ(log.fileSize(), before.size());
+    EXPECT_EQ(log.read(refused), std::nullopt);
+
+    // Room again: the next entry follows the last whole one and is found after a restart.
+    log.write(next, QStringLiteral("ok"));
+    ShapedTextLog reopened(name_);
+    EXPECT_EQ(reopened.read(kept), QStringLiteral("yes"));
+    EXPECT_EQ(reopened.read(next), QStringLiteral("ok"));
+    EXPECT_EQ(reopened.read(refused), std::nullopt);
 }
 
 TEST_F(ShapedTextLogTest, ALogCutShortIsReadUpToItsLastWholeEntry) {

@@ -1,12 +1,14 @@
 #pragma once
 // Helpers shared by the storage tests: waiting for events that worker threads deliver to the main
-// thread, structural comparison of values, and dates.
+// thread, structural comparison of values, dates, and a disk that fills up.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QThread>
 #include <cmath>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 #include "runtime/core/Array.h"
 #include "runtime/core/FieldTable.h"
@@ -83,5 +85,19 @@ inline bool sameValue(const rt::Value& a, const rt::Value& b) {
 inline rt::Value makeDate(double ms) { return rt::Value(rt::Date::fromTime(ms)); }
 
 inline QByteArray hex(const QByteArray& b) { return b.toHex(' ').toUpper(); }
+
+/// Makes writes beyond `bytes` fail for the whole process while it lives, as a full disk would;
+/// even root is bound by it.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit l = old;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
 
 }  // namespace storagetest

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "runtime/core/Error.h"
 #include "runtime/storage/File.h"
@@ -18,6 +16,7 @@
 
 using rt::FileMode;
 using rt::FileStream;
+using storagetest::FileSizeLimit;
 using storagetest::waitUntil;
 
 namespace {
@@ -32,20 +31,6 @@ void put(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-
-// Makes writes beyond `bytes` fail for the whole process, as a full disk would; even root is
-// bound by it.
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit l = old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 // Records the events of a stream: their types, the progress seen and the thread they ran on.
 struct Recorder {
