@@ -1,13 +1,13 @@
-// The client program. Until the application shell exists it starts the runtime, reports the
-// device it runs as and shows an empty stage of the device's size; offscreen it ticks a timer
-// three times and exits.
+// The client program: starts the runtime on the chosen device and makes the main timeline, an
+// instance of the application's main class, which brings the whole system up. A start-up that
+// cannot go on (a missing or broken page table, an application descriptor without the entries
+// the device needs) ends with its message and exit code 3.
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
 
 #include "runtime/art/ArtLibrary.h"
-#include "runtime/display/Graphics.h"
-#include "runtime/display/Shape.h"
+#include "runtime/core/Error.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/Log.h"
@@ -15,6 +15,14 @@
 #include "runtime/system/Paths.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timer.h"
+
+namespace {
+// The size the main timeline is drawn at; the stage fits it to the device.
+constexpr int designWidth = 768;
+constexpr int designHeight = 1024;
+constexpr uint32_t pageBackground = 0xF3F5F7;
+constexpr int startFailed = 3;
+}  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
@@ -24,8 +32,10 @@ int main(int argc, char** argv) {
     cli.addHelpOption();
     cli.addOption({QStringLiteral("device"), QStringLiteral("iphone or ipad"), QStringLiteral("name"), QStringLiteral("iphone")});
     cli.addOption({QStringLiteral("storage"), QStringLiteral("Root of the device storage."), QStringLiteral("dir")});
-    cli.addOption({QStringLiteral("offscreen"), QStringLiteral("Run without a window.")});
-    cli.addOption({QStringLiteral("screenshot"), QStringLiteral("Write the stage as PNG when idle."), QStringLiteral("file")});
+    cli.addOption({QStringLiteral("offscreen"), QStringLiteral("Run without a window; quits after a few seconds.")});
+    cli.addOption({QStringLiteral("screenshot"), QStringLiteral("Write the stage as PNG, then go on."), QStringLiteral("file")});
+    cli.addOption({QStringLiteral("screenshot-delay"), QStringLiteral("When to write it, in ms (default 2000)."),
+                   QStringLiteral("ms"), QStringLiteral("2000")});
     cli.addOption({QStringLiteral("trace"), QStringLiteral("Switch the log on.")});
     cli.process(app);
 
@@ -42,35 +52,32 @@ int main(int argc, char** argv) {
 
     auto* application = rt::NativeApplication::nativeApplication();
     application->setExitHandler([](int code) { QCoreApplication::exit(code); });
-    std::printf("delmora runtime on %s (%dx%d at %g dpi), application %s\n", qPrintable(rt::Capabilities::os()),
-                rt::Capabilities::screenResolutionX(), rt::Capabilities::screenResolutionY(),
-                rt::Capabilities::screenDPI(), qPrintable(application->applicationID()));
 
     const bool offscreen = cli.isSet(QStringLiteral("offscreen"));
     auto stage = rt::make<rt::Stage>();
-    stage->setColor(0xF4F6F8);
-    auto band = rt::make<rt::Shape>();  // the title band the application's pages sit under
-    band->graphics()->beginFill(0x1F5F8B);
-    band->graphics()->drawRect(0, 0, stage->stageWidth(), 120);
-    band->graphics()->endFill();
-    stage->addChild(band.get());
+    stage->setDesignSize(designWidth, designHeight);
+    stage->setColor(pageBackground);
+    try {
+        if (!stage->createMainTimeline(QStringLiteral("DelmoraMain"))) {
+            std::fprintf(stderr, "delmora: the main class is missing from this build\n");
+            return startFailed;
+        }
+    } catch (const rt::Error& e) {
+        std::fprintf(stderr, "delmora: start-up stopped: %s\n", qPrintable(e.message()));
+        return startFailed;
+    }
     if (!offscreen) stage->showWindow();
 
-    // The screenshot is written once the first frames have been drawn, then the client goes on.
     if (cli.isSet(QStringLiteral("screenshot"))) {
         const QString file = cli.value(QStringLiteral("screenshot"));
         rt::setTimeout([stage, file] {
             if (stage->writePNG(file)) std::printf("screenshot written to %s\n", qPrintable(file));
-        }, 500);
+            std::fflush(stdout);
+        }, cli.value(QStringLiteral("screenshot-delay")).toInt());
     }
-
-    auto timer = rt::make<rt::Timer>(500, 3);
-    timer->addEventListener(rt::TimerEvent::TIMER, [&](rt::Event&) {
-        std::printf("tick %d at %d ms\n", timer->currentCount(), rt::getTimer());
-        std::fflush(stdout);
-    });
-    if (offscreen)
-        timer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, [&](rt::Event&) { application->exit(0); });
-    timer->start();
+    if (offscreen) {
+        const int runFor = std::max(3000, cli.value(QStringLiteral("screenshot-delay")).toInt() + 500);
+        rt::setTimeout([application] { application->exit(0); }, runFor);
+    }
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "runtime/display/Stage.h"
 
+#include "runtime/system/ClassRegistry.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -296,5 +298,17 @@ bool Stage::pointerOverButton() const {
 }
 
 RT_REGISTER_CLASS(Stage, "rt.display::Stage", "rt.display::DisplayObjectContainer")
+
+Ref<DisplayObject> Stage::createMainTimeline(const QString& className) {
+    const ClassInfo* info = ClassRegistry::find(className);
+    if (!info || !info->factory) return {};
+    Ref<Object> made = info->factory();
+    auto* timeline = dynamic_cast<DisplayObject*>(made.get());
+    if (!timeline) return {};
+    setMainTimeline(timeline);
+    addChild(timeline);
+    made->postConstruct();
+    return Ref<DisplayObject>(timeline);
+}
 
 }  // namespace rt

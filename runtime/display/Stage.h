@@ -77,6 +77,10 @@ public:
     /// unless set.
     DisplayObject* mainTimeline() const;
     void setMainTimeline(DisplayObject* object);
+    /// Starts the program's document class as the runtime does: the object is made by name, put on
+    /// this stage as the main timeline, and only then post-constructed, so that its start-up finds
+    /// the stage. Null for an unknown class; errors of the start-up reach the caller.
+    Ref<DisplayObject> createMainTimeline(const QString& className);
 
     // The stage has no transform or alpha of its own: those setters do nothing.
     void setX(double) override {}

@@ -1,0 +1,33 @@
+#include "PageManager.h"
+
+#include "PageContainer.h"
+#include "Tolvar/Obj.h"
+#include "runtime/art/Symbol.h"
+#include "runtime/system/ClassRegistry.h"
+
+bool PageManager::animateInternalPages = false;
+
+PageManager::PageManager() : PageManager(rt::Symbol::of<PageManager>()) {}
+
+PageManager::PageManager(const rt::Symbol* art) : AnimatedArea(art) {
+    pageContainer = Obj::findThisClass<PageContainer>(this, true);
+    if (pageContainer) pageContainer->stop();
+    addEventListener(rt::Event::ENTER_FRAME, this, &PageManager::anim);
+}
+
+void PageManager::setUp(const rt::Ref<AppEvent>& event) { toEvent = event; }
+
+void PageManager::anim() {
+    if (!pageContainer) return;
+    const bool selfAnimated = animateInternalPages && pageContainer->hadSelfAnim();
+    const bool change = toEvent->myType == AppEvent::home || toEvent->myID != myCurrentEvent->myID ||
+                        toEvent->myType == AppEvent::refresh || toEvent->reload;
+    if (!change) {
+        stepIn(*pageContainer, selfAnimated);
+        return;
+    }
+    if (!stepOut(*pageContainer, selfAnimated)) return;
+    swap<AppEvent>(toEvent, myCurrentEvent, [this](const rt::Ref<AppEvent>& e) { pageContainer->setUp(e); });
+}
+
+RT_REGISTER_CLASS(PageManager, "appManager.animatedPages.PageManager", "rt.display.MovieClip")

@@ -1,0 +1,29 @@
+#pragma once
+// The page area: on every frame tick it decides from its target and the page shown whether to
+// change, plays the old page out, swaps in the page of the target and plays it in. setUp only
+// sets the target.
+#include "AnimatedArea.h"
+
+class PageContainer;
+
+class PageManager : public AnimatedArea {
+    RT_OBJECT("appManager.animatedPages::PageManager")
+public:
+    PageManager();
+    explicit PageManager(const rt::Symbol* art);
+
+    /// The event of the page shown or being shown, and the target.
+    rt::Ref<AppEvent> myCurrentEvent = rt::make<AppEvent>();
+    rt::Ref<AppEvent> toEvent = rt::make<AppEvent>();
+    rt::Ref<PageContainer> pageContainer;
+
+    /// Pages that carry their own entrance and exit play them while the area holds in view.
+    static bool animateInternalPages;
+    static void activatePageAnimation() { animateInternalPages = true; }
+
+    void setUp(const rt::Ref<AppEvent>& event);
+    void anim();
+    /// Stops the frame steps (the area lives as long as its root; a program that replaces its
+    /// root stops the old one's areas).
+    void unLoad() { removeEventListener(rt::Event::ENTER_FRAME, this, &PageManager::anim); }
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The application root with its content: it reads the configuration and the page table through
+// the content registry, lets a page hold page changes until it agrees, records accepted changes
+// in the back-navigation history, keeps the content rectangle, runs the engine's version check
+// and checks the application descriptor at start.
+//
+// The eight flags, in order: language module, automatic language update, page animation,
+// automatic page music, skip animations, stage fitting, configuration file, version check.
+#include "App.h"
+#include "runtime/core/Function.h"
+#include "runtime/display/Rectangle.h"
+
+namespace rt {
+class MouseEvent;
+}
+class PageControllEvent;
+
+class AppWithContent : public App {
+    RT_OBJECT("appManager.mains::AppWithContent")
+public:
+    AppWithContent(const rt::Symbol* art, bool multiLanguage = false, bool autoLanguageUpdate = true,
+                   bool pageAnimation = false, bool autoPlayPageMusics = false, bool skipAnimations = false,
+                   bool stageFitting = false, bool configFile = false, bool versionCheck = true);
+    ~AppWithContent() override;
+    void postConstruct() override;
+
+    rt::Ref<rt::Function> preventorFunction;
+    rt::WeakRef<rt::DisplayObject> preventorPage;
+    rt::Ref<AppEvent> preventedEvent;
+    bool prventedPageWasLastPage = false;
+    bool activeVersionControll = false;
+
+    static rt::Rectangle _contentRect;
+    static AppWithContent* ME;
+    /// The design content size widened by the stage's extra room; a copy.
+    static rt::Rectangle contentRect();
+    /// A page holds page changes and is still on the stage.
+    static bool permitionRequiredToChangePage();
+
+    bool managePages(AppEvent& event) override;
+    virtual void letThePreventedAppEventRelease(PageControllEvent& event);
+    virtual void preventPageChanging(PageControllEvent& event);
+    virtual void activateStageManager(double width = 0, double height = 0, bool listenToRotation = true);
+    /// Called when the content files are read; an override may check first and must call this
+    /// one to go on.
+    virtual void startApp();
+    virtual void openDownloadLink();
+
+protected:
+    bool startsWithoutIntroAtConstruction() const override { return false; }
+
+private:
+    bool haveToGetPermition(const rt::Ref<AppEvent>& event);
+    void updateConfigRects();
+    void currentVersionIsOk();
+    void stopThisVersion();
+    void checkDescriptor();
+
+    bool multiLanguage_, autoLanguageUpdate_, pageAnimation_, skipAnimationsFlag_, stageFitting_, configFile_;
+};

@@ -1,0 +1,73 @@
+#include "DelmoraMain.h"
+
+#include "Constants.h"
+#include "Lang.h"
+#include "Tolvar/AnimData.h"
+#include "Tolvar/Obj.h"
+#include "Tolvar/Unicode.h"
+#include "Tolvar/stageManager/StageManager.h"
+#include "Tolvar/stageManager/StageManagerEvent.h"
+#include "appManager/animatedPages/PageManager.h"
+#include "appManager/event/AppEvent.h"
+#include "contents/Config.h"
+#include "contents/Contents.h"
+#include "runtime/art/Symbol.h"
+#include "runtime/display/Stage.h"
+#include "runtime/system/ClassRegistry.h"
+#include "sliderMenu/SliderManager.h"
+
+DelmoraMain::DelmoraMain()
+    : AppWithContent(rt::Symbol::of<DelmoraMain>(), false, true, false, false, false, false, true, true) {}
+
+void DelmoraMain::unLoad() {
+    StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZING, this, &DelmoraMain::stageResizing);
+    StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZED, this, &DelmoraMain::onStageResized);
+    AppWithContent::unLoad();
+}
+
+void DelmoraMain::postConstruct() {
+    // Hyphen, square brackets and the double quote are left as typed by the shaper.
+    Unicode::estesna = QStringLiteral("-[]\"");
+    Lang::load(QStringLiteral("Data/language.xml"));
+    AppWithContent::postConstruct();  // reads the content and runs startApp
+    pageContanierMC = Obj::findThisClass<PageManager>(this, true);
+    AnimData::alphaV = 0.05;
+    sliderMenuMC = Obj::get<rt::MovieClip>(QStringLiteral("slider_menu_mc"), this);
+    topMenuAreaMC = Obj::getAllChilds(QStringLiteral("topMenuArea_mc"), this)[0];
+    StageManager::setUp(stage(), Contents::config->debugStageWidth, Contents::config->debugStageHeight, true);
+    StageManager::eventDispatcher->addEventListener(StageManagerEvent::STAGE_RESIZING, this, &DelmoraMain::stageResizing);
+    StageManager::eventDispatcher->addEventListener(StageManagerEvent::STAGE_RESIZED, this, &DelmoraMain::onStageResized);
+    StageManager::add(QStringLiteral("top_menu_content_css"), -1, -1);
+    StageManager::add(QStringLiteral("page_manager_css"), -1, -1);
+    StageManager::add(QStringLiteral("delmora_logo_css"), 1, -1);
+    StageManager::add(sliderMenuMC ? sliderMenuMC->name() : QStringLiteral("slider_menu_mc"), 1, -1);
+    StageManager::add(QStringLiteral("topMenuArea_mc"), 0, -1);
+    StageManager::add(QStringLiteral("app_version2_css"), -1, 1);
+    StageManager::add(QStringLiteral("app_version_css"), -1, 1);
+    StageManager::add(QStringLiteral("left_top_css"), -1, -1);
+    StageManager::add(QStringLiteral("just_top_css"), 0, -1);
+    StageManager::add(QStringLiteral("."), 0, 1);
+    stageResized(nullptr);
+}
+
+void DelmoraMain::createStageSizes() {
+    Constants::stageSize = StageManager::stageRect();
+    Constants::stageRealSize = StageManager::stageVisibleArea();
+    const double barHeight = topMenuAreaMC ? topMenuAreaMC->height() : 0;
+    Constants::setPagesSize(rt::Rectangle(0, 0, Constants::stageSize.width, Constants::stageSize.height - barHeight));
+    Constants::setStageDeltaRect(StageManager::stageDelta());
+    if (pageContanierMC) pageContanierMC->setY(barHeight);
+}
+
+void DelmoraMain::stageResizing(StageManagerEvent&) {
+    SliderManager::hide(true);
+    dispatchEvent(AppEvent::refreshEvent());
+}
+
+void DelmoraMain::stageResized(StageManagerEvent* event) {
+    createStageSizes();
+    if (sliderMenuMC) SliderManager::setMenu(sliderMenuMC.get(), Constants::sliderWidth, SliderManager::RIGHT_MENU, true, false);
+    if (!event) SliderManager::lock(true);
+}
+
+RT_REGISTER_CLASS(DelmoraMain, "DelmoraMain", "appManager.mains.AppWithContent")

@@ -1,0 +1,30 @@
+#pragma once
+// The application's main class: the main timeline of the shipped art. It fixes the order in
+// which the system comes up (shaper exceptions, language table, content files, stage fitting)
+// and anchors the named parts of the main art to the screen's edges, keeping the side menu
+// registered, closed and locked while the home state shows.
+#include "appManager/mains/AppWithContent.h"
+
+class PageManager;
+class StageManagerEvent;
+
+class DelmoraMain : public AppWithContent {
+    RT_OBJECT("DelmoraMain")
+public:
+    DelmoraMain();
+    void postConstruct() override;
+    /// Also stops following the stage's size.
+    void unLoad() override;
+
+    rt::Ref<rt::MovieClip> sliderMenuMC;
+    rt::Ref<rt::DisplayObjectContainer> topMenuAreaMC;
+    rt::Ref<PageManager> pageContanierMC;
+
+    void createStageSizes();
+    void stageResizing(StageManagerEvent& event);
+    /// After a resize (and once from construction, with no event, which also locks the side menu).
+    void stageResized(StageManagerEvent* event);
+
+private:
+    void onStageResized(StageManagerEvent& event) { stageResized(&event); }
+};

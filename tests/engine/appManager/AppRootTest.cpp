@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include "RootTestPages.h"
+#include "appManager/animatedPages/Intro.h"
+#include "appManager/animatedPages/MainAnim.h"
+#include "appManager/animatedPages/MenuContainer.h"
+#include "appManager/animatedPages/PageContainer.h"
+#include "appManager/displayContentElemets/TitleText.h"
+#include "appManager/event/PageControllEvent.h"
+#include "appManager/event/TitleEvent.h"
+#include "contents/displayElements/ContentNameDispatcher.h"
+#include "runtime/system/ClassRegistry.h"
+#include "runtime/system/KeyboardEvent.h"
+#include "Tolvar/Obj.h"
+#include "support/RootTestSupport.h"
+
+namespace {
+
+using roottest::PageLog;
+using roottest::tick;
+
+// The intro of the main art is 36 frames; the main animation and the areas take at most 12 more.
+constexpr int introTicks = 40;
+constexpr int settleTicks = 30;
+
+struct AppRootTest : roottest::RootTest {
+    void SetUp() override {
+        RootTest::SetUp();
+        roottest::loadPageArt();
+        PageLog::clear();
+        writeData(roottest::pageTable({
+            R"(<page id="a"><type>tests.Page</type><title>الف</title><menutype>tests.Menu</menutype></page>)",
+            R"(<page id="b"><type>tests.Page</type><title>ب</title><menutype>tests.Menu</menutype></page>)",
+            R"(<page id="c"><type>tests.Page</type><title></title></page>)",
+            R"(<page id="lab"><type>tests.LabelledPage</type></page>)",
+            R"(<page id="ghost"><type>no.such.Page</type></page>)",
+        }));
+    }
+    // The engine's root on the real art, as the application's main class makes it but with the
+    // version check off.
+    rt::Ref<AppWithContent> start(bool skipAnimations = false) {
+        auto root = startRoot<AppWithContent>(roottest::mainArt(), false, true, false, false, skipAnimations, false,
+                                               true, false);
+        tick(introTicks);
+        return root;
+    }
+    rt::MovieClip* shownPage() const { return App::ME->pageManagerObject->pageContainer->currentPage.get(); }
+    QString shownTitle() const {
+        return App::ME->titleManager->myTitle->text();
+    }
+    QStringList historyIds() const {
+        QStringList out;
+        if (History::history)
+            for (const auto& l : *History::history) out << l->id;
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(AppRootTest, StartsWithTheIntroThenTheEmptyHomeState) {
+    auto root = start();
+    EXPECT_FALSE(root->introMC->parent()) << "the intro leaves when it has played";
+    ASSERT_TRUE(App::currentAppEvent);
+    EXPECT_EQ(App::currentAppEvent->myType, AppEvent::home);
+    EXPECT_TRUE(App::isInHome());
+    EXPECT_EQ(root->mainAnim->currentFrame(), int(root->mainAnim->frame_home));
+    EXPECT_FALSE(shownPage());
+    EXPECT_EQ(root->pageManagerObject->currentFrame(), 1) << "the page area stays out at home";
+}
+
+TEST_F(AppRootTest, APageChangeIsAnimatedInAndRecorded) {
+    auto root = start();
+    go(QStringLiteral("a"));
+    EXPECT_FALSE(App::isInHome());
+    EXPECT_EQ(historyIds(), QStringList({"home", "a"}));
+    tick(settleTicks);
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(shownPage()->className(), QStringLiteral("tests::Page"));
+    EXPECT_EQ(static_cast<roottest::Page*>(shownPage())->record->id, QStringLiteral("a"));
+    EXPECT_EQ(root->pageManagerObject->currentFrame(), root->pageManagerObject->totalFrames());
+    EXPECT_EQ(root->mainAnim->currentFrame(), int(root->mainAnim->frame_internal));
+    EXPECT_EQ(PageLog::ready, 1) << "one PAGE_ANIMATION_READY per page";
+}
+
+TEST_F(AppRootTest, TheSamePageIsRefusedUnlessReloadedAndABackStepIsNotRecorded) {
+    start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    EXPECT_EQ(PageLog::built, 1);
+    EXPECT_EQ(historyIds(), QStringList({"home", "a"}));
+    go(QStringLiteral("a"), true);
+    tick(settleTicks);
+    EXPECT_EQ(PageLog::built, 2) << "a reload builds a new instance";
+    EXPECT_EQ(historyIds(), QStringList({"home", "a", "a"}));
+    App::ME->dispatchEvent(History::lastPage());
+    EXPECT_EQ(historyIds(), QStringList({"home", "a"}));
+}
+
+TEST_F(AppRootTest, RefreshesAreRefusedAtHomeAndBothAcceptedOnAPage) {
+    start();
+    App::refresh();
+    EXPECT_EQ(App::currentAppEvent->myType, AppEvent::home);
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    App::refresh();
+    tick(settleTicks);
+    App::refresh();
+    tick(settleTicks);
+    EXPECT_EQ(PageLog::built, 3);
+    EXPECT_EQ(historyIds(), QStringList({"home", "a"})) << "refreshes are never recorded";
+    go(QStringLiteral("a"));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("a")) << "after a refresh the page shown is accepted again";
+}
+
+TEST_F(AppRootTest, TheBackKeyIsConsumedOnlyWithAnEarlierPage) {
+    start();
+    EXPECT_TRUE(roottest::key(rt::Keyboard::BACK)) << "left to the platform on the first page";
+    go(QStringLiteral("a"));
+    go(QStringLiteral("b"));
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("a"));
+    EXPECT_FALSE(roottest::key(rt::Keyboard::PAGE_UP));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("home"));
+    EXPECT_TRUE(App::isInHome());
+    EXPECT_TRUE(roottest::key(rt::Keyboard::BACK));
+}
+
+TEST_F(AppRootTest, AHoldingPageGetsEveryAttemptAndAHeldBackStepIsRepeatedOnRelease) {
+    start();
+    go(QStringLiteral("a"));
+    go(QStringLiteral("b"));
+    tick(settleTicks);
+    int asked = 0;
+    rt::Ref<AppEvent> heard;
+    auto approve = rt::Function::of(
+        [&](const rt::Args& args) {
+            ++asked;
+            heard = args.empty() ? nullptr : args[0].ref<AppEvent>();
+            return rt::Value();
+        },
+        1);
+    shownPage()->dispatchEvent(rt::make<PageControllEvent>(PageControllEvent::PREVENT_PAGE_CHANGING, approve, shownPage()));
+    EXPECT_TRUE(AppWithContent::permitionRequiredToChangePage());
+
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->myID, QStringLiteral("a"));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("b")) << "held";
+    EXPECT_EQ(historyIds(), QStringList({"home", "a", "b"})) << "the back step waits undone";
+
+    shownPage()->dispatchEvent(rt::make<PageControllEvent>(PageControllEvent::LET_PAGE_CHANGE));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("a"));
+    EXPECT_EQ(historyIds(), QStringList({"home", "a"}));
+}
+
+TEST_F(AppRootTest, APageThatLeftTheStageNoLongerHolds) {
+    start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    shownPage()->dispatchEvent(rt::make<PageControllEvent>(
+        PageControllEvent::PREVENT_PAGE_CHANGING, rt::Function::of([](const rt::Args&) { return rt::Value(); }), shownPage()));
+    shownPage()->parent()->removeChild(shownPage());
+    go(QStringLiteral("b"));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("b"));
+    EXPECT_FALSE(static_cast<AppWithContent*>(App::ME)->preventorFunction);
+}
+
+TEST_F(AppRootTest, TheMenuIsSharedByPagesOfOneMenuTypeAndEveryPageHearsOfIt) {
+    start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    auto* menu = App::ME->menuManagerObject->menuContainer->currentMenu.get();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(App::currentMenu(), menu);
+    go(QStringLiteral("b"));
+    tick(settleTicks);
+    EXPECT_EQ(App::ME->menuManagerObject->menuContainer->currentMenu.get(), menu) << "the same menu clip stays";
+    EXPECT_EQ(PageLog::menus, QStringList({"a <- tests::Menu", "b <- tests::Menu"}));
+    go(QStringLiteral("c"));
+    tick();  // the main animation is already inside: the areas hear of c on this tick
+    EXPECT_EQ(App::currentMenu(), nullptr) << "the old menu is reported deleted at once";
+    tick(settleTicks);
+    EXPECT_FALSE(App::ME->menuManagerObject->menuContainer->currentMenu);
+    EXPECT_EQ(PageLog::menus.size(), 2) << "c is told of no menu";
+}
+
+TEST_F(AppRootTest, AMenuChangeTakenBackBeforeTheSwapReportsTheMenuAgain) {
+    start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    go(QStringLiteral("c"));  // the menu starts to leave
+    tick(2);
+    go(QStringLiteral("b"));  // the same menu type again
+    tick(settleTicks);
+    ASSERT_TRUE(App::ME->menuManagerObject->menuContainer->currentMenu);
+    EXPECT_EQ(App::currentMenu(), App::ME->menuManagerObject->menuContainer->currentMenu.get());
+    EXPECT_EQ(PageLog::menus.last(), QStringLiteral("b <- tests::Menu"));
+}
+
+TEST_F(AppRootTest, TitlesSwapWithThePageAndOnRequest) {
+    start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    const QString titleA = shownTitle();
+    EXPECT_FALSE(titleA.isEmpty());
+    shownPage()->dispatchEvent(rt::make<TitleEvent>(QStringLiteral("دیگر")));
+    tick(settleTicks);
+    EXPECT_NE(shownTitle(), titleA);
+    go(QStringLiteral("b"));
+    tick(2);
+    go(QStringLiteral("a"));  // a second change before the swap
+    go(QStringLiteral("c"));
+    tick(settleTicks);
+    EXPECT_EQ(App::ME->titleManager->myTitle->text(), QString()) << "the last page's empty title, not an older one";
+}
+
+TEST_F(AppRootTest, WithSkippedAnimationsEveryAreaJumps) {
+    writeConfig(QStringLiteral("<config><skipAnimations>true</skipAnimations></config>"));
+    auto root = startRoot<AppWithContent>(roottest::mainArt(), false, true, false, false, false, false, true, false);
+    tick(3);
+    EXPECT_EQ(App::currentAppEvent->myType, AppEvent::home) << "the intro was skipped";
+    go(QStringLiteral("a"));
+    tick(3);
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(root->pageManagerObject->currentFrame(), root->pageManagerObject->totalFrames());
+    EXPECT_EQ(PageLog::ready, 1);
+}
+
+TEST_F(AppRootTest, APageWithItsOwnAnimationPlaysItWhileTheAreaHolds) {
+    PageManager::activatePageAnimation();
+    auto root = start();
+    go(QStringLiteral("lab"));
+    tick(settleTicks);
+    auto* container = root->pageManagerObject->pageContainer.get();
+    EXPECT_TRUE(container->hadSelfAnim());
+    EXPECT_EQ(container->middleFrame, 4u);
+    EXPECT_EQ(shownPage()->currentFrame(), 4);
+    go(QStringLiteral("a"));
+    tick(3);
+    EXPECT_EQ(shownPage()->currentFrame(), 7) << "the exit runs forward from the label";
+}
+
+TEST_F(AppRootTest, APageTypeNamingNoClassLeavesTheAreaEmpty) {
+    start();
+    go(QStringLiteral("ghost"));
+    tick(settleTicks);
+    EXPECT_FALSE(shownPage());
+    EXPECT_EQ(PageLog::ready, 0);
+}
+
+TEST_F(AppRootTest, NameDispatchedLinksOpenTheirPageAndTheBackButtonStepsBack) {
+    start();
+    auto link = rt::ClassRegistry::create(QStringLiteral("ContentNameDispatcher_1")).cast<ContentNameDispatcher>();
+    ASSERT_TRUE(link);
+    link->setName(QStringLiteral("a"));
+    link->setX(264);
+    link->setY(600);
+    App::ME->addChild(link.get());
+    roottest::tap(link.get());
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("a"));
+    EXPECT_EQ(History::history->back()->level, 1);
+    tick(settleTicks);
+
+    auto* back = Obj::getAllChilds(QStringLiteral("backButtonDispatcher"), App::ME)[0].get();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->visible()) << "the back arrow is in";
+    roottest::tap(back);
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("home"));
+
+    link->setName(QStringLiteral("instance12"));
+    roottest::tap(link.get());
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("home")) << "automatic names open nothing";
+}
+
+// With DELMORA_SCREENSHOTS set to a folder, the test page with its title and menu is left there
+// for each device, to look at.
+TEST_F(AppRootTest, APageWithTitleAndMenuShowsOnBothDevices) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        if (App::ME) App::ME->unLoad();
+        resetEngine();
+        PageLog::clear();
+        useProfile(profile);
+        start();
+        go(QStringLiteral("a"));
+        tick(settleTicks);
+        ASSERT_TRUE(shownPage());
+        EXPECT_FALSE(App::ME->titleManager->myTitle->text().isEmpty());
+        EXPECT_EQ(App::ME->titleManager->currentFrame(), App::ME->titleManager->totalFrames());
+        const QString folder = qEnvironmentVariable("DELMORA_SCREENSHOTS");
+        const QImage picture = screenshot(folder.isEmpty() ? QString() : folder + QStringLiteral("/page-") + profile.name + QStringLiteral(".png"));
+        EXPECT_EQ(picture.width(), profile.screenWidth);
+    }
+}

@@ -1,0 +1,141 @@
+#pragma once
+// Driving the application root in tests: a stage on a chosen device profile, the root built from
+// the real art of the main timeline as the runtime starts it, frame ticks on the virtual clock,
+// taps and drags on display objects, device keys, screenshots, and a page table of the test's own.
+//
+//   struct MyTest : roottest::RootTest {};
+//   TEST_F(MyTest, Something) {
+//       writeData(roottest::pageTable({R"(<page id="a"><type>tests.Page</type></page>)"}));
+//       auto root = startRoot<AppWithContent>(mainArt(), false, true, false, false, false, false, true, false);
+//       tick(40);                          // the intro plays
+//       tap(someButton);
+//   }
+#include <gtest/gtest.h>
+
+#include "Tolvar/stageManager/StageManager.h"
+#include "appManager/animatedPages/MenuManager.h"
+#include "appManager/animatedPages/PageManager.h"
+#include "appManager/animatedPages/TitleManager.h"
+#include "appManager/event/AppEventContent.h"
+#include "appManager/mains/AppWithContent.h"
+#include "appManager/pageManager/History.h"
+#include "contents/Contents.h"
+#include "runtime/art/ArtLibrary.h"
+#include "runtime/art/Symbol.h"
+#include "runtime/display/Stage.h"
+#include "runtime/system/DeviceProfile.h"
+#include "runtime/system/NativeApplication.h"
+#include "runtime/system/Paths.h"
+#include "runtime/time/Clock.h"
+#include "sliderMenu/SliderManager.h"
+#include "support/ContentTestSupport.h"
+#include "support/Pictures.h"
+#include "support/QStringPrinter.h"
+
+namespace roottest {
+
+/// Runs exactly `n` frame ticks.
+inline void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+        const quint64 start = rt::Clock::frameCount();
+        while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
+    }
+}
+
+/// The centre of an object's area, in stage coordinates.
+inline rt::Point centreOf(const rt::DisplayObject* object) {
+    const rt::Rectangle r = object->getBounds(object->stage());
+    return rt::Point(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+/// A press and release on the centre of the object.
+inline void tap(const rt::DisplayObject* object) {
+    const rt::Point p = centreOf(object);
+    object->stage()->sendMouseDown(p.x, p.y);
+    object->stage()->sendMouseUp(p.x, p.y);
+}
+
+/// A press at `from`, `steps` moves, one per frame tick, and the release at `to`.
+inline void drag(rt::Stage* stage, rt::Point from, rt::Point to, int steps = 8) {
+    stage->sendMouseDown(from.x, from.y);
+    for (int i = 1; i <= steps; ++i) {
+        stage->sendMouseMove(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        tick();
+    }
+    stage->sendMouseUp(to.x, to.y);
+}
+
+/// A device key; false when the application took it (prevented its default action).
+inline bool key(unsigned keyCode) { return rt::NativeApplication::nativeApplication()->pressKey(keyCode); }
+
+/// The art of the main timeline.
+inline const rt::Symbol* mainArt() { return rt::Symbol::forClass(QStringLiteral("DelmoraMain")); }
+
+/// Each test: the shipped art, the test's own page table and configuration (ContentTest), the
+/// engine's state as before any root, and the stage of a device profile.
+struct RootTest : ContentTest {
+    void SetUp() override {
+        ContentTest::SetUp();
+        ASSERT_TRUE(rt::ArtLibrary::errors().isEmpty()) << rt::ArtLibrary::errors().join(u'\n').toStdString();
+        resetEngine();
+        useProfile(rt::DeviceProfile::iphone());
+    }
+    void TearDown() override {
+        if (App::ME) App::ME->unLoad();
+        root_ = nullptr;
+        stage = nullptr;
+        resetEngine();
+        ContentTest::TearDown();
+        rt::DeviceProfile::setCurrent(rt::DeviceProfile::iphone());
+    }
+
+    /// A fresh stage of that device at the design size of the main timeline.
+    void useProfile(const rt::DeviceProfile& profile) {
+        rt::DeviceProfile::setCurrent(profile);
+        stage = rt::make<rt::Stage>();
+        stage->setDesignSize(768, 1024);
+        stage->setColor(0xF3F5F7);
+    }
+
+    /// Starts a root as the runtime starts the main timeline: made, put on the stage, then
+    /// post-constructed.
+    template <class R, class... A>
+    rt::Ref<R> startRoot(A&&... args) {
+        rt::Ref<R> root = rt::Ref<R>::adopt(new R(std::forward<A>(args)...));
+        stage->setMainTimeline(root.get());
+        stage->addChild(root.get());
+        root_ = root;
+        root->postConstruct();
+        return root;
+    }
+
+    /// Navigates from the root as a link would.
+    void go(const QString& id, bool reload = false) {
+        auto link = rt::make<LinkData>();
+        link->id = id;
+        App::ME->dispatchEvent(rt::make<AppEventContent>(link, false, reload));
+    }
+
+    /// The stage as a picture, written to the file when one is given.
+    QImage screenshot(const QString& path = QString()) {
+        if (!path.isEmpty()) stage->writePNG(path);
+        return stage->renderImage();
+    }
+
+    static void resetEngine() {
+        App::resetState();
+        resetContent();
+        TitleManager::currentEvent = rt::make<AppEvent>();
+        PageManager::animateInternalPages = false;
+        MenuManager::animateInternalPages = false;
+        AppWithContent::_contentRect = rt::Rectangle();
+        SliderManager::reset();
+    }
+
+    rt::Ref<rt::Stage> stage;
+
+private:
+    rt::Ref<rt::DisplayObject> root_;
+};
+
+}  // namespace roottest
