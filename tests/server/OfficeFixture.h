@@ -32,20 +32,9 @@ inline QStringList column(const V& list, const char* field) {
     return out;
 }
 
-/// A server of its own per suite, and the calls every office test makes.
-class OfficeFixture : public ::testing::Test {
+/// The calls every office test makes, on a server of the suite's own.
+class OfficeFixture : public ServedSuite {
 protected:
-    static void SetUpTestSuite() { server = new OfficeServerProcess(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(server->running());
-        ws = connectedService(*server);
-        ASSERT_TRUE(ws->ready());
-    }
-
     struct Session {
         QString ticket;
         QString position;
@@ -112,9 +101,6 @@ protected:
         f->set(QStringLiteral("Extension"), V(ext));
         return V(f);
     }
-
-    static inline OfficeServerProcess* server = nullptr;
-    rt::Ref<rt::WebService> ws;
 };
 
 }  // namespace servertest

@@ -19,6 +19,9 @@ using namespace servertest;
 namespace {
 
 class OfficeOperations : public OfficeFixture {};
+// On a server of its own: it needs letters that only one of two positions holds, and the other
+// tests of the suite keep sending letters to both.
+class FastSignatures : public OfficeFixture {};
 
 }  // namespace
 
@@ -253,7 +256,7 @@ TEST_F(OfficeOperations, ArchivingFilesTheLetterAndMayTakeItOutOfTheBox) {
     EXPECT_FALSE(column(whole(reza, "GetArchiveInboxByFolder", {V(nullptr)}).first, "LetterCode").contains(kept));
 }
 
-TEST_F(OfficeOperations, AFastSignatureShowsWhichSignatureTheLetterCarries) {
+TEST_F(FastSignatures, ShowWhichSignatureTheLetterCarries) {
     const Session reza = as(QStringLiteral("reza"));
     const V fast = ok(reza, "GetEmployeePositionFastSignature");
     ASSERT_GT(items(fast)->length(), 0);
@@ -267,7 +270,12 @@ TEST_F(OfficeOperations, AFastSignatureShowsWhichSignatureTheLetterCarries) {
     const auto [inbox, count] = whole(reza, "GetInboxByFolder", {V(nullptr)});
     ASSERT_GE(count, 2);
     const QString signedCode = items(inbox)->at(0)[QStringLiteral("LetterCode")].toString();
-    const QString otherCode = items(inbox)->at(1)[QStringLiteral("LetterCode")].toString();
+    // The other letter is one that ali does not hold.
+    const Session ali = as(QStringLiteral("ali"));
+    QString otherCode;
+    for (const QString& code : column(inbox, "LetterCode"))
+        if (code != signedCode && op(ali, "GetInboxModel", {V(code)}).fault) otherCode = code;
+    ASSERT_FALSE(otherCode.isEmpty());
     const V unsignedRow = ok(reza, "GetInboxModel", {V(otherCode)});
     EXPECT_TRUE(unsignedRow[QStringLiteral("EmployeePositionSignatureId")].isNull());
     EXPECT_TRUE(unsignedRow[QStringLiteral("EmployeePositionSignatureName")].isNull());
@@ -281,12 +289,15 @@ TEST_F(OfficeOperations, AFastSignatureShowsWhichSignatureTheLetterCarries) {
     const V after = whole(reza, "GetInboxByFolder", {V(nullptr)}).first;
     for (const V& r : items(after)->items()) {
         const QString code = r[QStringLiteral("LetterCode")].toString();
-        if (code == signedCode) EXPECT_EQ(r[QStringLiteral("EmployeePositionSignatureId")].toString(), signature) << show(r).toStdString();
-        if (code == otherCode) EXPECT_TRUE(r[QStringLiteral("EmployeePositionSignatureId")].isNull());
+        if (code == signedCode) {
+            EXPECT_EQ(r[QStringLiteral("EmployeePositionSignatureId")].toString(), signature) << show(r).toStdString();
+        }
+        if (code == otherCode) {
+            EXPECT_TRUE(r[QStringLiteral("EmployeePositionSignatureId")].isNull());
+        }
     }
 
     // Another position's command, or a letter the position does not hold, is not found and signs nothing.
-    const Session ali = as(QStringLiteral("ali"));
     const V aliFast = items(ok(ali, "GetEmployeePositionFastSignature"))->at(0)[QStringLiteral("EmployeePositionFastSignatureId")];
     Outcome foreignCommand = op(reza, "EmployeePositionFastSignatures", {aliFast, codes({otherCode})});
     ASSERT_TRUE(foreignCommand.fault);

@@ -147,7 +147,7 @@ TEST_F(OfficeRules, FastReferralsGoWhereTheirTitlesSay) {
         else placeOf.insert(c[QStringLiteral("ContactName")].toString(), c[QStringLiteral("ContactName")].toString().section(QStringLiteral(" - "), 1) + QLatin1Char(' ') + department);
     }
     int checked = 0;
-    for (const QString user : {QStringLiteral("ali"), QStringLiteral("maryam"), QStringLiteral("sara"), QStringLiteral("reza")}) {
+    for (const QString& user : {QStringLiteral("ali"), QStringLiteral("maryam"), QStringLiteral("sara"), QStringLiteral("reza")}) {
         const Session s = as(user);
         const QString name = [&] {
             for (const V& p : each(call(*ws, QStringLiteral("GetUserEmployeePosition"), {V(s.ticket), V(user)}).result))

@@ -25,18 +25,8 @@ inline std::string str(const QString& s) { return s.toStdString(); }
 
 namespace {
 
-class OfficeServer : public ::testing::Test {
+class OfficeServer : public ServedSuite {
 protected:
-    static void SetUpTestSuite() { server = new OfficeServerProcess(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(server->running());
-        ws = connectedService(*server);
-        ASSERT_TRUE(ws->ready());
-    }
     QString ticket(const QString& user = {}) {
         const QString t = signIn(*ws, user.isEmpty() ? server->user : user, server->password);
         EXPECT_FALSE(t.isEmpty());
@@ -46,12 +36,7 @@ protected:
         Outcome o = call(ws, QStringLiteral("GetUserEmployeePosition"), {rt::Value(t), rt::Value(user)});
         return o.result.as<rt::Array>()->at(0)[QStringLiteral("EmployeePositionId")].toString();
     }
-
-    static OfficeServerProcess* server;
-    rt::Ref<rt::WebService> ws;
 };
-
-OfficeServerProcess* OfficeServer::server = nullptr;
 
 }  // namespace
 

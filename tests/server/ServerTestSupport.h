@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,5 +72,23 @@ QByteArray envelope(const QByteArray& content);
 
 /// Runs the Qt event loop until `done` or `timeoutMs` of real time.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+/// A server of its own per suite, and a web service connected to it for each test.
+class ServedSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new OfficeServerProcess(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server->running());
+        ws = connectedService(*server);
+        ASSERT_TRUE(ws->ready());
+    }
+
+    static inline OfficeServerProcess* server = nullptr;
+    rt::Ref<rt::WebService> ws;
+};
 
 }  // namespace servertest
