@@ -42,6 +42,17 @@ inline void tick(int n = 1) {
     }
 }
 
+/// Runs frame ticks until `done` answers true, at most `limit`; answers how many ran, or -1 when
+/// `done` never held.
+template <class F>
+int tickUntil(F done, int limit = 100) {
+    for (int n = 0; n <= limit; ++n) {
+        if (done()) return n;
+        if (n < limit) tick();
+    }
+    return -1;
+}
+
 /// The centre of an object's area, in stage coordinates.
 inline rt::Point centreOf(const rt::DisplayObject* object) {
     const rt::Rectangle r = object->getBounds(object->stage());

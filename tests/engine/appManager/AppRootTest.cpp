@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RootTestPages.h"
+#include "AppRootFixture.h"
 #include "appManager/animatedPages/Intro.h"
 #include "appManager/animatedPages/MainAnim.h"
 #include "appManager/animatedPages/MenuContainer.h"
@@ -16,45 +16,10 @@
 
 namespace {
 
+using roottest::AppRootTest;
 using roottest::PageLog;
+using roottest::settleTicks;
 using roottest::tick;
-
-// The intro of the main art is 36 frames; the main animation and the areas take at most 12 more.
-constexpr int introTicks = 40;
-constexpr int settleTicks = 30;
-
-struct AppRootTest : roottest::RootTest {
-    void SetUp() override {
-        RootTest::SetUp();
-        roottest::loadPageArt();
-        PageLog::clear();
-        writeData(roottest::pageTable({
-            R"(<page id="a"><type>tests.Page</type><title>الف</title><menutype>tests.Menu</menutype></page>)",
-            R"(<page id="b"><type>tests.Page</type><title>ب</title><menutype>tests.Menu</menutype></page>)",
-            R"(<page id="c"><type>tests.Page</type><title></title></page>)",
-            R"(<page id="lab"><type>tests.LabelledPage</type></page>)",
-            R"(<page id="ghost"><type>no.such.Page</type></page>)",
-        }));
-    }
-    // The engine's root on the real art, as the application's main class makes it but with the
-    // version check off.
-    rt::Ref<AppWithContent> start(bool skipAnimations = false) {
-        auto root = startRoot<AppWithContent>(roottest::mainArt(), false, true, false, false, skipAnimations, false,
-                                               true, false);
-        tick(introTicks);
-        return root;
-    }
-    rt::MovieClip* shownPage() const { return App::ME->pageManagerObject->pageContainer->currentPage.get(); }
-    QString shownTitle() const {
-        return App::ME->titleManager->myTitle->text();
-    }
-    QStringList historyIds() const {
-        QStringList out;
-        if (History::history)
-            for (const auto& l : *History::history) out << l->id;
-        return out;
-    }
-};
 
 }  // namespace
 
