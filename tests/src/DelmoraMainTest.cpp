@@ -141,6 +141,17 @@ TEST_F(DelmoraMainTest, EscapeStepsBackHomeAndClosesTheSideMenuOnTheWay) {
     EXPECT_TRUE(roottest::key(kEscape)) << "at home the key is left to the platform";
 }
 
+TEST_F(DelmoraMainTest, TheSideMenuIsDraggedOpenFromTheRightEdgeOnAPageButNotAtHome) {
+    openLetter();
+    const rt::Point edge(760, 600), pulled(360, 600);
+    roottest::drag(stage.get(), edge, pulled);
+    EXPECT_TRUE(SliderManager::isOpen()) << "pulled out more than half its width";
+    EXPECT_FALSE(roottest::key(kEscape));
+    roottest::tick(40);
+    roottest::drag(stage.get(), edge, pulled);
+    EXPECT_FALSE(SliderManager::isOpen()) << "locked at home";
+}
+
 TEST_F(DelmoraMainTest, ABrokenPageTableStopsStartUpWithAMessage) {
     writeData(QStringLiteral("<pages>"));
     try {

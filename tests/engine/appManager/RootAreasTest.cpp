@@ -9,6 +9,7 @@
 #include "appManager/animatedPages/MainAnim.h"
 #include "appManager/animatedPages/MenuContainer.h"
 #include "contents/Config.h"
+#include "runtime/system/KeyboardEvent.h"
 
 namespace {
 
@@ -148,6 +149,24 @@ TEST_F(RootAreasTest, APageAskedForAgainBeforeTheTitleSwapShowsItsOwnTitle) {
     EXPECT_FALSE(shownTitle().isEmpty());
     EXPECT_NE(shownTitle(), titleA) << "not the previous page's title";
     EXPECT_EQ(App::ME->titleManager->currentFrame(), App::ME->titleManager->totalFrames());
+}
+
+TEST_F(RootAreasTest, TheMainAnimationSentHomeOnItsWayInsideTurnsBackAndReportsOnce) {
+    auto root = start();
+    int arrivals = 0;
+    root->mainAnim->addEventListener(AppEvent::MAIN_ANIM_IS_READY, [&arrivals](rt::Event&) { ++arrivals; });
+    go(QStringLiteral("a"));
+    tick(3);
+    const int reached = root->mainAnim->currentFrame();
+    EXPECT_GT(reached, 1);
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));  // back home before the inner position
+    tick(1);
+    EXPECT_EQ(root->mainAnim->currentFrame(), reached - 1) << "it turns back from the frame reached";
+    tick(settleTicks);
+    EXPECT_EQ(root->mainAnim->currentFrame(), int(root->mainAnim->frame_home));
+    EXPECT_EQ(arrivals, 1) << "one report, at home";
+    EXPECT_FALSE(shownPage()) << "a was never handed to the areas";
+    EXPECT_EQ(PageLog::built, 0);
 }
 
 // The stage is fitted to a screen of the configuration's debug size.
