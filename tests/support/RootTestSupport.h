@@ -2,6 +2,7 @@
 // Driving the application root in tests: a stage on a chosen device profile, the root built from
 // the real art of the main timeline as the runtime starts it, frame ticks on the virtual clock,
 // taps and drags on display objects, device keys, screenshots, and a page table of the test's own.
+// Pages and menus to open in it, with art of their own: RootTestPages.h.
 //
 //   struct MyTest : roottest::RootTest {};
 //   TEST_F(MyTest, Something) {
