@@ -14,6 +14,7 @@
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/ClassRegistry.h"
+#include "sliderMenu/SliderButtonSwitcher.h"
 #include "sliderMenu/SliderManager.h"
 
 DelmoraMain::DelmoraMain()
@@ -68,6 +69,20 @@ void DelmoraMain::stageResized(StageManagerEvent* event) {
     createStageSizes();
     if (sliderMenuMC) SliderManager::setMenu(sliderMenuMC.get(), Constants::sliderWidth, SliderManager::RIGHT_MENU, true, false);
     if (!event) SliderManager::lock(true);
+}
+
+void DelmoraMain::hopePageOppened(bool isHome) {
+    AppWithContent::hopePageOppened(isHome);
+    if (isHome) SliderManager::lock(true);
+    else SliderManager::unLock();
+    // Called first from the root's construction, before this class looks its parts up.
+    if (!sliderButtonMC) sliderButtonMC = Obj::findThisClass<SliderButtonSwitcher>(this, true);
+    if (!sliderButtonMC || sliderButtonMC->visible() == !isHome) return;
+    sliderButtonMC->setVisible(!isHome);
+    if (!isHome) {
+        sliderButtonMC->setAlpha(0);
+        AnimData::fadeIn(sliderButtonMC.get());
+    }
 }
 
 RT_REGISTER_CLASS(DelmoraMain, "DelmoraMain", "appManager.mains.AppWithContent")

@@ -2,10 +2,12 @@
 // The application's main class: the main timeline of the shipped art. It fixes the order in
 // which the system comes up (shaper exceptions, language table, content files, stage fitting)
 // and anchors the named parts of the main art to the screen's edges, keeping the side menu
-// registered, closed and locked while the home state shows.
+// registered, closed and locked while the home state shows. The menu button of the top bar is
+// hidden there, as the menu it opens is out of reach; it fades in on every other page.
 #include "appManager/mains/AppWithContent.h"
 
 class PageManager;
+class SliderButtonSwitcher;
 class StageManagerEvent;
 
 class DelmoraMain : public AppWithContent {
@@ -19,11 +21,15 @@ public:
     rt::Ref<rt::MovieClip> sliderMenuMC;
     rt::Ref<rt::DisplayObjectContainer> topMenuAreaMC;
     rt::Ref<PageManager> pageContanierMC;
+    /// The menu button of the top bar.
+    rt::Ref<SliderButtonSwitcher> sliderButtonMC;
 
     void createStageSizes();
     void stageResizing(StageManagerEvent& event);
     /// After a resize (and once from construction, with no event, which also locks the side menu).
     void stageResized(StageManagerEvent* event);
+    /// Locks the side menu and hides its button at home; unlocks it and shows the button elsewhere.
+    void hopePageOppened(bool isHome) override;
 
 private:
     void onStageResized(StageManagerEvent& event) { stageResized(&event); }

@@ -1,7 +1,7 @@
 // The application's main class on the shipped art and page table: its start-up order, the sizes
-// it derives from the stage, the side menu it keeps locked at home, and the home screen on both
-// device profiles compared with checked-in pictures (DELMORA_UPDATE_GOLDEN=1 writes them anew
-// after a deliberate change).
+// it derives from the stage, the side menu it keeps locked at home, and the home screen and a page
+// with a title and a menu on both device profiles compared with checked-in pictures
+// (DELMORA_UPDATE_GOLDEN=1 writes them anew after a deliberate change).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,7 +9,14 @@
 #include "Constants.h"
 #include "DelmoraMain.h"
 #include "Tolvar/stageManager/StageManager.h"
+#include "appManager/animatedPages/PageContainer.h"
 #include "appManager/animatedPages/PageManager.h"
+#include "appManager/displayContentElemets/TitleText.h"
+#include "contents/displayElements/ContentNameDispatcher.h"
+#include "runtime/display/StageWindow.h"
+#include "runtime/system/ClassRegistry.h"
+#include "sliderMenu/SliderButtonSwitcher.h"
+#include "support/RootTestPages.h"
 #include "runtime/core/Error.h"
 #include "runtime/system/DeviceProfile.h"
 #include "support/RootTestSupport.h"
@@ -17,17 +24,41 @@
 
 namespace {
 
+// A letter page of the test pages' kind: a card with the letter's text, its title in the top bar
+// and a search button as its menu.
+const QString kLetterPage = QString::fromUtf16(
+    u"<page id=\"letter\"><type>tests.TextPage</type><title>جلسهٔ هماهنگی</title><menutype>tests.Menu</menutype>"
+    u"<content>نامهٔ شمارهٔ ۱۲۴۵ دربارهٔ برگزاری جلسهٔ هماهنگی واحدهای استانی در روز دوشنبه ساعت ده صبح "
+    u"در سالن اجتماعات ساختمان مرکزی است. از همهٔ مدیران درخواست می‌شود گزارش عملکرد سه ماه گذشته را "
+    u"همراه خود بیاورند.</content></page>");
+
+const unsigned kEscape = rt::StageWindow::keyCodeFor(Qt::Key_Escape);
+
 struct DelmoraMainTest : roottest::RootTest {
     void SetUp() override {
         RootTest::SetUp();
         QFile shipped(testenv::sourceDir() + QStringLiteral("/Data/data.xml"));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        writeData(QString::fromUtf8(shipped.readAll()));
+        writeData(QString::fromUtf8(shipped.readAll()).replace(QStringLiteral("</pages>"), kLetterPage + QStringLiteral("</pages>")));
         // The shipped version address never resolves; the tests keep the check off the network.
         writeConfig(QStringLiteral("<config><version_controll_url>http://127.0.0.1:9/</version_controll_url></config>"));
     }
     rt::Ref<DelmoraMain> start() {
         auto root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
+        roottest::tick(40);
+        return root;
+    }
+    /// From the home screen, a tap on a link to the letter page, and the page settled.
+    rt::Ref<DelmoraMain> openLetter() {
+        roottest::loadPageArt();
+        auto root = start();
+        auto link = rt::ClassRegistry::create(QStringLiteral("ContentNameDispatcher_1")).cast<ContentNameDispatcher>();
+        link->setName(QStringLiteral("letter"));
+        link->setX(264);
+        link->setY(600);
+        root->addChild(link.get());
+        roottest::tap(link.get());
+        root->removeChild(link.get());
         roottest::tick(40);
         return root;
     }
@@ -56,13 +87,17 @@ TEST_F(DelmoraMainTest, StartsOnTheHomeStateWithThePageAreaUnderTheTopBar) {
     ASSERT_TRUE(root->topMenuAreaMC);
     ASSERT_TRUE(root->pageContanierMC);
     EXPECT_EQ(root->pageContanierMC->y(), root->topMenuAreaMC->height());
+    EXPECT_EQ(root->pageContanierMC->localToGlobal(rt::Point(0, 0)).y,
+              root->topMenuAreaMC->localToGlobal(rt::Point(0, root->topMenuAreaMC->height())).y)
+        << "on the screen the page area starts where the top bar ends";
     EXPECT_EQ(Constants::pagesSize().height, Constants::stageSize.height - root->topMenuAreaMC->height());
     EXPECT_EQ(Constants::stageSize.width, StageManager::stageRect().width);
     EXPECT_FALSE(SliderManager::isOpen()) << "the side menu is closed at home";
 }
 
 TEST_F(DelmoraMainTest, TheHomeScreenOnAPhone) {
-    start();
+    auto root = start();
+    EXPECT_FALSE(root->sliderButtonMC->visible()) << "the side menu is out of reach at home: no menu button";
     compareWithGolden("home-iphone");
 }
 
@@ -70,6 +105,51 @@ TEST_F(DelmoraMainTest, TheHomeScreenOnATablet) {
     useProfile(rt::DeviceProfile::ipad());
     start();
     compareWithGolden("home-ipad");
+}
+
+TEST_F(DelmoraMainTest, ALinkOnTheHomeScreenOpensAPageWithItsTitleAndMenu) {
+    auto root = openLetter();
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("letter"));
+    auto* page = root->pageContanierMC->pageContainer->currentPage.get();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->className(), QStringLiteral("tests::TextPage"));
+    EXPECT_FALSE(root->titleManager->myTitle->text().isEmpty());
+    ASSERT_TRUE(App::currentMenu());
+    EXPECT_EQ(App::currentMenu()->className(), QStringLiteral("tests::Menu"));
+    EXPECT_TRUE(root->sliderButtonMC->visible());
+    EXPECT_EQ(root->sliderButtonMC->alpha(), 1) << "the menu button has faded in";
+    compareWithGolden("letter-iphone");
+}
+
+TEST_F(DelmoraMainTest, ThePageWithItsTitleAndMenuOnATablet) {
+    useProfile(rt::DeviceProfile::ipad());
+    openLetter();
+    compareWithGolden("letter-ipad");
+}
+
+TEST_F(DelmoraMainTest, EscapeStepsBackHomeAndClosesTheSideMenuOnTheWay) {
+    auto root = openLetter();
+    roottest::tap(root->sliderButtonMC.get());
+    EXPECT_TRUE(SliderManager::isOpen()) << "the menu button opens the side menu away from home";
+    EXPECT_FALSE(roottest::key(kEscape)) << "the application takes the back key with an earlier page";
+    EXPECT_FALSE(SliderManager::isOpen());
+    EXPECT_TRUE(App::isInHome());
+    EXPECT_FALSE(root->sliderButtonMC->visible());
+    roottest::tick(40);
+    EXPECT_FALSE(root->pageContanierMC->pageContainer->currentPage);
+    EXPECT_TRUE(root->titleManager->myTitle->text().isEmpty());
+    EXPECT_TRUE(roottest::key(kEscape)) << "at home the key is left to the platform";
+}
+
+TEST_F(DelmoraMainTest, TheSideMenuIsDraggedOpenFromTheRightEdgeOnAPageButNotAtHome) {
+    openLetter();
+    const rt::Point edge(760, 600), pulled(360, 600);
+    roottest::drag(stage.get(), edge, pulled);
+    EXPECT_TRUE(SliderManager::isOpen()) << "pulled out more than half its width";
+    EXPECT_FALSE(roottest::key(kEscape));
+    roottest::tick(40);
+    roottest::drag(stage.get(), edge, pulled);
+    EXPECT_FALSE(SliderManager::isOpen()) << "locked at home";
 }
 
 TEST_F(DelmoraMainTest, ABrokenPageTableStopsStartUpWithAMessage) {

@@ -2,6 +2,7 @@
 // Driving the application root in tests: a stage on a chosen device profile, the root built from
 // the real art of the main timeline as the runtime starts it, frame ticks on the virtual clock,
 // taps and drags on display objects, device keys, screenshots, and a page table of the test's own.
+// Pages and menus to open in it, with art of their own: RootTestPages.h.
 //
 //   struct MyTest : roottest::RootTest {};
 //   TEST_F(MyTest, Something) {
@@ -40,6 +41,17 @@ inline void tick(int n = 1) {
         const quint64 start = rt::Clock::frameCount();
         while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
     }
+}
+
+/// Runs frame ticks until `done` answers true, at most `limit`; answers how many ran, or -1 when
+/// `done` never held.
+template <class F>
+int tickUntil(F done, int limit = 100) {
+    for (int n = 0; n <= limit; ++n) {
+        if (done()) return n;
+        if (n < limit) tick();
+    }
+    return -1;
 }
 
 /// The centre of an object's area, in stage coordinates.

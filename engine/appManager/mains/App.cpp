@@ -118,7 +118,7 @@ void App::resetIntro() {
 
 void App::playIntro() {
     if (introMC) introMC->play();
-    else if (startsWithoutIntroAtConstruction()) appIsStarts();
+    else appIsStarts();
 }
 
 void App::skipIntro() {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RootTestPages.h"
+#include "AppRootFixture.h"
 #include "appManager/animatedPages/Intro.h"
 #include "appManager/animatedPages/MainAnim.h"
 #include "appManager/animatedPages/MenuContainer.h"
@@ -10,51 +10,17 @@
 #include "appManager/event/TitleEvent.h"
 #include "contents/displayElements/ContentNameDispatcher.h"
 #include "runtime/system/ClassRegistry.h"
+#include "runtime/storage/SharedObject.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "Tolvar/Obj.h"
 #include "support/RootTestSupport.h"
 
 namespace {
 
+using roottest::AppRootTest;
 using roottest::PageLog;
+using roottest::settleTicks;
 using roottest::tick;
-
-// The intro of the main art is 36 frames; the main animation and the areas take at most 12 more.
-constexpr int introTicks = 40;
-constexpr int settleTicks = 30;
-
-struct AppRootTest : roottest::RootTest {
-    void SetUp() override {
-        RootTest::SetUp();
-        roottest::loadPageArt();
-        PageLog::clear();
-        writeData(roottest::pageTable({
-            R"(<page id="a"><type>tests.Page</type><title>الف</title><menutype>tests.Menu</menutype></page>)",
-            R"(<page id="b"><type>tests.Page</type><title>ب</title><menutype>tests.Menu</menutype></page>)",
-            R"(<page id="c"><type>tests.Page</type><title></title></page>)",
-            R"(<page id="lab"><type>tests.LabelledPage</type></page>)",
-            R"(<page id="ghost"><type>no.such.Page</type></page>)",
-        }));
-    }
-    // The engine's root on the real art, as the application's main class makes it but with the
-    // version check off.
-    rt::Ref<AppWithContent> start(bool skipAnimations = false) {
-        auto root = startRoot<AppWithContent>(roottest::mainArt(), false, true, false, false, skipAnimations, false,
-                                               true, false);
-        tick(introTicks);
-        return root;
-    }
-    rt::MovieClip* shownPage() const { return App::ME->pageManagerObject->pageContainer->currentPage.get(); }
-    QString shownTitle() const {
-        return App::ME->titleManager->myTitle->text();
-    }
-    QStringList historyIds() const {
-        QStringList out;
-        if (History::history)
-            for (const auto& l : *History::history) out << l->id;
-        return out;
-    }
-};
 
 }  // namespace
 
@@ -274,6 +240,40 @@ TEST_F(AppRootTest, NameDispatchedLinksOpenTheirPageAndTheBackButtonStepsBack) {
     link->setName(QStringLiteral("instance12"));
     roottest::tap(link.get());
     EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("home")) << "automatic names open nothing";
+
+    // A link's level is its place in the history: links of level 1 replace each other above
+    // home, and a link to home (level 0) cuts the history back to it.
+    for (const char* id : {"a", "b"}) {
+        link->setName(QString::fromLatin1(id));
+        roottest::tap(link.get());
+    }
+    EXPECT_EQ(historyIds(), QStringList({"home", "b"}));
+    link->setName(QStringLiteral("home"));
+    roottest::tap(link.get());
+    EXPECT_EQ(historyIds(), QStringList({"home"}));
+    EXPECT_TRUE(App::isInHome());
+}
+
+TEST_F(AppRootTest, WithTheLanguageModuleOnALinkNamedByATextKeyOpensThePageOfItsText) {
+    auto stored = rt::SharedObject::getLocal(QStringLiteral("lastSavedLanguage"), QStringLiteral("/"));
+    stored->clear();
+    write(QStringLiteral("Data/language.xml"),
+          QString::fromUtf16(u"<language><currentlang>fa</currentlang><language_info><fa arabic=\"1\" rtl=\"1\"/>"
+                             u"</language_info><texts><letters><fa>a</fa></letters><title_a><fa>نامه‌ها</fa></title_a>"
+                             u"</texts></language>"));
+    writeData(roottest::pageTable({R"(<page id="a"><type>tests.Page</type><title>title_a</title></page>)"}));
+    auto root = startRoot<AppWithContent>(roottest::mainArt(), true, true, false, false, false, false, true, false);
+    tick(roottest::introTicks);
+    auto link = rt::ClassRegistry::create(QStringLiteral("ContentNameDispatcher2")).cast<ContentNameDispatcher>();
+    link->setName(QStringLiteral("letters"));
+    root->addChild(link.get());
+    roottest::tap(link.get());
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("a"));
+    tick(settleTicks);
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(static_cast<roottest::Page*>(shownPage())->record->title, QString::fromUtf16(u"نامه‌ها"))
+        << "pages are handed out translated";
+    stored->clear();
 }
 
 // With DELMORA_SCREENSHOTS set to a folder, the test page with its title and menu is left there

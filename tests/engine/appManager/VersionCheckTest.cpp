@@ -25,9 +25,9 @@ struct VersionCheckTest : roottest::RootTest {
         rt::SharedObject::getLocal(QStringLiteral("versionControll"), QStringLiteral("/"))->clear();
         RootTest::TearDown();
     }
-    void publish(const QString& newest) {
+    void publish(const QString& newest, const QString& file = QStringLiteral("Delmora.xml")) {
         // The application id ends in "Delmora": its version file is Delmora.xml.
-        server.put(QStringLiteral("versionControl/Delmora.xml"),
+        server.put(QStringLiteral("versionControl/") + file,
                    QStringLiteral("<version><id>%1</id><url_ios>http://store.example/delmora</url_ios>"
                                   "<url_android>http://store.example/android</url_android><text>new</text></version>")
                        .arg(newest)
@@ -58,4 +58,19 @@ TEST_F(VersionCheckTest, AnOutdatedVersionIsStoppedAndSentToTheStore) {
     EXPECT_EQ(root->introMC->parent(), root.get()) << "the intro art covers the application again";
     roottest::tap(root->introMC.get());
     EXPECT_EQ(rt::Navigator::recorded().size(), 2) << "every tap opens the store again";
+}
+
+TEST_F(VersionCheckTest, AnApplicationIdWithoutADotNamesItsVersionFileWhole) {
+    auto* application = rt::NativeApplication::nativeApplication();
+    const QString shipped = application->applicationDescriptorText();
+    struct Restore {
+        rt::NativeApplication* application;
+        QString text;
+        ~Restore() { application->setApplicationDescriptorText(text); }
+    } restore{application, shipped};
+    application->setApplicationDescriptorText(
+        QString(shipped).replace(QStringLiteral("<id>ir.delmora.mobile.Delmora</id>"), QStringLiteral("<id>Pilot</id>")));
+    publish(QStringLiteral("2.4"), QStringLiteral("Pilot.xml"));
+    startChecked();
+    EXPECT_TRUE(storagetest::waitUntil([&] { return server.count(QStringLiteral("/files/versionControl/Pilot.xml")) > 0; }));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Page and menu classes of the root tests: they count what the engine hands them.
+// Page and menu classes of the root tests: they count what the engine hands them. Both engine
+// and application tests open them in the root.
 #include <QStringList>
 
 #include "appManager/event/MenuEvent.h"
@@ -8,7 +9,7 @@
 
 namespace roottest {
 
-/// Loads the art of the test pages (once).
+/// Loads the art of the test pages and of a root without an intro (once).
 void loadPageArt();
 
 struct PageLog {
@@ -36,11 +37,26 @@ public:
     LabelledPage();
 };
 
-/// A top menu: a clip that takes its page's record.
+/// A page showing its record's content as a paragraph on a card.
+class TextPage : public Page {
+    RT_OBJECT("tests::TextPage")
+public:
+    TextPage();
+    void setUp(const rt::Ref<PageData>& page) override;
+};
+
+/// A top menu: a search button for the top bar, left of the title.
 class Menu : public PageContentBaseClass {
     RT_OBJECT("tests::Menu")
 public:
     Menu();
+};
+
+/// A top menu with its own animation: in at frame 2, out over the 28 frames after it.
+class SlowMenu : public PageContentBaseClass {
+    RT_OBJECT("tests::SlowMenu")
+public:
+    SlowMenu();
 };
 
 }  // namespace roottest
