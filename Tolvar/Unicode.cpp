@@ -165,7 +165,7 @@ const QString* Unicode::FormsTable::find(char16_t key) const {
 }
 
 Unicode::Unicode(bool mapDigits)
-    : mapDigits_(mapDigits), helperObject(0x10000, -1), typeHirostic(0x10000, -1) {
+    : mapDigits_(mapDigits), helperObject(0x10000, -1), typeHirostic(0x10000, -1), neutral_(0x10000, -1) {
     for (const LetterForms& f : kLetters) listChr.assign(f.key, letterValue(f));
 
     listChr.assign(0x061F, chars({0x061F}));
@@ -332,7 +332,8 @@ void Unicode::classify(const char16_t* s, int n, bool smart) {
                                                                              : Dir::Control;
             continue;
         }
-        const bool ltr = smart ? isEnglish(QChar(c), s, uint(i), uint(n), false) : leftToRight(c);
+        const bool ltr = smart ? isEnglish(QChar(c), s, uint(i), uint(n), false)
+                               : (helperObject[c] >= 0 ? helperObject[c] == 1 : leftToRight(c));
         if (!ltr) {
             dirs_[size_t(i)] = Dir::Rtl;
             anyRightToLeft = true;
@@ -353,14 +354,14 @@ void Unicode::classify(const char16_t* s, int n, bool smart) {
         if (dirs_[size_t(i)] == Dir::Neutral) dirs_[size_t(i)] = Dir::Ltr;
 }
 
-bool Unicode::isNeutral(char16_t c) const {
-    if (c == u'(' || c == u')' || isDigit(c)) return false;
-    if (c < 0x80) {
-        const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        return !alnum && !forceToEnglish.contains(QChar(c));
-    }
-    return (c == 0x00A0 || !QChar(c).isLetterOrNumber()) && !adad.contains(QChar(c)) &&
-           !forceToEnglish.contains(QChar(c));
+bool Unicode::isNeutral(char16_t c) {
+    if (neutral_[c] >= 0) return neutral_[c] == 1;
+    bool result;
+    if (c == u'(' || c == u')' || isDigit(c) || forceToEnglish.contains(QChar(c))) result = false;
+    else if (c < 0x80) result = !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'));
+    else result = (c == 0x00A0 || !QChar(c).isLetterOrNumber()) && !adad.contains(QChar(c));
+    neutral_[c] = result ? 1 : 0;
+    return result;
 }
 
 void Unicode::resolveNeutrals(const char16_t* s, int n) {

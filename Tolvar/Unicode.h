@@ -146,7 +146,8 @@ private:
     void classify(const char16_t* s, int n, bool smart);
     void resolveNeutrals(const char16_t* s, int n);
     /// Punctuation and spaces: left to right by the test, but of no direction of their own.
-    bool isNeutral(char16_t c) const;
+    /// Classified once per shaper, like the left-to-right test.
+    bool isNeutral(char16_t c);
 
     bool isEnglish(QChar ch, const char16_t* text = nullptr, uint index = 0, uint length = 0,
                    bool noRemember = false);
@@ -200,6 +201,7 @@ private:
     FormsTable listChr;
     std::vector<int8_t> helperObject;    // left-to-right test per code unit, -1 until asked
     std::vector<int8_t> typeHirostic;    // joining type per code unit, -1 until asked
+    std::vector<int8_t> neutral_;        // isNeutral per code unit, -1 until asked
     std::vector<char16_t> normalised_;   // the text being shaped, after farsiCorrection
     std::vector<Dir> dirs_;              // per character of normalised_
     std::vector<char16_t> glyphs_;       // what a left-to-right character is written as
