@@ -317,7 +317,7 @@ bool Unicode::lastDirectionOf(const char16_t* s, int n) {
     return true;
 }
 
-void Unicode::classify(const char16_t* s, int n, bool smart) {
+void Unicode::classify(const char16_t* s, int n, bool smart, bool inRightToLeft) {
     // The tests are asked in text order, as the rules ask them: with smart alignment each answer
     // moves lastRtlStatus. A parenthesis of a left-to-right run gets its glyph here.
     dirs_.resize(size_t(n));
@@ -349,7 +349,7 @@ void Unicode::classify(const char16_t* s, int n, bool smart) {
             dirs_[size_t(i)] = Dir::Ltr;
             glyphs_[size_t(i)] = s[i];
         }
-    if (anyRightToLeft) resolveNeutrals(s, n);
+    if (anyRightToLeft || inRightToLeft) resolveNeutrals(s, n, inRightToLeft);
     for (int i = 0; i < n; ++i)
         if (dirs_[size_t(i)] == Dir::Neutral) dirs_[size_t(i)] = Dir::Ltr;
 }
@@ -364,7 +364,7 @@ bool Unicode::isNeutral(char16_t c) {
     return result;
 }
 
-void Unicode::resolveNeutrals(const char16_t* s, int n) {
+void Unicode::resolveNeutrals(const char16_t* s, int n, bool inRightToLeft) {
     // Punctuation and spaces after right-to-left text belong to it: a run of them that follows a
     // right-to-left character, or a number that right-to-left text (or the start) leads into, is
     // right to left, and so is a run at the start that right-to-left text or a number follows.
@@ -389,8 +389,10 @@ void Unicode::resolveNeutrals(const char16_t* s, int n) {
         while (before >= 0 && dirs_[size_t(before)] == Dir::Control) --before;
 
         bool rtl;
-        if (before < 0) {
-            rtl = end < n && (dirs_[size_t(end)] == Dir::Rtl || dirs_[size_t(end)] == Dir::MarkRtl || isDigit(s[end]));
+        if (before < 0 && end == n) {
+            rtl = inRightToLeft;
+        } else if (before < 0) {
+            rtl = dirs_[size_t(end)] == Dir::Rtl || dirs_[size_t(end)] == Dir::MarkRtl || isDigit(s[end]);
         } else {
             const Dir d = dirs_[size_t(before)];
             if (d == Dir::Rtl || d == Dir::MarkRtl) rtl = true;
@@ -404,7 +406,9 @@ void Unicode::resolveNeutrals(const char16_t* s, int n) {
     }
 }
 
-QString Unicode::toUnicode(const QString& text, int edges) {
+QString Unicode::toUnicode(const QString& text, int edges) { return shape(text, edges, false); }
+
+QString Unicode::shape(const QString& text, int edges, bool inRightToLeft) {
     if (text.isEmpty()) return QStringLiteral("");
     lastRtlStatus = true;
 
@@ -415,7 +419,7 @@ QString Unicode::toUnicode(const QString& text, int edges) {
     const char16_t* s = normalised_.data();
     const bool smart = smartTextAlign;
     floatingText_ = nullptr;
-    classify(s, n, smart);
+    classify(s, n, smart, inRightToLeft);
     floatingText_ = nullptr;
 
     // The visual string is written from its right end leftwards as the logical text is read, so
@@ -530,11 +534,13 @@ QString Unicode::HTMLUnicode(const QString& html) {
 
     // pieces holds shaped stretches and finished elements in logical order; an element's pieces
     // are folded into one, reversed, when its closing tag comes.
+    // In Persian HTML, punctuation alone between two elements goes with the Persian text.
+    const bool rightToLeft = std::any_of(h.cbegin(), h.cend(), [](QChar c) { return c.unicode() >= 0x0590; });
     QStringList pieces;
     QStringList openTags;
     int from = 0;
     while (const auto m = tag.matchFrom(h, from)) {
-        pieces.append(toUnicode(h.mid(from, m->index() - from), 0));
+        pieces.append(shape(h.mid(from, m->index() - from), 0, rightToLeft));
         const QString t = h.mid(m->index(), m->end() - m->index());
         if (!t.startsWith(QStringLiteral("</"))) {
             openTags.append(t);
@@ -547,7 +553,7 @@ QString Unicode::HTMLUnicode(const QString& html) {
         }
         from = m->end();
     }
-    pieces.append(toUnicode(h.mid(from), 0));
+    pieces.append(shape(h.mid(from), 0, rightToLeft));
 
     QString out;
     for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) out += *it;

@@ -143,8 +143,11 @@ private:
     /// Fills dirs_ and glyphs_ for the normalised text: the left-to-right test of each character,
     /// numbers held together across their separators, and punctuation after right-to-left text
     /// turned right to left with it. Zero-width controls are `Control` or a mark.
-    void classify(const char16_t* s, int n, bool smart);
-    void resolveNeutrals(const char16_t* s, int n);
+    /// inRightToLeft: the text is a stretch of right-to-left text (between two tags of it), so a
+    /// stretch of nothing but punctuation is right to left too.
+    void classify(const char16_t* s, int n, bool smart, bool inRightToLeft);
+    void resolveNeutrals(const char16_t* s, int n, bool inRightToLeft);
+    QString shape(const QString& text, int edges, bool inRightToLeft);
     /// Punctuation and spaces: left to right by the test, but of no direction of their own.
     /// Classified once per shaper, like the left-to-right test.
     bool isNeutral(char16_t c);

@@ -292,8 +292,11 @@ TEST_F(LineLayoutTest, PunctuationStaysWithTheWordItCloses) {
             ASSERT_FALSE(line.isEmpty());
             EXPECT_FALSE(closing.contains(line.back())) << ::testing::PrintToString(lines[i]);
             EXPECT_NE(line.front(), QChar(u')')) << ::testing::PrintToString(lines[i]);
-            for (int k = 0; k + 1 < line.size(); ++k)
-                if (closing.contains(line[k])) EXPECT_NE(line[k + 1], QChar(u' ')) << ::testing::PrintToString(lines[i]);
+            for (int k = 0; k + 1 < line.size(); ++k) {
+                if (closing.contains(line[k])) {
+                    EXPECT_NE(line[k + 1], QChar(u' ')) << ::testing::PrintToString(lines[i]);
+                }
+            }
         }
     };
     for (double width = 100; width <= 400; width += 20) {
