@@ -11,13 +11,14 @@
 // Entries that should outlive the run belong to a Store behind the memory part: it is asked on a
 // miss, told of each new entry and emptied with the cache. Without one the cache lives in memory
 // only.
-#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ShapedTextCache {
 public:
@@ -51,7 +52,7 @@ public:
     std::optional<QString> find(const Key& key) { return find(key.text, key.settings); }
     /// The same without making a key. A text asked for again in the very string it was stored
     /// from is found by that string's address alone; an equal text in another string costs one
-    /// pass to hash it and one to compare it.
+    /// pass to hash it, one probe of the index and one comparison, and allocates nothing.
     std::optional<QString> find(const QString& text, const QString& settings);
     /// Keeps the result in memory, unless it alone is larger than the capacity, and hands it to
     /// the store.
@@ -74,15 +75,19 @@ private:
         Key key;
         QString value;
         qsizetype cost;
-        size_t hash;
+        uint64_t hash;
     };
     using Entries = std::list<Entry>;  // most recently used first
 
     void keep(const Key& key, const QString& value);
+    /// The entry's result, the entry now the most recently used.
+    const QString& use(Entries::iterator entry);
     void trim();
     /// The entry of that text and settings, or the end of the entries.
-    Entries::iterator lookup(size_t hash, QStringView text, QStringView settings);
+    Entries::iterator lookup(uint64_t hash, QStringView text, QStringView settings);
+    void index(Entries::iterator entry);
     void unindex(Entries::iterator entry);
+    void growIndex();
     struct Recent {
         const char16_t* text = nullptr;
         Entries::iterator entry;
@@ -93,8 +98,15 @@ private:
     qsizetype capacity_;
     qsizetype used_ = 0;
     Entries entries_;
-    // By a fast hash of text and settings; entries whose hashes agree are told apart by their keys.
-    QMultiHash<size_t, Entries::iterator> index_;
+    // By a fast hash of text and settings, open addressing with linear probing: a slot holds the
+    // hash (never 0 in a used slot) and its entry, so a probe reads one array and compares keys
+    // only where whole hashes agree. At most half the slots are used.
+    struct Slot {
+        uint64_t hash = 0;
+        Entries::iterator entry;
+    };
+    std::vector<Slot> slots_;
+    qsizetype indexed_ = 0;
     // Entries by the address of their key's text. The cache holds a reference to that text, and a
     // shared string is never changed in place, so while the entry lives the address stands for
     // the text. Strings that do not own their characters are not remembered here.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Tolvar/UnicodeLaCorrector.h"
 #include "runtime/core/Value.h"
@@ -16,6 +17,28 @@ namespace {
 // Joining types.
 constexpr int kNonJoining = 0;
 constexpr int kTransparent = 4;
+
+// Controls that take no room. They do their work in shaping and ordering and are not written
+// out: the non-joiner parts two letters, the joiner joins them, the marks give a direction.
+constexpr char16_t kZeroWidthNonJoiner = 0x200C, kZeroWidthJoiner = 0x200D;
+constexpr char16_t kLeftToRightMark = 0x200E, kRightToLeftMark = 0x200F, kArabicLetterMark = 0x061C;
+
+constexpr bool isZeroWidthControl(char16_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x2069) || c == kArabicLetterMark || c == 0xFEFF;
+}
+
+// ASCII, Arabic-Indic and Persian digits.
+constexpr bool isDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+}
+
+// Characters that hold a number together when they stand alone between two digits: dates
+// (1403/05/20), times (10:30), decimals, thousands (25,000) and numbers such as 1402-117.
+constexpr bool isNumberSeparator(char16_t c) {
+    return c == u'/' || c == u':' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == 0x066B ||
+           c == 0x066C;
+}
 
 // A letter's entry is seven characters: isolated, filler, final, filler, medial, filler, initial.
 // Nothing reads the fillers; they are kept as the table has always held them.
@@ -141,7 +164,8 @@ const QString* Unicode::FormsTable::find(char16_t key) const {
     return s ? &values_[s - 1] : nullptr;
 }
 
-Unicode::Unicode(bool mapDigits) : helperObject(0x10000, -1), typeHirostic(0x10000, -1) {
+Unicode::Unicode(bool mapDigits)
+    : mapDigits_(mapDigits), helperObject(0x10000, -1), typeHirostic(0x10000, -1), neutral_(0x10000, -1) {
     for (const LetterForms& f : kLetters) listChr.assign(f.key, letterValue(f));
 
     listChr.assign(0x061F, chars({0x061F}));
@@ -165,12 +189,6 @@ Unicode::Unicode(bool mapDigits) : helperObject(0x10000, -1), typeHirostic(0x100
     listChr.assign(0x0651, chars({0x0651, 0x0651}));
     listChr.assign(kTehMarbuta.key, letterValue(kTehMarbuta));
     listChr.assign(u',', QStringLiteral(","));
-
-    if (mapDigits) {
-        for (char16_t d = 0; d < 10; ++d) listChr.assign(char16_t(0x06F0 + d), QString(QChar(u'0' + d)));
-        for (char16_t d = 4; d < 10; ++d) listChr.assign(char16_t(0x0660 + d), QString(QChar(u'0' + d)));
-        for (int d = 3; d >= 0; --d) listChr.assign(char16_t(0x0660 + d), QString(QChar(u'0' + d)));
-    }
 
     listChr.assign(u',', chars({0x060C}));  // the Arabic comma wins over the plain one above
 }
@@ -225,7 +243,9 @@ int Unicode::findeType(QChar ch) {
 
     int type;
     const QString* v = listChr.find(key);
-    if (!v) type = kNonJoining;
+    if (key == kZeroWidthJoiner) type = 3;  // joins both neighbours, as a dual-joining letter would
+    else if (isZeroWidthControl(key)) type = key == kZeroWidthNonJoiner ? kNonJoining : kTransparent;
+    else if (!v) type = kNonJoining;
     else if (v->size() == 6 && unitAt(*v, 2) == unitAt(*v, 1)) type = 3;
     else if (v->size() == 1) type = kNonJoining;
     else if (v->size() == 2) type = kTransparent;
@@ -254,8 +274,6 @@ int normalise(const char16_t* in, qsizetype n, char16_t* out) {
             }
             break;
         case 0x06CC: c = 0x064A; break;
-        case 0x200C:  // zero-width non-joiner
-        case 0x200F:  // right-to-left mark
         case 0x00AC: c = u' '; break;
         default: break;
         }
@@ -289,6 +307,7 @@ bool Unicode::lastDirectionOf(const char16_t* s, int n) {
     };
     for (int i = n - 1; i >= 0; --i) {
         const char16_t c = s[i];
+        if (isZeroWidthControl(c)) continue;  // never asked
         if ((c == u'(' || c == u')') && leftToRight(c)) {
             if (counts(i + 1)) return leftToRight(s[i + 1]);
             if (counts(i - 1)) return leftToRight(s[i - 1]);
@@ -298,7 +317,98 @@ bool Unicode::lastDirectionOf(const char16_t* s, int n) {
     return true;
 }
 
-QString Unicode::toUnicode(const QString& text, int edges) {
+void Unicode::classify(const char16_t* s, int n, bool smart, bool inRightToLeft) {
+    // The tests are asked in text order, as the rules ask them: with smart alignment each answer
+    // moves lastRtlStatus. A parenthesis of a left-to-right run gets its glyph here.
+    dirs_.resize(size_t(n));
+    glyphs_.resize(size_t(n));
+    bool anyRightToLeft = false;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        glyphs_[size_t(i)] = c;
+        if (isZeroWidthControl(c)) {
+            dirs_[size_t(i)] = c == kRightToLeftMark || c == kArabicLetterMark ? Dir::MarkRtl
+                               : c == kLeftToRightMark                       ? Dir::MarkLtr
+                                                                             : Dir::Control;
+            continue;
+        }
+        const bool ltr = smart ? isEnglish(QChar(c), s, uint(i), uint(n), false)
+                               : (helperObject[c] >= 0 ? helperObject[c] == 1 : leftToRight(c));
+        if (!ltr) {
+            dirs_[size_t(i)] = Dir::Rtl;
+            anyRightToLeft = true;
+            continue;
+        }
+        if (c == u'(' || c == u')') glyphs_[size_t(i)] = runParenthesis(s, i, n, smart);
+        else if (mapDigits_ && c >= 0x0660 && c <= 0x0669) glyphs_[size_t(i)] = char16_t(c + (0x06F0 - 0x0660));
+        dirs_[size_t(i)] = isNeutral(c) ? Dir::Neutral : Dir::Ltr;
+    }
+    // A lone separator between two digits belongs to the number, whatever its own direction.
+    for (int i = 1; i + 1 < n; ++i)
+        if (isNumberSeparator(s[i]) && isDigit(s[i - 1]) && isDigit(s[i + 1])) {
+            dirs_[size_t(i)] = Dir::Ltr;
+            glyphs_[size_t(i)] = s[i];
+        }
+    if (anyRightToLeft || inRightToLeft) resolveNeutrals(s, n, inRightToLeft);
+    for (int i = 0; i < n; ++i)
+        if (dirs_[size_t(i)] == Dir::Neutral) dirs_[size_t(i)] = Dir::Ltr;
+}
+
+bool Unicode::isNeutral(char16_t c) {
+    if (neutral_[c] >= 0) return neutral_[c] == 1;
+    bool result;
+    if (c == u'(' || c == u')' || isDigit(c) || forceToEnglish.contains(QChar(c))) result = false;
+    else if (c < 0x80) result = !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'));
+    else result = (c == 0x00A0 || !QChar(c).isLetterOrNumber()) && !adad.contains(QChar(c));
+    neutral_[c] = result ? 1 : 0;
+    return result;
+}
+
+void Unicode::resolveNeutrals(const char16_t* s, int n, bool inRightToLeft) {
+    // Punctuation and spaces after right-to-left text belong to it: a run of them that follows a
+    // right-to-left character, or a number that right-to-left text (or the start) leads into, is
+    // right to left, and so is a run at the start that right-to-left text or a number follows.
+    // The rest stay in their left-to-right runs.
+    auto strongBefore = [&](int i) {  // the direction of the nearest strong character before i
+        for (int j = i - 1; j >= 0; --j) {
+            const Dir d = dirs_[size_t(j)];
+            if (d == Dir::Rtl || d == Dir::MarkRtl) return Dir::Rtl;
+            if ((d == Dir::Ltr && !isDigit(s[j]) && !isNumberSeparator(s[j])) || d == Dir::MarkLtr) return Dir::Ltr;
+        }
+        return Dir::Control;  // the start
+    };
+    int i = 0;
+    while (i < n) {
+        if (dirs_[size_t(i)] != Dir::Neutral) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && (dirs_[size_t(end)] == Dir::Neutral || dirs_[size_t(end)] == Dir::Control)) ++end;
+        int before = i - 1;
+        while (before >= 0 && dirs_[size_t(before)] == Dir::Control) --before;
+
+        bool rtl;
+        if (before < 0 && end == n) {
+            rtl = inRightToLeft;
+        } else if (before < 0) {
+            rtl = dirs_[size_t(end)] == Dir::Rtl || dirs_[size_t(end)] == Dir::MarkRtl || isDigit(s[end]);
+        } else {
+            const Dir d = dirs_[size_t(before)];
+            if (d == Dir::Rtl || d == Dir::MarkRtl) rtl = true;
+            else if (d == Dir::Ltr && isDigit(s[before])) rtl = strongBefore(before) != Dir::Ltr;
+            else rtl = false;
+        }
+        if (rtl)
+            for (int k = i; k < end; ++k)
+                if (dirs_[size_t(k)] == Dir::Neutral) dirs_[size_t(k)] = Dir::Rtl;
+        i = end;
+    }
+}
+
+QString Unicode::toUnicode(const QString& text, int edges) { return shape(text, edges, false); }
+
+QString Unicode::shape(const QString& text, int edges, bool inRightToLeft) {
     if (text.isEmpty()) return QStringLiteral("");
     lastRtlStatus = true;
 
@@ -308,6 +418,8 @@ QString Unicode::toUnicode(const QString& text, int edges) {
     if (n == 0) return QStringLiteral("");
     const char16_t* s = normalised_.data();
     const bool smart = smartTextAlign;
+    floatingText_ = nullptr;
+    classify(s, n, smart, inRightToLeft);
     floatingText_ = nullptr;
 
     // The visual string is written from its right end leftwards as the logical text is read, so
@@ -331,11 +443,11 @@ QString Unicode::toUnicode(const QString& text, int edges) {
     for (int i = 0; i < n; ++i) {
         const char16_t c = s[i];
         const int t = joiningType(c);
-        const bool ltr = smart ? isEnglish(QChar(c), s, uint(i), uint(n), false) : leftToRight(c);
-        if (ltr) {
+        const Dir dir = dirs_[size_t(i)];
+        if (dir == Dir::Ltr) {
             if (runEnd < 0) runEnd = pos;
-            v[--pos] = (c == u'(' || c == u')') ? runParenthesis(s, i, n, smart) : c;
-        } else {
+            v[--pos] = glyphs_[size_t(i)];
+        } else if (dir == Dir::Rtl) {
             closeRun();
             if (ahead <= i) {
                 ahead = i + 1;
@@ -357,10 +469,12 @@ QString Unicode::toUnicode(const QString& text, int edges) {
         if (t != kTransparent) before = t;
     }
     closeRun();
-    floatingText_ = nullptr;
     if (!smart) lastRtlStatus = lastDirectionOf(s, n);
 
-    out.truncate(UnicodeLaCorrector::laCorrection(v, n));
+    // Zero-width controls wrote nothing: the visual string starts at pos.
+    const int written = n - pos;
+    if (pos > 0) std::memmove(v, v + pos, size_t(written) * sizeof(char16_t));
+    out.truncate(UnicodeLaCorrector::laCorrection(v, written));
     return out;
 }
 
@@ -389,6 +503,7 @@ QString Unicode::NumberChange(const QString& text, const QString&) const {
     for (QChar& c : s) {
         const char16_t u = c.unicode();
         if (u >= u'0' && u <= u'9') c = QChar(0x06F0 + (u - u'0'));
+        else if (u >= 0x0660 && u <= 0x0669) c = QChar(0x06F0 + (u - 0x0660));
     }
     return s;
 }
@@ -419,11 +534,13 @@ QString Unicode::HTMLUnicode(const QString& html) {
 
     // pieces holds shaped stretches and finished elements in logical order; an element's pieces
     // are folded into one, reversed, when its closing tag comes.
+    // In Persian HTML, punctuation alone between two elements goes with the Persian text.
+    const bool rightToLeft = std::any_of(h.cbegin(), h.cend(), [](QChar c) { return c.unicode() >= 0x0590; });
     QStringList pieces;
     QStringList openTags;
     int from = 0;
     while (const auto m = tag.matchFrom(h, from)) {
-        pieces.append(toUnicode(h.mid(from, m->index() - from), 0));
+        pieces.append(shape(h.mid(from, m->index() - from), 0, rightToLeft));
         const QString t = h.mid(m->index(), m->end() - m->index());
         if (!t.startsWith(QStringLiteral("</"))) {
             openTags.append(t);
@@ -436,7 +553,7 @@ QString Unicode::HTMLUnicode(const QString& html) {
         }
         from = m->end();
     }
-    pieces.append(toUnicode(h.mid(from), 0));
+    pieces.append(shape(h.mid(from), 0, rightToLeft));
 
     QString out;
     for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) out += *it;

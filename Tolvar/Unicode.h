@@ -43,20 +43,27 @@ public:
     /// Characters whose direction is never recorded in `lastRtlStatus`.
     static QString notSureChars;
 
-    /// Builds the forms table; without mapDigits Persian and Arabic-Indic digits keep their glyphs.
+    /// Builds the forms table. With mapDigits Arabic-Indic digits are written as Persian digits;
+    /// without it every digit keeps its glyph. Persian and ASCII digits always keep theirs.
     explicit Unicode(bool mapDigits = true);
 
     /// The visual-order string of presentation forms for a text in logical order. edges: 1 = the
     /// first character joins as if a dual-joining letter preceded it, 2 = the last joins as if one
     /// followed it, 3 = both. A null or empty text gives the empty string.
+    ///
+    /// A number keeps its left-to-right order together with the separators inside it (1403/05/20,
+    /// 10:30, 25,000). Punctuation and spaces after right-to-left text go with that text, so the
+    /// full stop of a sentence stays at the left end of its last word. Zero-width controls take
+    /// no room and are not written out: the non-joiner parts the letters either side of it, the
+    /// joiner joins them, and the direction marks count as a letter of their direction.
     QString toUnicode(const QString& text, int edges = 0);
 
     /// The normalisation applied before shaping: alef + madda above to alef with madda, Farsi yeh
-    /// to Arabic yeh, the zero-width non-joiner, the right-to-left mark and U+00AC to spaces.
+    /// to Arabic yeh, U+00AC to a space.
     QString farsiCorrection(const QString& text) const;
     /// Persian and Arabic-Indic digits to ASCII digits.
     QString numCorrection(const QString& text) const;
-    /// ASCII digits to Persian digits; the second argument is accepted and ignored.
+    /// ASCII and Arabic-Indic digits to Persian digits; the second argument is accepted and ignored.
     QString NumberChange(const QString& text, const QString& zero = QStringLiteral(u"\u06F0")) const;
     /// Positions of ch in text, searched from index 1 (an occurrence at index 0 is not reported),
     /// at most 101 of them.
@@ -131,6 +138,20 @@ public:
     std::optional<QString> putJUnicode(const QString& text, int seed);
 
 private:
+    // The direction each character of the text being shaped takes.
+    enum class Dir : uint8_t { Rtl, Ltr, Neutral, Control, MarkRtl, MarkLtr };
+    /// Fills dirs_ and glyphs_ for the normalised text: the left-to-right test of each character,
+    /// numbers held together across their separators, and punctuation after right-to-left text
+    /// turned right to left with it. Zero-width controls are `Control` or a mark.
+    /// inRightToLeft: the text is a stretch of right-to-left text (between two tags of it), so a
+    /// stretch of nothing but punctuation is right to left too.
+    void classify(const char16_t* s, int n, bool smart, bool inRightToLeft);
+    void resolveNeutrals(const char16_t* s, int n, bool inRightToLeft);
+    QString shape(const QString& text, int edges, bool inRightToLeft);
+    /// Punctuation and spaces: left to right by the test, but of no direction of their own.
+    /// Classified once per shaper, like the left-to-right test.
+    bool isNeutral(char16_t c);
+
     bool isEnglish(QChar ch, const char16_t* text = nullptr, uint index = 0, uint length = 0,
                    bool noRemember = false);
     /// The left-to-right test of one character without the floating characters, classified once
@@ -179,10 +200,14 @@ private:
         std::vector<std::array<char16_t, 4>> forms_;
     };
 
+    bool mapDigits_;
     FormsTable listChr;
     std::vector<int8_t> helperObject;    // left-to-right test per code unit, -1 until asked
     std::vector<int8_t> typeHirostic;    // joining type per code unit, -1 until asked
+    std::vector<int8_t> neutral_;        // isNeutral per code unit, -1 until asked
     std::vector<char16_t> normalised_;   // the text being shaped, after farsiCorrection
+    std::vector<Dir> dirs_;              // per character of normalised_
+    std::vector<char16_t> glyphs_;       // what a left-to-right character is written as
 
     const char16_t* floatingText_ = nullptr;
     uint floatingFrom_ = 0;

@@ -23,6 +23,33 @@ bool isCutChar(QChar c) {
     return false;
 }
 
+bool isLatinLetterOrDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+           (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
+}
+
+// Marks that close the word before them, as shaped text draws them (the closing parenthesis of
+// Persian text is mirrored into "(").
+bool closesAWord(QChar c) {
+    return QStringView(u".,:;!?\u060C\u061B\u061F(").contains(c);
+}
+
+// Whether a line of shaped (visual-order) text may end at index s, the character there being the
+// line's last in reading order (the one left of it opens the next line). Shaping mirrors
+// parentheses, so a line ends after a closing parenthesis, drawn "(", never after an opening one.
+// A mark that another closing mark follows (as in "):") keeps it on its line, and inside a number
+// or a Latin word (10:30, 25,000, K-12) there is no cut.
+bool isCutAt(const QString& p, int s) {
+    QChar c = p[s];
+    if (c == u')') return false;
+    if (c == u'(') c = QChar(u')');
+    if (!isCutChar(c)) return false;
+    if (c == u' ') return true;
+    if (s > 0 && closesAWord(p[s - 1])) return false;
+    return !(s > 0 && s + 1 < p.size() && isLatinLetterOrDigit(p[s - 1]) && isLatinLetterOrDigit(p[s + 1]));
+}
+
 // The last index below `end` that is not a space; -1 when there is none.
 int lastInk(const QString& s, int end) {
     int k = end - 1;
@@ -78,7 +105,7 @@ QStringList plainLines(rt::TextField& field, LineFit& fit, const QString& p) {
         for (int s = k; s >= 0; --s) {
             width += advance[size_t(s)];
             if (fit.tooWide(width)) break;
-            const bool cut = s == 0 || (s > firstInk && isCutChar(p[s]));
+            const bool cut = s == 0 || (s > firstInk && isCutAt(p, s));
             if (!cut) continue;
             if (!fit.fits(p, s, end, width)) break;
             best = s;

@@ -24,7 +24,7 @@ public:
     /// With shaping off, texts that contain Persian are still shaped.
     static bool detectArabicScript;
 
-    /// The shaped, visual-order form of a text; with persianDigits its ASCII digits become Persian.
+    /// The shaped, visual-order form of a text; with persianDigits every digit in it is Persian.
     /// With useCache the result is kept, and a text converted before the same way is answered
     /// from the cache. With shaping off the text comes back as it is (a null text stays null);
     /// otherwise a null or empty text gives the empty string.
@@ -39,7 +39,7 @@ public:
     static void htmlText(rt::TextField& field, const QString& html, bool useCache = true,
                          bool fitHeight = false, bool justify = true);
 
-    /// ASCII digits to Persian digits.
+    /// ASCII and Arabic-Indic digits to Persian digits.
     static QString arabicNumber(const QString& text);
     /// Persian and Arabic-Indic digits to ASCII digits.
     static QString numberCorrection(const QString& text);

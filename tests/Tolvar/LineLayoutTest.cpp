@@ -78,11 +78,20 @@ QString narrowWords(int count) {
 
 bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
 
-// Where the last cut character of a line stands, if moving the piece from there onto the line
-// after it would leave something besides spaces behind; -1 otherwise.
+// Where the last cut of a line stands, if moving the piece from there onto the line after it
+// would leave something besides spaces behind; -1 otherwise. A cut is at a cut character, with the
+// parentheses as shaping draws them ("(" closes), but not after an opening parenthesis, not before
+// a closing mark and not inside a number or a Latin word.
 int lastCutLeavingText(const QString& line) {
-    for (int c = int(line.size()) - 1; c > 0; --c)
-        if (Unicode::splitters.contains(QString(line[c]))) return isBlank(line.left(c)) ? -1 : c;
+    auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    for (int c = int(line.size()) - 1; c > 0; --c) {
+        const QChar ch = line[c] == u'(' ? QChar(u')') : line[c] == u')' ? QChar(u'(') : line[c];
+        if (!Unicode::splitters.contains(QString(ch))) continue;
+        if (ch != u' ' && (QStringLiteral(u".,:;!?\u060C\u061B\u061F(").contains(line[c - 1]) ||
+                           (c + 1 < line.size() && latin(line[c - 1]) && latin(line[c + 1]))))
+            continue;
+        return isBlank(line.left(c)) ? -1 : c;
+    }
     return -1;
 }
 
@@ -253,6 +262,78 @@ TEST_F(LineLayoutTest, RichLayoutFitsEveryLineAndJustifiesAllButTheLast) {
                 EXPECT_FALSE(lines.last().contains(QStringLiteral("  ")));
             }
         }
+    }
+}
+
+TEST_F(LineLayoutTest, PunctuationStaysWithTheWordItCloses) {
+    // Sentences that end in the punctuation of Persian text, run together into paragraphs and laid
+    // out in fields of many widths. In a shaped line the reading order runs from right to left:
+    // its rightmost character opens it, and a closing parenthesis is drawn as "(". No line may be
+    // opened by the punctuation that closes the word before it, none may end with an opening
+    // parenthesis, and each closing mark stands at the left end of its own word.
+    const QString khabar = u16({0x062E, 0x0628, 0x0631}), nameh = u16({0x0646, 0x0627, 0x0645, 0x0647});
+    const QString closers[] = {QStringLiteral("."), u16({0x060C}), u16({0x061B}), u16({0x061F}), QStringLiteral("!"),
+                               QStringLiteral(":")};
+    QStringList sentences;
+    for (int i = 0; i < 24; ++i) {
+        QString sentence = nameh + u' ' + khabar;
+        if (i % 4 == 1) sentence += QStringLiteral(" (") + nameh + u' ' + khabar + u')';
+        if (i % 5 == 2) sentence += QStringLiteral(" 1403");
+        sentences << sentence + closers[i % std::size(closers)];
+    }
+    const QString text = sentences.join(u' ');
+    const QString closing = QStringLiteral(u".\u060C\u061B\u061F!:(");
+
+    auto check = [&](const QStringList& lines) {
+        ASSERT_GT(lines.size(), 2);
+        for (int i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i));
+            const QString line = lines[i].trimmed();
+            ASSERT_FALSE(line.isEmpty());
+            EXPECT_FALSE(closing.contains(line.back())) << ::testing::PrintToString(lines[i]);
+            EXPECT_NE(line.front(), QChar(u')')) << ::testing::PrintToString(lines[i]);
+            for (int k = 0; k + 1 < line.size(); ++k) {
+                if (closing.contains(line[k])) {
+                    EXPECT_NE(line[k + 1], QChar(u' ')) << ::testing::PrintToString(lines[i]);
+                }
+            }
+        }
+    };
+    for (double width = 100; width <= 400; width += 20) {
+        SCOPED_TRACE(std::to_string(int(width)) + " px");
+        auto plain = narrowField(width);
+        uni.fastUnicodeOnLines(*plain, text);
+        {
+            SCOPED_TRACE("plain");
+            check(shownLines(*plain));
+        }
+        auto rich = narrowField(width);
+        uni.HTMLfastUnicodeOnLines(*rich, text, false);
+        {
+            SCOPED_TRACE("rich");
+            check(shownLines(*rich));
+        }
+    }
+    // A mark after a tag closes the text inside the element.
+    auto rich = narrowField(400);
+    uni.HTMLfastUnicodeOnLines(*rich, QStringLiteral("<b>") + nameh + QStringLiteral("</b>. ") + khabar, false);
+    EXPECT_EQ(rich->text(), uni.toUnicode(khabar) + QStringLiteral(" .") + uni.toUnicode(nameh));
+}
+
+TEST_F(LineLayoutTest, PlainLayoutNeverCutsInsideANumber) {
+    // Times, amounts and references between Persian words, in fields so narrow that every cut
+    // character is tried: each number comes out whole on one line.
+    const QString rooz = u16({0x0631, 0x0648, 0x0632});
+    const QStringList numbers = {QStringLiteral("10:30"), QStringLiteral("25,000"), QStringLiteral("1402-117"),
+                                 QStringLiteral("3.75")};
+    QStringList words;
+    for (int i = 0; i < 16; ++i) words << rooz << numbers[i % numbers.size()];
+    for (double width = 80; width <= 200; width += 10) {
+        SCOPED_TRACE(std::to_string(int(width)) + " px");
+        auto f = narrowField(width);
+        uni.fastUnicodeOnLines(*f, words.join(u' '));
+        const QString shown = f->text();
+        for (const QString& n : numbers) EXPECT_EQ(shown.count(n), 4) << n.toStdString();
     }
 }
 

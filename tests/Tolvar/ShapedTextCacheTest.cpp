@@ -133,3 +133,26 @@ TEST(ShapedTextCacheTest, APersistentStoreIsAskedOnAMissAndToldOfNewEntries) {
     EXPECT_EQ(counts.clears, 1);
     EXPECT_FALSE(cache.find({QStringLiteral("new"), {}}));
 }
+
+TEST(ShapedTextCacheTest, EveryEntryKeptIsFoundAfterManyComeAndGo) {
+    // Entries go in and out in an order unlike the one they came in (some are asked for again),
+    // so the index closes gaps in every position of its probe runs; whatever the cache still
+    // counts must be found, and nothing it dropped.
+    ShapedTextCache cache(400 * kSmallEntry);
+    QStringList texts;
+    for (int i = 0; i < 6000; ++i) {
+        texts << QString::number(i * 7919 % 6007);
+        cache.insert({texts.last(), {}}, texts.last());
+        if (i % 3 == 0) cache.find({texts[i / 2], {}});
+    }
+    int found = 0;
+    for (const QString& t : texts) {
+        const auto v = cache.find({QString(t.constData(), t.size()), {}});
+        if (v) {
+            ASSERT_EQ(*v, t);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, cache.count());
+    EXPECT_GT(found, 300);
+}

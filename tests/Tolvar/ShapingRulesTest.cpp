@@ -1,6 +1,7 @@
 // The shaper against the shaping rules written out the slow, literal way: whole-string
-// replacements for the normalisation, the output built by prepending, a fresh left-to-right test
-// for every character and the nine lam-alef passes one after another. Over real office lines and
+// replacements for the normalisation, a fresh left-to-right test for every character, the
+// directions of numbers and punctuation settled one rule at a time, the output built by
+// prepending and the nine lam-alef passes one after another. Over real office lines and
 // over random strings of the characters where the rules have corners (harakat, no-break spaces
 // between lam and alef, shaped input, floating characters, parentheses, digits), in every
 // setting the shell and the tests use, both must give the same string and leave the same
@@ -20,7 +21,7 @@ namespace {
 
 class LiteralShaper {
 public:
-    explicit LiteralShaper(bool mapDigits) {
+    explicit LiteralShaper(bool mapDigits) : mapDigits_(mapDigits) {
         for (const LetterCase& c : kLetterCases) {
             // Right-joining letters have their final form in the medial slot and their isolated
             // form in the initial slot; the fillers are never read.
@@ -35,12 +36,6 @@ public:
         table_.insert(0x066A, QStringLiteral("%"));
         for (char16_t h : {0x064B, 0x064D, 0x064E, 0x0652, 0x064F, 0x0650, 0x0651}) table_.insert(h, u16({h, h}));
         table_.insert(0x064C, u16({0xE824, 0xE824}));
-        if (mapDigits) {
-            for (char16_t d = 0; d < 10; ++d) {
-                table_.insert(char16_t(0x06F0 + d), QString(QChar(u'0' + d)));
-                table_.insert(char16_t(0x0660 + d), QString(QChar(u'0' + d)));
-            }
-        }
         table_.insert(u',', u16({0x060C}));
     }
 
@@ -49,25 +44,91 @@ public:
         last = true;
         QString s = text;
         s.replace(u16({0x0627, 0x0653}), u16({0x0622}));
-        for (char16_t c : {0x06CC, 0x200C, 0x200F, 0x00AC})
-            s.replace(QChar(c), c == 0x06CC ? QChar(0x064A) : QChar(u' '));
+        s.replace(QChar(0x06CC), QChar(0x064A));
+        s.replace(QChar(0x00AC), QChar(u' '));
         if (s.isEmpty()) return QStringLiteral("");
         const int n = int(s.size());
 
-        QString out, run;
+        // The direction of each character: "R", "L", "N" (punctuation or space, left to right by
+        // the test), "Z" (a control that is not written), "ZR" and "ZL" (the direction marks).
+        QStringList dir;
+        QString glyph = s;
+        bool anyR = false;
         for (int i = 0; i < n; ++i) {
             QChar c = s[i];
-            if (isEnglish(c, &s, i, n, false)) {
-                if (c == u'(' || c == u')') {
-                    const QString p = i > 0 ? QString(s[i - 1]) : QString();
-                    const QString q = i + 1 < n ? QString(s[i + 1]) : QString();
-                    const int pE = (p.isEmpty() || p == QStringLiteral(" ")) ? 0 : (isEnglish(p[0]) ? 1 : -1);
-                    const bool qE = !q.isEmpty() && q != QStringLiteral(" ") && isEnglish(q[0]);
-                    if (pE != 1 && !qE) c = c == u'(' ? QChar(u')') : QChar(u'(');
-                }
-                run += c;
+            const char16_t u = c.unicode();
+            if (isControl(u)) {
+                dir << (u == 0x200F || u == 0x061C ? "ZR" : u == 0x200E ? "ZL" : "Z");
                 continue;
             }
+            if (!isEnglish(c, &s, i, n, false)) {
+                dir << "R";
+                anyR = true;
+                continue;
+            }
+            if (c == u'(' || c == u')') {
+                const QString p = i > 0 ? QString(s[i - 1]) : QString();
+                const QString q = i + 1 < n ? QString(s[i + 1]) : QString();
+                const int pE = (p.isEmpty() || p == QStringLiteral(" ")) ? 0 : (isEnglish(p[0]) ? 1 : -1);
+                const bool qE = !q.isEmpty() && q != QStringLiteral(" ") && isEnglish(q[0]);
+                if (pE != 1 && !qE) glyph[i] = c == u'(' ? QChar(u')') : QChar(u'(');
+            }
+            if (mapDigits_ && u >= 0x0660 && u <= 0x0669) glyph[i] = QChar(u - 0x0660 + 0x06F0);
+            const bool letter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= 0x80 && c.isLetterOrNumber());
+            const bool neutral = !digit(u) && c != u'(' && c != u')' && !Unicode::forceToEnglish.contains(c) &&
+                                 (u < 0x80 ? !letter : ((u == 0xA0 || !letter) && !Unicode::adad.contains(c)));
+            dir << (neutral ? "N" : "L");
+        }
+        // A lone separator between two digits is part of the number.
+        for (int i = 1; i + 1 < n; ++i) {
+            if (QStringLiteral(u"/:.,-+\u066B\u066C").contains(s[i]) && digit(s[i - 1].unicode()) &&
+                digit(s[i + 1].unicode())) {
+                dir[i] = "L";
+                glyph[i] = s[i];
+            }
+        }
+        // A run of N (with controls among it) after R, or after a number that follows R or the
+        // start, is R; so is one at the start that R or a number follows. The others are L.
+        if (anyR) {
+            for (int i = 0; i < n; ++i) {
+                if (dir[i] != "N") continue;
+                int end = i;
+                while (end < n && (dir[end] == "N" || dir[end] == "Z")) ++end;
+                int b = i - 1;
+                while (b >= 0 && dir[b] == "Z") --b;
+                bool r = false;
+                if (b < 0) {
+                    r = end < n && (dir[end] == "R" || dir[end] == "ZR" || digit(s[end].unicode()));
+                } else if (dir[b] == "R" || dir[b] == "ZR") {
+                    r = true;
+                } else if (dir[b] == "L" && digit(s[b].unicode())) {
+                    r = true;
+                    for (int j = b - 1; j >= 0; --j) {
+                        if (dir[j] == "R" || dir[j] == "ZR") break;
+                        const bool numberPart = digit(s[j].unicode()) || QStringLiteral(u"/:.,-+\u066B\u066C").contains(s[j]);
+                        if ((dir[j] == "L" && !numberPart) || dir[j] == "ZL") {
+                            r = false;
+                            break;
+                        }
+                    }
+                }
+                if (r)
+                    for (int k = i; k < end; ++k)
+                        if (dir[k] == "N") dir[k] = "R";
+                i = end - 1;
+            }
+        }
+        for (QString& d : dir)
+            if (d == "N") d = "L";
+
+        QString out, run;
+        for (int i = 0; i < n; ++i) {
+            if (dir[i].startsWith(u'Z')) continue;
+            if (dir[i] == "L" || dir[i] == "N") {
+                run += glyph[i];
+                continue;
+            }
+            const QChar c = s[i];
             out = runForm(run) + out;
             run.clear();
             const int t = type(c);
@@ -119,7 +180,20 @@ private:
         return r;
     }
 
+    static bool isControl(char16_t u) {
+        return (u >= 0x200B && u <= 0x200F) || (u >= 0x202A && u <= 0x202E) || (u >= 0x2060 && u <= 0x2064) ||
+               (u >= 0x2066 && u <= 0x2069) || u == 0x061C || u == 0xFEFF;
+    }
+    static bool digit(char16_t u) {
+        return (u >= u'0' && u <= u'9') || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
+    }
+
     int type(QChar ch) const {
+        // The non-joiner joins nothing, the joiner joins both ways, the other controls are
+        // transparent.
+        if (ch.unicode() == 0x200C) return 0;
+        if (ch.unicode() == 0x200D) return 3;
+        if (isControl(ch.unicode())) return 4;
         const auto it = table_.constFind(ch.unicode());
         if (it == table_.cend()) return 0;
         const QString& v = *it;
@@ -147,6 +221,7 @@ private:
         return run;
     }
 
+    bool mapDigits_;
     QHash<char16_t, QString> table_;
 };
 
@@ -160,7 +235,8 @@ const char16_t kCorners[] = {
     0x200F, 0x00AC, 0x00A0, 0x00A0, 0xFE8E, 0xFEDF, 0xFEE0, 0xFE84, 0xFE82, 0xFE88, 0x0028, 0x0029,
     0x005B, 0x005D, 0x00AB, 0x00BB, 0x0031, 0x0039, 0x06F5, 0x06F0, 0x0663, 0x066A, 0x002C, 0x002E,
     0x002D, 0x002F, 0x005C, 0x003A, 0x002B, 0x003D, 0x0020, 0x0020, 0x0020, 0x0061, 0x005A, 0x0022,
-    0x061F, 0x0588, 0x0589, 0x4E2D, 0xFFFD, 0x200D,
+    0x061F, 0x0588, 0x0589, 0x4E2D, 0xFFFD, 0x200D, 0x200C, 0x200E, 0x200F, 0x061C, 0xFEFF, 0x0021,
+    0x003B, 0x066B, 0x066C, 0x0669, 0x0032, 0x06F2,
 };
 
 QStringList randomStrings(int count) {

@@ -75,6 +75,16 @@ TEST(UnicodeHtmlTest, HtmlUnicodeShapesEachStretchAndTurnsElementsRound) {
         {"the HTML is corrected first", QStringLiteral("<div>") + kSalam + QStringLiteral("</div>"), kSalamShaped},
         {"a closing tag that closes nothing gives up", kSalam + eb + kKetab, kSalam + eb + kKetab},
         {"no tags", kSalam, kSalamShaped},
+        // Punctuation after an element closes the Persian inside it, whether Persian follows in
+        // the same stretch or in another element.
+        {"a full stop after an element", b + kSalam + eb + QStringLiteral(". ") + kKetab,
+         kKetabShaped + QStringLiteral(" .") + b + kSalamShaped + eb},
+        // (Text between two elements is folded into the second one.)
+        {"a full stop between two elements", b + kSalam + eb + QStringLiteral(". ") + i + kKetab + ei,
+         i + kKetabShaped + QStringLiteral(" .") + ei + b + kSalamShaped + eb},
+        {"Latin punctuation between Latin elements stays",
+         b + QStringLiteral("a") + eb + QStringLiteral(". ") + i + QStringLiteral("b") + ei,
+         i + QStringLiteral("b. ") + ei + b + QStringLiteral("a") + eb},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -29,8 +29,9 @@ const QString kSalamShaped = u16({0xFEE1, 0xFEFC, 0xFEB3});
 
 TEST_F(UnicodeStaticTest, ConvertShapesAndCanWritePersianDigits) {
     EXPECT_EQ(UnicodeStatic::convert(kSalam), kSalamShaped);
+    // The space after the Persian word goes with it; the number is written left of both.
     EXPECT_EQ(UnicodeStatic::convert(kSalam + QStringLiteral(" 12"), false, true),
-              u16({0x20, 0x06F1, 0x06F2}) + kSalamShaped);
+              u16({0x06F1, 0x06F2, 0x20}) + kSalamShaped);
     EXPECT_EQ(UnicodeStatic::convert(QString()), QStringLiteral(""));
     EXPECT_EQ(UnicodeStatic::convert(QStringLiteral("")), QStringLiteral(""));
 }
@@ -50,6 +51,31 @@ TEST_F(UnicodeStaticTest, DigitAndLetterNormalisations) {
     EXPECT_EQ(UnicodeStatic::numberCorrection(u16({0x06F5, 0x0665})), QStringLiteral("55"));
     EXPECT_EQ(UnicodeStatic::KaafYe(u16({0x06CC, 0x06A9, 0x0628})), u16({0x064A, 0x0643, 0x0628}));
     EXPECT_EQ(UnicodeStatic::clearArabicStyles(u16({0x064A, 0x0629, 0x200F})), u16({0x06CC, 0x0647, 0x20}));
+}
+
+TEST_F(UnicodeStaticTest, WithPersianDigitsEveryDigitIsPersianAndNumbersKeepTheirOrder) {
+    // Dates and times as the screens show them: digits of every script, next to the separators
+    // that hold a number together, in Persian text. Every digit comes out Persian and each number
+    // reads left to right as written.
+    const QString rooz = u16({0x0631, 0x0648, 0x0632});  // "day"
+    struct Case { const char* name; QString in; QString number; };
+    const Case cases[] = {
+        {"a date of mixed digits", rooz + u' ' + u16({0x06F1, 0x06F4, 0x06F0, 0x06F5}) + QStringLiteral("/9/26"),
+         QStringLiteral("1405/9/26")},
+        {"a lone Persian digit between slashes", rooz + u' ' + QStringLiteral("1405/") + u16({0x06F9}) + QStringLiteral("/26"),
+         QStringLiteral("1405/9/26")},
+        {"a time with a colon", rooz + u' ' + u16({0x06F9}) + QStringLiteral(":05"), QStringLiteral("9:05")},
+        {"Arabic-Indic digits", rooz + u' ' + u16({0x0661, 0x0664, 0x0660, 0x0665, 0x2F, 0x0669}),
+         QStringLiteral("1405/9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = UnicodeStatic::convert(c.in, false, true);
+        EXPECT_EQ(shown, UnicodeStatic::arabicNumber(c.number) + u' ' + UnicodeStatic::convert(rooz));
+        for (QChar ch : shown) EXPECT_FALSE((ch >= u'0' && ch <= u'9') || (ch >= QChar(0x0660) && ch <= QChar(0x0669)));
+    }
+    EXPECT_EQ(UnicodeStatic::arabicNumber(u16({0x0660, 0x0669, 0x06F5}) + QStringLiteral("7")),
+              u16({0x06F0, 0x06F9, 0x06F5, 0x06F7}));
 }
 
 TEST_F(UnicodeStaticTest, IsArabicMeansAnyCharacterAbove1000) {
@@ -73,9 +99,9 @@ TEST_F(UnicodeStaticTest, CachedConvertNeverShowsOneTextForAnother) {
     }
     // Persian digits are part of what is cached.
     const QString year = kSalam + QStringLiteral(" 1403");
-    EXPECT_EQ(UnicodeStatic::convert(year, true), QStringLiteral(" 1403") + kSalamShaped);
-    EXPECT_EQ(UnicodeStatic::convert(year, true, true), u16({0x20, 0x06F1, 0x06F4, 0x06F0, 0x06F3}) + kSalamShaped);
-    EXPECT_EQ(UnicodeStatic::convert(year, true), QStringLiteral(" 1403") + kSalamShaped);
+    EXPECT_EQ(UnicodeStatic::convert(year, true), QStringLiteral("1403 ") + kSalamShaped);
+    EXPECT_EQ(UnicodeStatic::convert(year, true, true), u16({0x06F1, 0x06F4, 0x06F0, 0x06F3, 0x20}) + kSalamShaped);
+    EXPECT_EQ(UnicodeStatic::convert(year, true), QStringLiteral("1403 ") + kSalamShaped);
 }
 
 TEST_F(UnicodeStaticTest, ACachedTextIsAnsweredWithoutShapingUntilTheCacheIsEmptied) {

@@ -103,7 +103,8 @@ TEST_F(UnicodeTest, LeftToRightRunsMoveAsBlocks) {
     const Case cases[] = {
         {"Latin alone is unchanged", QStringLiteral("abc def"), QStringLiteral("abc def")},
         {"Latin before Persian", QStringLiteral("abc ") + kSalam, kSalamShaped + QStringLiteral("abc ")},
-        {"Persian before Latin", kSalam + QStringLiteral(" abc"), QStringLiteral(" abc") + kSalamShaped},
+        // The space after the Persian word goes with it.
+        {"Persian before Latin", kSalam + QStringLiteral(" abc"), QStringLiteral("abc ") + kSalamShaped},
         // sal 2024 ast: the digits and the spaces around them stay one block in their own order.
         {"ASCII digits inside Persian",
          u16({0x0633, 0x0627, 0x0644}) + QStringLiteral(" 2024 ") + u16({0x0627, 0x0633, 0x062A}),
@@ -111,14 +112,86 @@ TEST_F(UnicodeTest, LeftToRightRunsMoveAsBlocks) {
         {"parentheses around a word are mirrored with it",
          QStringLiteral("(") + kSalam + QStringLiteral(")"),
          QStringLiteral("(") + kSalamShaped + QStringLiteral(")")},
-        {"a lone Persian digit becomes ASCII", u16({0x06F5}), QStringLiteral("5")},
-        {"a lone Arabic-Indic digit becomes ASCII", u16({0x0663}), QStringLiteral("3")},
-        // A run of several digits has no table entry and keeps its glyphs and order.
+        // Persian digits keep their glyphs, alone or in a run; Arabic-Indic ones are written as
+        // Persian digits.
+        {"a lone Persian digit stays", u16({0x06F5}), u16({0x06F5})},
         {"a run of Persian digits stays", u16({0x06F1, 0x06F2}), u16({0x06F1, 0x06F2})},
-        {"a zero-width non-joiner becomes a space",
-         u16({0x0645, 0x06CC, 0x200C, 0x0631, 0x0648, 0x0645}),
-         u16({0xFEE1, 0xFEED, 0xFEAD, 0x20, 0xFBFD, 0xFEE3})},
+        {"a lone Arabic-Indic digit becomes Persian", u16({0x0663}), u16({0x06F3})},
+        {"Arabic-Indic digits become Persian", u16({0x0661, 0x0669}), u16({0x06F1, 0x06F9})},
         {"no-break spaces disappear", u16({0x61, 0xA0, 0x62}), QStringLiteral("ab")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(uni.toUnicode(c.in), c.out);
+    }
+}
+
+TEST_F(UnicodeTest, ZeroWidthControlsTakeNoRoomAndDoTheirWork) {
+    const char16_t noon = 0x0646, alef = 0x0627, meem = 0x0645, heh = 0x0647, beh = 0x0628;
+    struct Case { const char* name; QString in, out; };
+    const Case cases[] = {
+        // name-ha, "letters": heh before the non-joiner ends its word (final), the heh after it
+        // starts the next (initial); nothing stands between them.
+        {"a non-joiner parts the letters either side",
+         u16({noon, alef, meem, heh, 0x200C, heh, alef}),
+         u16({0xFE8E, 0xFEEB, 0xFEEA, 0xFEE3, 0xFE8E, 0xFEE7})},
+        {"a non-joiner after a letter that joins nothing forward", u16({alef, 0x200C, beh}),
+         u16({0xFE8F, 0xFE8D})},
+        // A joiner after a lone heh draws it as if a letter followed.
+        {"a joiner joins a letter to nothing", u16({heh, 0x200D}), u16({0xFEEB})},
+        {"a joiner between two letters", u16({beh, 0x200D, beh}), u16({0xFE90, 0xFE91})},
+        {"the direction marks and other controls vanish",
+         u16({0x200F, beh, 0x200E, 0x200B, beh, 0xFEFF, 0x2066, 0x2069, 0x061C}), u16({0xFE90, 0xFE91})},
+        {"a non-joiner inside Latin keeps the run whole", u16({u'a', 0x200C, u'b'}), QStringLiteral("ab")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(uni.toUnicode(c.in), c.out);
+    }
+}
+
+TEST_F(UnicodeTest, PunctuationAfterPersianStaysWithIt) {
+    const QString jomle = u16({0x062C, 0x0645, 0x0644, 0x0647});  // "sentence"
+    const QString shaped = uni.toUnicode(jomle);
+    struct Case { const char* name; QString in, out; };
+    const Case cases[] = {
+        // Two sentences: the first one's full stop stays at the left end of its last word, and
+        // the space after it separates it from the second sentence.
+        {"a full stop between two sentences", jomle + QStringLiteral(". ") + jomle,
+         shaped + QStringLiteral(" .") + shaped},
+        {"an exclamation and a colon", jomle + QStringLiteral("! ") + jomle + QStringLiteral(": ") + jomle,
+         shaped + QStringLiteral(" :") + shaped + QStringLiteral(" !") + shaped},
+        {"a full stop after a number in Persian text", jomle + QStringLiteral(" 1403. ") + jomle,
+         shaped + QStringLiteral(" .1403 ") + shaped},
+        {"a numbered item", QStringLiteral("1. ") + jomle, shaped + QStringLiteral(" .1")},
+        {"punctuation that opens a stretch of Persian", QStringLiteral(". ") + jomle, shaped + QStringLiteral(" .")},
+        {"a colon before Latin", jomle + QStringLiteral(": PDF"), QStringLiteral("PDF :") + shaped},
+        {"the right-to-left mark carries a full stop after Latin",
+         jomle + QStringLiteral(" PDF") + u16({0x200F}) + QStringLiteral("."), QStringLiteral(".PDF ") + shaped},
+        // Without Persian, or after Latin, nothing moves.
+        {"Latin alone", QStringLiteral("Hi. 1. x; y!"), QStringLiteral("Hi. 1. x; y!")},
+        {"a full stop after Latin", QStringLiteral("PDF. ") + jomle, shaped + QStringLiteral("PDF. ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(uni.toUnicode(c.in), c.out);
+    }
+}
+
+TEST_F(UnicodeTest, NumbersKeepTheirOrderAcrossTheirSeparators) {
+    const QString tarikh = u16({0x062A, 0x0627, 0x0631, 0x06CC, 0x062E});  // "date"
+    const QString shaped = uni.toUnicode(tarikh);
+    const QString digits = u16({0x06F2, 0x06F5});
+    struct Case { const char* name; QString in, out; };
+    const Case cases[] = {
+        // With the default exception list the slash and the colon are right to left.
+        {"a date", tarikh + QStringLiteral(" 1403/05/20"), QStringLiteral("1403/05/20 ") + shaped},
+        {"a time", tarikh + QStringLiteral(" 10:30"), QStringLiteral("10:30 ") + shaped},
+        {"thousands", tarikh + u' ' + digits + QStringLiteral(",000"), digits + QStringLiteral(",000 ") + shaped},
+        {"a number with a dash", tarikh + QStringLiteral(" 1402-117"), QStringLiteral("1402-117 ") + shaped},
+        {"a Persian date", tarikh + u' ' + digits + u'/' + digits, digits + u'/' + digits + u' ' + shaped},
+        // A separator between a digit and a letter is no part of a number.
+        {"a slash after a number", tarikh + QStringLiteral("/1"), QStringLiteral("1/") + shaped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +246,8 @@ TEST_F(UnicodeTest, ForcedLeftToRightParenthesesKeepTheirGlyphInsideLatin) {
 TEST_F(UnicodeTest, SmartAlignmentGivesFloatingCharactersTheDirectionThatFollows) {
     // Without it the dash is right to left and the space and full stop are left to right.
     EXPECT_EQ(uni.toUnicode(QStringLiteral("a-b")), QStringLiteral("b-a"));
-    EXPECT_EQ(uni.toUnicode(kSalam + QStringLiteral(" .")), QStringLiteral(" .") + kSalamShaped);
+    // After Persian they go with it either way.
+    EXPECT_EQ(uni.toUnicode(kSalam + QStringLiteral(" .")), QStringLiteral(". ") + kSalamShaped);
 
     Unicode::smartTextAlign = true;
     Unicode smart;
@@ -206,11 +280,13 @@ TEST_F(UnicodeTest, LongTextsShapeInOnePass) {
 }
 
 TEST_F(UnicodeTest, CharacterNormalisations) {
+    // The non-joiner and the right-to-left mark are kept for shaping to use.
     EXPECT_EQ(uni.farsiCorrection(u16({0x0627, 0x0653, 0x06CC, 0x200C, 0x200F, 0x00AC})),
-              u16({0x0622, 0x064A, 0x20, 0x20, 0x20}));
+              u16({0x0622, 0x064A, 0x200C, 0x200F, 0x20}));
     EXPECT_EQ(uni.numCorrection(u16({0x06F0, 0x06F9, 0x0660, 0x0669, 0x61})), QStringLiteral("0909a"));
     EXPECT_EQ(uni.NumberChange(QStringLiteral("a2024")), u16({0x61, 0x06F2, 0x06F0, 0x06F2, 0x06F4}));
     EXPECT_EQ(uni.NumberChange(QStringLiteral("19"), QStringLiteral("0")), u16({0x06F1, 0x06F9}));
+    EXPECT_EQ(uni.NumberChange(u16({0x0661, 0x0669, 0x06F5})), u16({0x06F1, 0x06F9, 0x06F5}));
 }
 
 TEST_F(UnicodeTest, GetCharsReportsPositionsAfterTheFirst) {
