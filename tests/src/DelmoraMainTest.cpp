@@ -74,7 +74,7 @@ struct DelmoraMainTest : roottest::RootTest {
         const QImage expected = pictures::readGolden(golden(name));
         ASSERT_FALSE(expected.isNull()) << "missing " << golden(name).toStdString();
         ASSERT_EQ(expected.size(), image.size());
-        EXPECT_LT(pictures::differingPixels(image, expected, 24), image.width() * image.height() / 200);
+        EXPECT_LT(pictures::differingPixels(image, expected, 24), image.width() * image.height() / 2000);
     }
 };
 
