@@ -151,7 +151,7 @@ rt::Ref<rt::Bitmap> Paper::exportBitmap(bool crop, bool withBackground, uint32_t
     if (!crop && backImage->bitmapData() && backImage->bitmapData()->width() > 0) {
         area = rt::Rectangle(0, 0, backImage->bitmapData()->width(), backImage->bitmapData()->height());
     } else {
-        area = source->getBounds(source->parent() ? static_cast<rt::DisplayObject*>(source->parent()) : source);
+        area = drawnArea(source);
         area.inflate(drawingMargin, drawingMargin);
     }
     if (DrawingPlace && DrawingPlace == rubberPlace) rubberPlace->setBlendMode(rt::BlendMode::ERASE);
@@ -177,6 +177,25 @@ rt::Ref<rt::Bitmap> Paper::exportBitmap(bool crop, bool withBackground, uint32_t
     return picture;
 }
 
+rt::Rectangle Paper::drawnArea(rt::DisplayObject* source) const {
+    const rt::DisplayObject* space = source->parent() ? static_cast<rt::DisplayObject*>(source->parent()) : source;
+    std::optional<rt::Rectangle> area;
+    auto add = [&](const rt::DisplayObject* part, double trim) {
+        rt::Rectangle b = part->getBounds(space);
+        if (b.isEmpty()) return;
+        b.inflate(-trim, -trim);
+        area = area ? area->unionWith(b) : b;
+    };
+    if (source == this) add(backImage.get(), 0);
+    for (int i = 0; i < cashedPlace->numChildren(); ++i) {
+        const rt::DisplayObject* picture = cashedPlace->getChildAt(i);
+        add(picture, picture == capturedPicture_.get() ? drawingMargin : 0);
+    }
+    add(penPlace.get(), 0);
+    add(rubberPlace.get(), 0);
+    return area ? *area : source->getBounds(space);
+}
+
 void Paper::setUpCaptureWithDilay() {
     captureTimer->reset();
     captureTimer->start();
@@ -192,6 +211,7 @@ void Paper::captureAndSaveDrawing() {
     clearLayers();
     cashedPlace->removeChildren();
     cashedPlace->addChild(picture.get());
+    capturedPicture_ = picture;
     rubberPlace->setBlendMode(rt::BlendMode::NORMAL);
 }
 

@@ -70,7 +70,7 @@ public:
     /// The drawing (with the background when asked) as a picture at `resolution` times the
     /// paper's pixels, shown at 1/resolution scale over the area it was taken from: the
     /// background's frame when not cropped and there is a background, else the bounds of what is
-    /// drawn widened by the margin. The resolution is lowered when the picture would be larger
+    /// drawn widened by the margin (the margin of an earlier capture's picture not counted). The resolution is lowered when the picture would be larger
     /// than the runtime allows.
     rt::Ref<rt::Bitmap> exportBitmap(bool crop, bool withBackground, uint32_t resolution = 1);
     /// Throws away the stroke in progress. Finished strokes not yet captured are captured first.
@@ -89,8 +89,13 @@ private:
     /// Empties both vector layers (the strokes since the last capture).
     void clearLayers();
     bool hasUncapturedStrokes() const;
+    /// The bounds of what the source shows, in its container's coordinates. The picture of the
+    /// last capture counts without the transparent margin the capture added, so that captures
+    /// one after another do not grow the picture.
+    rt::Rectangle drawnArea(rt::DisplayObject* source) const;
 
     // The stroke now open, drawn on its own shape inside its layer so that it can be thrown away
     // alone.
     rt::Ref<rt::Shape> openStroke_;
+    rt::Ref<rt::Bitmap> capturedPicture_;
 };

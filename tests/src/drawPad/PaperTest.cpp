@@ -86,6 +86,22 @@ TEST_F(PaperTest, APenStrokeIsCapturedTwoHundredMillisecondsAfterItEndsUnlessAno
     EXPECT_EQ(alphaAt(paper.get(), 35, 40), 255);
 }
 
+TEST_F(PaperTest, CapturesOneAfterAnotherDoNotGrowThePicture) {
+    auto paper = paperOnStage();
+    for (int i = 0; i < 12; ++i) {
+        paper->startDraw(0, 4, 20, 20 + i * 5);
+        paper->lineTo(120, 20 + i * 5);
+        roottest::tick(6);
+        paper->stopDraw();
+        rt::Clock::advance(200);
+    }
+    // The strokes cover 100 x 55 pixels plus the caps: the picture adds only one margin.
+    const rt::Bitmap* picture = cached(paper.get());
+    EXPECT_NEAR(picture->width(), 100 + 4 + 4, 1);
+    EXPECT_NEAR(picture->height(), 55 + 4 + 4, 1);
+    EXPECT_NEAR(picture->x(), 20 - 2 - 2, 0.5);
+}
+
 TEST_F(PaperTest, AnEraserStrokeErasesAtItsEndAndShowsTheBackgroundMeanwhile) {
     auto background = padtest::solidPicture(200, 100, 0xFFFF0000);
     auto paper = paperOnStage(background.get());
