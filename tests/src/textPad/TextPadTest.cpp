@@ -5,6 +5,8 @@
 
 #include "Tolvar/Obj.h"
 #include "runtime/storage/SharedObject.h"
+#include "runtime/system/KeyboardEvent.h"
+#include "runtime/system/NativeApplication.h"
 #include "runtime/text/StageText.h"
 #include "textPad/TextPad.h"
 #include "textPad/TextPadTopMenu.h"
@@ -163,4 +165,20 @@ TEST_F(TextPadTest, ThePadKeepsItsTextWhenItLeavesTheStageAndComesBack) {
     stage->addChild(pad.get());
     ASSERT_TRUE(pad->textArea);
     EXPECT_EQ(pad->text(), QStringLiteral("نامه\nدوم"));
+}
+
+TEST_F(TextPadTest, EscapeFirstEndsTheTypingAndOnlyThenReachesTheApplicationAsBack) {
+    auto pad = padOnStage();
+    int heard = 0;
+    auto* application = rt::NativeApplication::nativeApplication();
+    const auto handle = application->addEventListener(rt::KeyboardEvent::KEY_DOWN, [&](rt::Event&) { ++heard; });
+    pad->textArea->assignFocus();
+    pad->textArea->inputMethodText(QStringLiteral("پیش‌نویس"));
+    stage->sendKeyDown(rt::Keyboard::BACK);  // Escape on the desktop
+    EXPECT_FALSE(pad->textArea->hasFocus());
+    EXPECT_EQ(heard, 0) << "the editor keeps the key that closes it";
+    EXPECT_EQ(pad->text(), QStringLiteral("پیش‌نویس"));
+    stage->sendKeyDown(rt::Keyboard::BACK);
+    EXPECT_EQ(heard, 1);
+    application->removeEventListener(rt::KeyboardEvent::KEY_DOWN, handle);
 }
