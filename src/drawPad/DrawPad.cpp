@@ -163,7 +163,7 @@ void DrawPad::setUp() {
     eraserAll(true);
     addChild(topMenu.get());
     addChild(bottomMenu.get());
-    if (lockRequested_) lock(isLock_enableMouseDrag, isLock_enableFullScreenEditor);
+    if (isLock) applyLock();
 }
 
 void DrawPad::controllPaperStage() {
@@ -283,27 +283,23 @@ void DrawPad::lock(bool drag, bool fullScreen) {
     isLock = true;
     isLock_enableMouseDrag = drag;
     isLock_enableFullScreenEditor = fullScreen;
-    lockRequested_ = true;
-    if (!topMenu) return;
-    topMenu->setVisible(false);
-    bottomMenu->setVisible(false);
-    backMC->setMouseEnabled(false);
-    removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DrawPad::onLockedPress);
-    removeEventListener(rt::MouseEvent::CLICK, this, &DrawPad::onLockedTap);
-    if (drag) addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DrawPad::onLockedPress);
-    if (fullScreen) addEventListener(rt::MouseEvent::CLICK, this, &DrawPad::onLockedTap);
-    eraserAll(true);
+    applyLock();
 }
 
 void DrawPad::unLock() {
     isLock = false;
-    lockRequested_ = false;
+    applyLock();
+}
+
+void DrawPad::applyLock() {
     if (!topMenu) return;
-    topMenu->setVisible(true);
-    bottomMenu->setVisible(true);
-    backMC->setMouseEnabled(true);
+    topMenu->setVisible(!isLock);
+    bottomMenu->setVisible(!isLock);
+    backMC->setMouseEnabled(!isLock);
     removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DrawPad::onLockedPress);
     removeEventListener(rt::MouseEvent::CLICK, this, &DrawPad::onLockedTap);
+    if (isLock && isLock_enableMouseDrag) addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DrawPad::onLockedPress);
+    if (isLock && isLock_enableFullScreenEditor) addEventListener(rt::MouseEvent::CLICK, this, &DrawPad::onLockedTap);
     eraserAll(true);
 }
 

@@ -100,13 +100,15 @@ private:
     void startDragPaper();
     void stopDragPaper();
     void removeStrokeListeners();
+    /// Shows or hides the tool bars and sets the pad's own press and tap for the lock as it
+    /// stands (a lock asked for while the pictures load holds from set-up on).
+    void applyLock();
     void onLockedPress(rt::MouseEvent& event);
     void onLockedTap(rt::MouseEvent& event);
     void zoomLayerAdded();
     rt::Point paperPoint(const rt::MouseEvent& event) const;
 
-    // A lock, and the full-screen button's state, asked for while the pictures load.
-    bool lockRequested_ = false;
+    // The full-screen button's state, asked for while the pictures load.
     bool fullScreenButton_ = true;
     bool dragging_ = false;
     // The stage that hears the moves and the release of the stroke or drag in progress.

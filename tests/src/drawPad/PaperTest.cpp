@@ -24,6 +24,13 @@ struct PaperTest : padtest::PadTest {
     static rt::Bitmap* cached(const Paper* paper) {
         return dynamic_cast<rt::Bitmap*>(paper->cashedPlace->getChildAt(paper->cashedPlace->numChildren() - 1));
     }
+    // A finished pen stroke: `frames` frames towards the end point, then the release.
+    static void penStroke(Paper* paper, rt::Point from, rt::Point to, int frames = 5, double width = 5) {
+        paper->startDraw(0, width, from.x, from.y);
+        paper->lineTo(to.x, to.y);
+        roottest::tick(frames);
+        paper->stopDraw();
+    }
     static bool uncaptured(const Paper* paper) { return paper->penPlace->numChildren() + paper->rubberPlace->numChildren() > 0; }
     // The alpha of the exported drawing at a paper point.
     static int alphaAt(Paper* paper, double x, double y) {
@@ -64,10 +71,7 @@ TEST_F(PaperTest, ATapLeavesOneSegmentOfJustOverAPixelAndThePenSettlesTwoPixelsR
 TEST_F(PaperTest, APenStrokeIsCapturedTwoHundredMillisecondsAfterItEndsUnlessAnotherStarts) {
     auto paper = paperOnStage();
     rt::Bitmap* before = cached(paper.get());
-    paper->startDraw(0, 5, 10, 10);
-    paper->lineTo(60, 10);
-    roottest::tick(3);
-    paper->stopDraw();
+    penStroke(paper.get(), {10, 10}, {60, 10}, 3);
     rt::Clock::advance(100);
     // A second stroke within the delay holds the capture back until it ends.
     paper->startDraw(0, 5, 10, 40);
@@ -89,10 +93,7 @@ TEST_F(PaperTest, APenStrokeIsCapturedTwoHundredMillisecondsAfterItEndsUnlessAno
 TEST_F(PaperTest, CapturesOneAfterAnotherDoNotGrowThePicture) {
     auto paper = paperOnStage();
     for (int i = 0; i < 12; ++i) {
-        paper->startDraw(0, 4, 20, 20 + i * 5);
-        paper->lineTo(120, 20 + i * 5);
-        roottest::tick(6);
-        paper->stopDraw();
+        penStroke(paper.get(), {20, 20 + i * 5}, {120, 20 + i * 5}, 6, 4);
         rt::Clock::advance(200);
     }
     // The strokes cover 100 x 55 pixels plus the caps: the picture adds only one margin.
@@ -105,10 +106,7 @@ TEST_F(PaperTest, CapturesOneAfterAnotherDoNotGrowThePicture) {
 TEST_F(PaperTest, AnEraserStrokeErasesAtItsEndAndShowsTheBackgroundMeanwhile) {
     auto background = padtest::solidPicture(200, 100, 0xFFFF0000);
     auto paper = paperOnStage(background.get());
-    paper->startDraw(0, 10, 10, 50);
-    paper->lineTo(190, 50);
-    roottest::tick(10);
-    paper->stopDraw();
+    penStroke(paper.get(), {10, 50}, {190, 50}, 10, 10);
     paper->startDraw(0xFFFFFF, 25, 100, 20, background.get(), true);
     paper->lineTo(100, 80);
     roottest::tick(10);
@@ -127,10 +125,7 @@ TEST_F(PaperTest, AnEraserStrokeErasesAtItsEndAndShowsTheBackgroundMeanwhile) {
 
 TEST_F(PaperTest, AnExportWhileACaptureIsPendingCapturesFirst) {
     auto paper = paperOnStage();
-    paper->startDraw(0, 5, 10, 10);
-    paper->lineTo(50, 30);
-    roottest::tick(5);
-    paper->stopDraw();
+    penStroke(paper.get(), {10, 10}, {50, 30});
     ASSERT_TRUE(paper->captureTimer->running());
     rt::Ref<rt::Bitmap> picture = paper->exportBitmap(true, false, 1);
     EXPECT_FALSE(paper->captureTimer->running());
@@ -195,10 +190,7 @@ TEST_F(PaperTest, AnExportTooLargeForTheRuntimeIsMadeAtALowerResolution) {
 TEST_F(PaperTest, ClearKeepsTheBackgroundAndRewindChangesNothing) {
     auto background = padtest::solidPicture(120, 80, 0xFF3060A0);
     auto paper = paperOnStage(background.get());
-    paper->startDraw(0, 5, 10, 10);
-    paper->lineTo(100, 70);
-    roottest::tick(5);
-    paper->stopDraw();
+    penStroke(paper.get(), {10, 10}, {100, 70});
     EXPECT_FALSE(paper->rewind());
     EXPECT_TRUE(uncaptured(paper.get()));
     paper->clear();
@@ -212,10 +204,7 @@ TEST_F(PaperTest, ClearKeepsTheBackgroundAndRewindChangesNothing) {
 
 TEST_F(PaperTest, ThrowingAwayTheOpenStrokeKeepsTheFinishedOnesNotYetCaptured) {
     auto paper = paperOnStage();
-    paper->startDraw(0, 5, 10, 10);
-    paper->lineTo(80, 10);
-    roottest::tick(5);
-    paper->stopDraw();
+    penStroke(paper.get(), {10, 10}, {80, 10});
     paper->startDraw(0, 5, 10, 60);  // holds the first stroke's capture back
     paper->lineTo(80, 60);
     roottest::tick(5);
