@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "DelmoraMain.h"
+#include "FullScreenDrawPad.h"
 #include "drawPad/DrawPad.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/text/StageText.h"
@@ -99,6 +100,22 @@ TEST_P(PadScreensTest, ALongPersianTextInTheTextPad) {
         for (int x = int(m.a * (port.x + port.width / 2) + m.tx); x < int(m.a * (port.x + port.width) + m.tx); ++x)
             if (qGray(image.pixel(x, y)) < 96) ++ink;
     EXPECT_GT(ink, 50);
+}
+
+TEST_P(PadScreensTest, TheFullScreenEditorOverTheWholeScreen) {
+    FullScreenDrawPad::edit(0xFFFFFF, rt::Value(letterTemplate()));
+    FullScreenDrawPad* layer = FullScreenDrawPad::instance();
+    ASSERT_TRUE(layer && layer->myDrawPad && layer->myDrawPad->isSetUp());
+    auto at = [&](double x, double y) { return layer->myDrawPad->localToGlobal(rt::Point(x, y)); };
+    stroke(at(200, 400), at(420, 330), 6);
+    rt::Clock::advance(200);
+    roottest::tick();
+    screenshot(file("fullscreen"));
+    // The done button lies whole inside the visible screen, under the pad.
+    const rt::Rectangle done = layer->doneMC->getBounds(stage.get());
+    const rt::Rectangle visible = layer->backMC->getBounds(stage.get());
+    EXPECT_TRUE(visible.containsRect(done));
+    EXPECT_GE(done.y, layer->myDrawPad->getBounds(stage.get()).bottom() - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, PadScreensTest, ::testing::Values("iphone", "ipad"));
