@@ -1,6 +1,7 @@
 #include "DelmoraMain.h"
 
 #include "Constants.h"
+#include "FullScreenDrawPad.h"
 #include "Lang.h"
 #include "Tolvar/AnimData.h"
 #include "Tolvar/Obj.h"
@@ -58,6 +59,10 @@ void DelmoraMain::createStageSizes() {
     Constants::setPagesSize(rt::Rectangle(0, 0, Constants::stageSize.width, Constants::stageSize.height - barHeight));
     Constants::setStageDeltaRect(StageManager::stageDelta());
     if (pageContanierMC) pageContanierMC->setY(barHeight);
+    const rt::Rectangle designRect = StageManager::stageOldRect();
+    FullScreenDrawPad::setUp(rt::Rectangle((designRect.width - Constants::stageSize.width) * 0.5,
+                                           (designRect.height - Constants::stageSize.height) * 0.5,
+                                           Constants::stageSize.width, Constants::stageSize.height));
 }
 
 void DelmoraMain::stageResizing(StageManagerEvent&) {

@@ -54,7 +54,15 @@ public:
     rt::WeakRef<rt::Stage> myStage;
     bool listening = false;
 
+    // Listens on `stage`, and no longer on the one listened on before, if any.
     void listenOn(rt::Stage* stage) {
+        if (rt::Ref<rt::Stage> old = myStage.lock()) {
+            old->removeEventListener(rt::TouchEvent::TOUCH_BEGIN, this, &ZoomWatcher::begined);
+            old->removeEventListener(rt::TouchEvent::TOUCH_END, this, &ZoomWatcher::ended);
+            old->removeEventListener(rt::TouchEvent::TOUCH_MOVE, this, &ZoomWatcher::moved);
+            old->removeEventListener(rt::Event::ENTER_FRAME, this, &ZoomWatcher::anim);
+        }
+        touchPoints.clear();
         listening = true;
         myStage.reset(stage);
         rt::NativeApplication::nativeApplication()->addEventListener(rt::Event::DEACTIVATE, this,
@@ -274,7 +282,8 @@ void zoomer2::zoomAct(rt::Sprite* sprite, const rt::Rectangle& area, Callback on
         return;
     }
     ZoomWatcher& w = ZoomWatcher::instance();
-    if (!w.listening) w.listenOn(tolvar::requireObject(sprite->stage()));
+    rt::Stage* stage = tolvar::requireObject(sprite->stage());
+    if (!w.listening || w.myStage.lock().get() != stage) w.listenOn(stage);
 
     int i = finedIndex(sprite);
     if (i < 0) {

@@ -8,7 +8,8 @@
 //   zoomer2::zoomAct(picture, rt::Rectangle(0, 0, 320, 480), onZoom, onZoomEnd);
 //
 // The first registration switches the runtime to raw touch points and listens on that sprite's
-// stage for the rest of the run. A sprite leaving the stage is forgotten.
+// stage; a sprite registered on another stage moves the listening there. A sprite leaving the
+// stage is forgotten.
 #include <QString>
 #include <cmath>
 #include <functional>
