@@ -29,7 +29,9 @@ LinkItem::LinkItem(const rt::Symbol* art, bool mouseChildAccept, bool searchForE
     gotoAndStop(1);
 }
 
-LinkItem::~LinkItem() { rt::clearTimeout(reArmId_); }
+LinkItem::~LinkItem() {
+    if (reArmId_) rt::clearTimeout(reArmId_);
+}
 
 void LinkItem::findElements() {
     // One picture anywhere in the art is the item's; of several, the first direct child.
@@ -108,6 +110,7 @@ void LinkItem::slideHorizontal(double ratio, double width, bool animateIt) {
     if (animatorActivated) return;
     animatorActivated = true;
     addEventListener(rt::Event::ENTER_FRAME, this, &LinkItem::animateSliding);
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &LinkItem::stopSliding);
 }
 
 void LinkItem::slideVertical(double, double) { throw rt::Error(QStringLiteral("Not completed yet")); }
@@ -115,6 +118,16 @@ void LinkItem::slideVertical(double, double) { throw rt::Error(QStringLiteral("N
 void LinkItem::animateSliding() {
     rt::MovieClip::setX(x() + (Xn - x()) / 5);
     if (!std::isnan(Yn)) rt::MovieClip::setY(y() + (Yn - y()) / 5);  // a row never placed keeps its y
+    // At its target the row stops easing, so that nothing keeps a dropped row running.
+    if (std::abs(Xn - x()) < 0.1 && (std::isnan(Yn) || std::abs(Yn - y()) < 0.1)) stopSliding();
+}
+
+void LinkItem::stopSliding() {
+    rt::MovieClip::setX(Xn);
+    if (!std::isnan(Yn)) rt::MovieClip::setY(Yn);
+    animatorActivated = false;
+    removeEventListener(rt::Event::ENTER_FRAME, this, &LinkItem::animateSliding);
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, this, &LinkItem::stopSliding);
 }
 
 void LinkItem::setAnim(double ratio) {

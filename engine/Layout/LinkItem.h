@@ -77,6 +77,7 @@ private:
     void animate();
     void unLoadTheAnimation();
     void animateSliding();
+    void stopSliding();
 
     unsigned reArmId_ = 0;
 };

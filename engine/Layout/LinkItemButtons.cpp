@@ -11,9 +11,12 @@ LinkItemButtons::LinkItemButtons() : LinkItemButtons(rt::Symbol::of<LinkItemButt
 
 LinkItemButtons::LinkItemButtons(const rt::Symbol* art) : rt::MovieClip(art) {
     gotoAndStop(1);
-    addEventListener(rt::Event::ENTER_FRAME, this, &LinkItemButtons::animTimeLine);
+    // Eases only while on the stage: the template strip of a list's art never gets there.
+    addEventListener(rt::Event::ADDED_TO_STAGE, this, &LinkItemButtons::startEasing);
     addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &LinkItemButtons::unLoad);
 }
+
+void LinkItemButtons::startEasing() { addEventListener(rt::Event::ENTER_FRAME, this, &LinkItemButtons::animTimeLine); }
 
 void LinkItemButtons::setAnimate(double ratio) {
     const double c = std::clamp(ratio, -1.0, 1.0);
@@ -25,9 +28,6 @@ void LinkItemButtons::animTimeLine() {
     gotoAndStop(std::floor(frameHandler + 0.5));
 }
 
-void LinkItemButtons::unLoad() {
-    removeEventListener(rt::Event::ENTER_FRAME, this, &LinkItemButtons::animTimeLine);
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, this, &LinkItemButtons::unLoad);
-}
+void LinkItemButtons::unLoad() { removeEventListener(rt::Event::ENTER_FRAME, this, &LinkItemButtons::animTimeLine); }
 
 RT_REGISTER_CLASS(LinkItemButtons, "Layout.LinkItemButtons", "rt.display.MovieClip")

@@ -22,6 +22,7 @@ public:
     double frameHandler = 1;
 
 private:
+    void startEasing();
     void animTimeLine();
     void unLoad();
 };

@@ -50,9 +50,9 @@ LightImage::LightImage(const rt::Symbol* art, uint32_t BackColor, double BackAlp
 }
 
 LightImage::~LightImage() {
-    rt::clearTimeout(timeOutValue);
-    rt::clearTimeout(imageLoaderTimeOutId);
-    if (urlSaver) urlSaver->cansel();
+    // Only pending timers: an element kept to the end of the program outlives the clock.
+    if (timeOutValue) rt::clearTimeout(timeOutValue);
+    if (imageLoaderTimeOutId) rt::clearTimeout(imageLoaderTimeOutId);
 }
 
 double LightImage::width() const { return W != 0 ? W : rt::MovieClip::width(); }
@@ -164,7 +164,8 @@ void LightImage::startLoading() {
     urlSaver = rt::makePart<URLSaver>(this, true);
     urlSaver->addEventListener(URLSaverEvent::LOAD_COMPLETE, this, &LightImage::imageSaved);
     urlSaver->addEventListener(URLSaverEvent::NO_INTERNET, this, &LightImage::downloadFailed);
-    urlSaver->load(URL);
+    // A name that is no web address and no file the cache may serve is a failed attempt.
+    if (!urlSaver->load(URL) && !URL.startsWith(QLatin1String("http"))) imageNotFound();
 }
 
 void LightImage::downloadFailed() {
@@ -177,7 +178,7 @@ void LightImage::newDecoder() {
     stopDecoding();
     loader = rt::makePart<rt::Loader>(this);
     loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, this, &LightImage::imageLoaded);
-    loader->contentLoaderInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR, this, &LightImage::decodingFailed);
+    loader->contentLoaderInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR, this, &LightImage::storedCopyFailed);
 }
 
 void LightImage::imageSaved(rt::Event& e) {
@@ -193,11 +194,11 @@ void LightImage::imageSaved(rt::Event& e) {
             throw rt::Error(QStringLiteral("no cached file at ") + path);
         fileStreamLoader = rt::makePart<rt::FileStream>(this);
         fileStreamLoader->addEventListener(rt::Event::COMPLETE, this, &LightImage::fileLoaded);
-        fileStreamLoader->addEventListener(rt::IOErrorEvent::IO_ERROR, this, &LightImage::imageNotFound);
+        fileStreamLoader->addEventListener(rt::IOErrorEvent::IO_ERROR, this, &LightImage::storedCopyFailed);
         fileStreamLoader->openAsync(file, rt::FileMode::READ);
     } catch (const rt::Error& error) {
         rt::trace(QStringLiteral("Light image async file loader errr : ") + error.toString());
-        imageNotFound();
+        storedCopyFailed();
     }
 }
 
@@ -215,13 +216,13 @@ void LightImage::fileLoaded() {
         loader->loadBytes(bytes.data());
     } catch (const rt::Error& error) {
         rt::trace(QStringLiteral("Light image loading local file error : ") + error.toString());
-        imageNotFound();
+        storedCopyFailed();
     }
 }
 
-void LightImage::decodingFailed() {
-    // A stored copy that is not a picture is fetched anew on the next attempt.
-    if (!URL.isNull()) URLSaver::deletFileIfExists(URL);
+void LightImage::storedCopyFailed() {
+    // A stored copy that is missing, unreadable or not a picture is fetched anew next time.
+    if (!URL.isEmpty()) URLSaver::deletFileIfExists(URL);
     imageNotFound();
 }
 
@@ -324,7 +325,7 @@ void LightImage::stopListeningToCache() {
 void LightImage::stopFileReading() {
     if (!fileStreamLoader) return;
     fileStreamLoader->removeEventListener(rt::Event::COMPLETE, this, &LightImage::fileLoaded);
-    fileStreamLoader->removeEventListener(rt::IOErrorEvent::IO_ERROR, this, &LightImage::imageNotFound);
+    fileStreamLoader->removeEventListener(rt::IOErrorEvent::IO_ERROR, this, &LightImage::storedCopyFailed);
     try {
         fileStreamLoader->close();
     } catch (const rt::Error&) {
@@ -336,7 +337,7 @@ void LightImage::stopFileReading() {
 void LightImage::stopDecoding() {
     if (!loader) return;
     loader->contentLoaderInfo()->removeEventListener(rt::Event::COMPLETE, this, &LightImage::imageLoaded);
-    loader->contentLoaderInfo()->removeEventListener(rt::IOErrorEvent::IO_ERROR, this, &LightImage::decodingFailed);
+    loader->contentLoaderInfo()->removeEventListener(rt::IOErrorEvent::IO_ERROR, this, &LightImage::storedCopyFailed);
     if (auto* decoded = dynamic_cast<rt::Bitmap*>(loader->content()); decoded && decoded->bitmapData())
         decoded->bitmapData()->dispose();
     loader->unloadAndStop();

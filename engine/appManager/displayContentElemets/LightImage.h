@@ -97,7 +97,7 @@ private:
     void newDecoder();
     void decodeHeldBytes();
     void fileLoaded();
-    void decodingFailed();
+    void storedCopyFailed();
     void imageNotFound();
     void imageLoaded();
     void cleatTheBitmap();

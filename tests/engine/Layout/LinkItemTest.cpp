@@ -139,4 +139,24 @@ TEST_F(LinkItemTest, TheTimelinesFollowTheSlide) {
     EXPECT_THROW(item->slideVertical(10), rt::Error);
 }
 
+// Nothing keeps a dropped row or strip running: a row that slid and a strip that never reached
+// the stage are gone once nobody holds them.
+TEST_F(LinkItemTest, DroppedRowsAndStripsDoNotLiveOn) {
+    rt::WeakRef<LinkItem> slid;
+    rt::WeakRef<LinkItemButtons> strip;
+    {
+        auto item = row(u"TestRow100"_qs);
+        item->setX(0);
+        item->slideHorizontal(-0.5, 100, true);
+        tick(3);
+        stage->removeChild(item.get());
+        slid = item;
+        Ref<LinkItemButtons> unused(dynamic_cast<LinkItemButtons*>(rt::ClassRegistry::create(u"TestStrip"_qs).get()));
+        strip = unused;
+    }
+    tick();
+    EXPECT_TRUE(slid.expired());
+    EXPECT_TRUE(strip.expired());
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 // end behind a busy indicator, a row slid open, a pull in progress, a tap that opens a letter.
 // Screenshots go to <temp>/delmora-shots/lists-*.png; the first screen of the list is compared
 // with tests/engine/Layout/golden/letter-list-<profile>.png (DELMORA_UPDATE_GOLDEN=1 rewrites it).
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -56,11 +55,7 @@ QByteArray avatar(int i) {
     p.setFont(font);
     p.drawText(QRect(0, 0, 160, 160), Qt::AlignCenter, kSenders[i % 4].left(1));
     p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return pictures::encoded(image);
 }
 
 /// The letters the page pages through, made by the test.

@@ -15,6 +15,7 @@
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/time/Clock.h"
 #include "support/QStringPrinter.h"
+#include "support/RootTestSupport.h"
 
 namespace listtest {
 
@@ -42,13 +43,7 @@ inline const char* const kArt = R"(<library>
   </symbol>
 </library>)";
 
-/// Runs exactly `n` frame ticks.
-inline void tick(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-        const quint64 start = rt::Clock::frameCount();
-        while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-    }
-}
+using roottest::tick;
 
 /// `count` records "r0", "r1", ... pointing at the pages of the same ids.
 inline rt::Ref<rt::Vector> records(int count, int from = 0) {

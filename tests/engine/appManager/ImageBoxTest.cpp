@@ -11,18 +11,14 @@
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/time/Clock.h"
 #include "support/QStringPrinter.h"
+#include "support/RootTestSupport.h"
 
 using rt::make;
 using rt::Ref;
 
 namespace {
 
-void tick(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-        const quint64 start = rt::Clock::frameCount();
-        while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-    }
-}
+using roottest::tick;
 
 struct ImageBoxTest : ::testing::Test {
     void SetUp() override {

@@ -1,7 +1,8 @@
 // The picture element on a stage: its area and resize modes, the sources it shows (an address
 // through the download cache, bytes, a bitmap), what it does when it leaves and comes back to the
 // stage, and how it keeps trying a picture that cannot be shown.
-#include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include "appManager/displayContentElemets/ImageEvent.h"
 #include "appManager/displayContentElemets/LightImage.h"
 #include "engine/netManager/FileServer.h"
+#include "netManager/urlSaver/URLSaver.h"
 #include "runtime/art/ArtLibrary.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -21,6 +23,7 @@
 #include "runtime/system/Paths.h"
 #include "runtime/time/Clock.h"
 #include "support/LiveObjectCheck.h"
+#include "support/Pictures.h"
 #include "support/QStringPrinter.h"
 #include "support/StorageTestSupport.h"
 
@@ -31,14 +34,6 @@ namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kClear = 0x00000000;
 
-QByteArray encoded(const QImage& image, const char* format = "PNG") {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 /// 400 x 200: a red quarter at the left, green across the middle half, a blue quarter at the right.
 QByteArray bandedPicture() {
     QImage image(400, 200, QImage::Format_RGB32);
@@ -47,13 +42,13 @@ QByteArray bandedPicture() {
     p.fillRect(100, 0, 200, 200, Qt::green);
     p.fillRect(300, 0, 100, 200, Qt::blue);
     p.end();
-    return encoded(image);
+    return pictures::encoded(image);
 }
 
 QByteArray plainPicture(int w, int h, QColor colour = Qt::blue) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
-    return encoded(image);
+    return pictures::encoded(image);
 }
 
 Ref<rt::ByteArray> bytesOf(const QByteArray& data) { return make<rt::ByteArray>(data); }
@@ -248,6 +243,38 @@ TEST_F(LightImageTest, AnAddressShowsFromTheCacheAndAgainOnReturn) {
     EXPECT_EQ(shown(*image)->getPixel32(30, 30), kRed);
     EXPECT_EQ(server.count(u"/files/p/face.png"_qs), 1) << "the second showing comes from the stored copy";
     EXPECT_EQ(watch.count(u"unload"_qs), 0);
+}
+
+// A stored copy that went missing is never fetched as an address: the picture is downloaded
+// again into the cache and shown.
+TEST_F(LightImageTest, AStoredCopyThatWentMissingIsDownloadedAgain) {
+    server.put(u"p/gone.png"_qs, plainPicture(40, 40, Qt::red));
+    auto image = onStage();
+    Watch watch(*image);
+    image->setUp(server.url(u"/files/p/gone.png"_qs), false, 40, 40);
+    ASSERT_TRUE(runUntil([&] { return watch.count(u"complete"_qs) == 1; }));
+    stage->removeChild(image.get());
+    int removed = 0;
+    for (QDirIterator it(rt::Paths::storageRoot(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        if (file.contains(URLSaver::offlineFolderName) && QFile::remove(file)) ++removed;
+    }
+    ASSERT_EQ(removed, 1);
+
+    stage->addChild(image.get());
+    ASSERT_TRUE(runUntil([&] { return watch.count(u"complete"_qs) == 2; }));
+    EXPECT_EQ(server.count(u"/files/p/gone.png"_qs), 2);
+    EXPECT_EQ(shown(*image)->getPixel32(20, 20), kRed);
+}
+
+// A local name the cache cannot serve fails at once instead of waiting for nothing.
+TEST_F(LightImageTest, AMissingLocalFileIsAFailedAttempt) {
+    auto image = onStage();
+    Watch watch(*image);
+    image->setUp(u"pictures/none.png"_qs, false, 40, 40);
+    EXPECT_EQ(watch.events, QStringList{u"unload"_qs});
+    rt::Clock::advance(10000);
+    EXPECT_EQ(watch.count(u"unload"_qs), 2);
 }
 
 // An element set up off the stage waits for it.
