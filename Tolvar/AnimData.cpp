@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Tolvar/utils/NullReference.h"
+#include "runtime/core/LiveObjects.h"
 #include "runtime/display/MovieClip.h"
 
 using tolvar::requireObject;
@@ -22,7 +23,11 @@ public:
     };
 
     static Fades& instance() {
-        static rt::Ref<Fades> f = rt::make<Fades>();
+        static rt::Ref<Fades> f = [] {
+            auto made = rt::make<Fades>();
+            rt::LiveObjects::lasting(made.get());  // one for the whole run
+            return made;
+        }();
         return *f;
     }
 

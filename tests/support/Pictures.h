@@ -1,5 +1,7 @@
 #pragma once
 // Reading and comparing pictures: pixels, checked-in goldens and how many pixels differ.
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -10,6 +12,15 @@
 #include "runtime/display/ImageCodec.h"
 
 namespace pictures {
+
+/// The image as file bytes of that format ("PNG", "JPEG").
+inline QByteArray encoded(const QImage& image, const char* format = "PNG") {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 /// 0xAARRGGBB of an image pixel, unpremultiplied.
 inline uint32_t pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y).rgba(); }

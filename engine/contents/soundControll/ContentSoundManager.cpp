@@ -24,9 +24,9 @@ const QString kState = QStringLiteral("state");
 }
 
 rt::SharedObject& ContentSoundManager::lastMusicState() {
-    static const rt::Ref<rt::SharedObject> store =
-        rt::SharedObject::getLocal(QStringLiteral("lastMusicState"), QStringLiteral("/"));
-    return *store;
+    // Asked for each time (getLocal keeps one store per name), so a store read again after the
+    // shared objects were released is the one written.
+    return *rt::SharedObject::getLocal(QStringLiteral("lastMusicState"), QStringLiteral("/"));
 }
 
 void ContentSoundManager::storeState(bool wanted) {
