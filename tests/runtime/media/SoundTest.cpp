@@ -381,6 +381,25 @@ TEST_F(SoundTest, AChannelWaitsWhereASoundStillArrivingEndsThenGoesOn) {
     EXPECT_EQ(done.first() - resumed, int(2000 - waitedAt));
 }
 
+TEST_F(SoundTest, ASoundLetGoWhileItLoadsIsFreed) {
+    WaveShape shape = level(0.2, 0.2);
+    shape.frames = 88200;
+    nettest::FakeHttpServer server;
+    nettest::FakeReply reply{200, mediatest::wave(shape), "audio/wav"};
+    reply.pieces = 4;
+    reply.pieceDelayMs = 200;
+    server.on("/slow.wav", reply);
+
+    auto l = load(server.url(QStringLiteral("/slow.wav")), false);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return l->sound->length() > 0; }));
+    ASSERT_TRUE(l->sound->isBuffering());
+    rt::WeakRef<rt::Sound> watch(l->sound);
+    l->sound = nullptr;
+    EXPECT_TRUE(watch.expired()) << "its stream's listeners do not keep it";
+    nettest::pumpFor(1000);  // the rest of the file arrives for nobody
+    EXPECT_FALSE(l->events.contains(rt::Event::COMPLETE));
+}
+
 // ---- samples and transforms ----------------------------------------------------------------------
 
 TEST_F(SoundTest, ExtractWritesFloatPairsInTheTargetsByteOrderAndContinues) {
