@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/events/Parts.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/LiveObjects.h"
 #include "runtime/system/Log.h"
 
 namespace rt {
@@ -59,10 +61,16 @@ BroadcastTable& broadcasts() {
     return t;
 }
 
-// The owner of each dispatcher made as a part. Never freed: parts held by statics go last.
+// The owner of each dispatcher made as a part, and the dispatchers kept for the whole run. Never
+// freed: parts held by statics go last.
 struct PartOwners {
     std::mutex lock;
     std::unordered_map<const EventDispatcher*, WeakRef<Object>> byPart;
+    std::unordered_set<const EventDispatcher*> holdingNone;
+    bool holdsNone(const EventDispatcher* d) {
+        std::lock_guard<std::mutex> g(lock);
+        return holdingNone.count(d) != 0;
+    }
     const Object* ownerOf(const EventDispatcher* part) {
         std::lock_guard<std::mutex> g(lock);
         auto it = byPart.find(part);
@@ -84,6 +92,14 @@ void setPartOf(EventDispatcher& part, Object* owner) {
     anyParts.store(true);
 }
 
+void setLasting(EventDispatcher& dispatcher) {
+    LiveObjects::lasting(&dispatcher);
+    PartOwners& parts = partOwners();
+    std::lock_guard<std::mutex> g(parts.lock);
+    parts.holdingNone.insert(&dispatcher);
+    anyParts.store(true);
+}
+
 bool EventDispatcher::Identity::sameAs(const Identity& o) const {
     if (handle || o.handle) return handle == o.handle;
     if (function || o.function) return function && o.function && function->sameAs(*o.function);
@@ -102,6 +118,7 @@ EventDispatcher::~EventDispatcher() {
     PartOwners& parts = partOwners();
     std::lock_guard<std::mutex> g(parts.lock);
     parts.byPart.erase(this);
+    parts.holdingNone.erase(this);
 }
 
 bool EventDispatcher::isBroadcastType(const QString& type) {
@@ -141,7 +158,8 @@ void EventDispatcher::add(const QString& type, Identity id, Handler call, Object
     if (owner) {
         l->hasOwner = true;
         l->owner.reset(owner);
-        if (!useWeakReference && !isSelfOrAncestor(owner)) l->strongOwner = Ref<Object>(owner);
+        const bool holdsNone = anyParts.load(std::memory_order_relaxed) && partOwners().holdsNone(this);
+        if (!useWeakReference && !holdsNone && !isSelfOrAncestor(owner)) l->strongOwner = Ref<Object>(owner);
     }
     auto at = std::upper_bound(list.begin(), list.end(), l, [](const auto& a, const auto& b) {
         return a->priority > b->priority;

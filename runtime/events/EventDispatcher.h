@@ -10,11 +10,11 @@
 // priorities in registration order. Listeners added during a dispatch wait for the next one;
 // listeners removed during a dispatch are not called afterwards.
 //
-// Lifetime, as in the original object model: a registration holds its owner alive, so an object
-// that listens on a longer-lived dispatcher finishes its work even when its creator dropped it.
-// Three registrations hold the owner weakly instead, to avoid keeping cycles alive: a weak one
-// (useWeakReference), one whose owner is the dispatcher itself, and one whose owner is an
-// ancestor of the dispatcher (a screen listening on its own parts). Either way, a listener whose
+// Lifetime: a registration holds its owner alive, so an object that listens on a longer-lived
+// dispatcher finishes its work after its creator dropped it. It holds the owner weakly when asked
+// (useWeakReference), when the owner is the dispatcher, the object it sends for, a display ancestor
+// or an owner of the dispatcher as a part (rt::makePart), and on a dispatcher kept for the run
+// (rt::makeLasting), so that no object keeps itself alive through what it hears. A listener whose
 // owner is gone is skipped and dropped: nothing is ever called on a destroyed object.
 #include <array>
 #include <cstring>

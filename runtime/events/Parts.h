@@ -6,6 +6,11 @@
 //
 //   saver_ = rt::makePart<URLSaver>(this);   // held by this object, heard without holding it
 //   saver_->addEventListener(URLSaverEvent::LOAD_COMPLETE, this, &ImageLoader::shown);
+//
+// A dispatcher kept for the whole run (held by a static, heard by the screens that come and go)
+// holds none of its listeners either, or every screen that ever listened would live as long:
+//
+//   static auto* announcements = rt::makeLasting<rt::EventDispatcher>().leak();
 #include <utility>
 
 #include "runtime/events/EventDispatcher.h"
@@ -15,12 +20,24 @@ namespace rt {
 /// Declares `part` a part of `owner` (weakly: the part never keeps its owner).
 void setPartOf(EventDispatcher& part, Object* owner);
 
+/// Declares `dispatcher` kept for the whole run: the registrations made on it from now on hold
+/// their owners weakly, and tests never count it as left alive (rt::LiveObjects::lasting).
+void setLasting(EventDispatcher& dispatcher);
+
 /// Makes a dispatcher as a part of `owner`.
 template <class T, class... A>
 Ref<T> makePart(Object* owner, A&&... args) {
     Ref<T> part = make<T>(std::forward<A>(args)...);
     setPartOf(*part, owner);
     return part;
+}
+
+/// Makes a dispatcher kept for the whole run.
+template <class T, class... A>
+Ref<T> makeLasting(A&&... args) {
+    Ref<T> dispatcher = make<T>(std::forward<A>(args)...);
+    setLasting(*dispatcher);
+    return dispatcher;
 }
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/events/IOErrorEvent.h"
+#include "runtime/events/Parts.h"
 #include "runtime/events/ProgressEvent.h"
 #include "runtime/media/AudioFileDecoder.h"
 #include "runtime/media/MediaBackend.h"
@@ -40,7 +41,9 @@ void Sound::load(const Ref<URLRequest>& stream) {
         request = make<URLRequest>(local);
         request->idleTimeout = stream->idleTimeout;
     }
-    stream_ = make<URLStream>();
+    // A part: a sound let go while it loads is freed, and its stream closed, rather than kept
+    // alive by its own listeners.
+    stream_ = makePart<URLStream>(this);
     stream_->addEventListener(Event::OPEN, this, &Sound::streamOpened);
     stream_->addEventListener(ProgressEvent::PROGRESS, this, &Sound::streamProgress);
     stream_->addEventListener(Event::COMPLETE, this, &Sound::streamComplete);

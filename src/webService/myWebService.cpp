@@ -4,6 +4,7 @@
 #include "WebEvent.h"
 #include "WebEventDispatcher.h"
 #include "runtime/core/Error.h"
+#include "runtime/core/LiveObjects.h"
 #include "runtime/lang/Xml.h"
 #include "runtime/lang/XmlList.h"
 #include "runtime/net/soap/FaultEvent.h"
@@ -64,8 +65,13 @@ struct State {
 
 State& state() {
     // Lives to the end of the process: the network objects must not be torn down after the
-    // application object at exit.
-    static State* s = new State;
+    // application object at exit. Its dispatcher holds the callers waiting for their replies.
+    static State* s = [] {
+        auto* made = new State;
+        rt::LiveObjects::lasting(made->eventListen.get());
+        rt::LiveObjects::lasting(made->receiver.get());
+        return made;
+    }();
     return *s;
 }
 

@@ -8,6 +8,8 @@
 #include "WebManagerDispatcher.h"
 #include "WebManagerEvent.h"
 #include "dataManager/SavedDatas2.h"
+#include "runtime/core/LiveObjects.h"
+#include "runtime/events/Parts.h"
 #include "runtime/storage/CredentialStore.h"
 #include "runtime/system/Log.h"
 #include "webService/WebEvent.h"
@@ -53,31 +55,36 @@ public:
 namespace {
 
 struct Shared {
-    rt::Ref<WebManagerDispatcher> webDispatcher = rt::make<WebManagerDispatcher>();
+    rt::Ref<WebManagerDispatcher> webDispatcher = rt::makeLasting<WebManagerDispatcher>();
     rt::Ref<WebManagerReceiver> receiver = rt::make<WebManagerReceiver>();
-    rt::Ref<GetDashboardReq> data_dashboardLoader = rt::make<GetDashboardReq>(true, false);
-    rt::Ref<GetEmployeePositionReminder> service_getRemindsNotDone = rt::make<GetEmployeePositionReminder>(true, false);
-    rt::Ref<GetEmployeePositionFolderReq> data_employeeFolders_kartabl = rt::make<GetEmployeePositionFolderReq>(true, false);
-    rt::Ref<GetEmployeePositionFolderReq> data_employeeFolders_sentBox = rt::make<GetEmployeePositionFolderReq>(true, false);
-    rt::Ref<GetEmployeePositionFolderReq> data_employeeFolders_draft = rt::make<GetEmployeePositionFolderReq>(true, false);
-    rt::Ref<GetLetterReferTypeReq> data_folders_kartabl = rt::make<GetLetterReferTypeReq>(true, false);
-    rt::Ref<GetLetterReferTypeReq> data_folders_sentBox = rt::make<GetLetterReferTypeReq>(true, false);
-    rt::Ref<GetAllArchiveListReq> data_allArchive = rt::make<GetAllArchiveListReq>(true, false);
-    rt::Ref<GetPersonalArchiveReq> data_personalArchive = rt::make<GetPersonalArchiveReq>(true, false);
-    rt::Ref<GetLetterReferSendTypeReq> data_foriatCatcher = rt::make<GetLetterReferSendTypeReq>(true, true);
+    rt::Ref<GetDashboardReq> data_dashboardLoader = rt::makeLasting<GetDashboardReq>(true, false);
+    rt::Ref<GetEmployeePositionReminder> service_getRemindsNotDone = rt::makeLasting<GetEmployeePositionReminder>(true, false);
+    rt::Ref<GetEmployeePositionFolderReq> data_employeeFolders_kartabl = rt::makeLasting<GetEmployeePositionFolderReq>(true, false);
+    rt::Ref<GetEmployeePositionFolderReq> data_employeeFolders_sentBox = rt::makeLasting<GetEmployeePositionFolderReq>(true, false);
+    rt::Ref<GetEmployeePositionFolderReq> data_employeeFolders_draft = rt::makeLasting<GetEmployeePositionFolderReq>(true, false);
+    rt::Ref<GetLetterReferTypeReq> data_folders_kartabl = rt::makeLasting<GetLetterReferTypeReq>(true, false);
+    rt::Ref<GetLetterReferTypeReq> data_folders_sentBox = rt::makeLasting<GetLetterReferTypeReq>(true, false);
+    rt::Ref<GetAllArchiveListReq> data_allArchive = rt::makeLasting<GetAllArchiveListReq>(true, false);
+    rt::Ref<GetPersonalArchiveReq> data_personalArchive = rt::makeLasting<GetPersonalArchiveReq>(true, false);
+    rt::Ref<GetLetterReferSendTypeReq> data_foriatCatcher = rt::makeLasting<GetLetterReferSendTypeReq>(true, true);
     rt::Ref<GetInboxEmployeePositionFolderItemCountReq> number_employeeFolders_kartabl =
-        rt::make<GetInboxEmployeePositionFolderItemCountReq>(true, false);
+        rt::makeLasting<GetInboxEmployeePositionFolderItemCountReq>(true, false);
     rt::Ref<GetInboxEmployeePositionFolderItemCountReq> number_employeeFolders_SentBox =
-        rt::make<GetInboxEmployeePositionFolderItemCountReq>(true, false);
+        rt::makeLasting<GetInboxEmployeePositionFolderItemCountReq>(true, false);
     rt::Ref<GetInboxEmployeePositionFolderItemCountReq> number_employeeFolders_Draft =
-        rt::make<GetInboxEmployeePositionFolderItemCountReq>(true, false);
-    rt::Ref<GetInboxLetterReferItemCountReq> number_folders_kartabl = rt::make<GetInboxLetterReferItemCountReq>(true, false);
-    rt::Ref<GetInboxLetterReferItemCountReq> number_folders_sentBox = rt::make<GetInboxLetterReferItemCountReq>(true, false);
+        rt::makeLasting<GetInboxEmployeePositionFolderItemCountReq>(true, false);
+    rt::Ref<GetInboxLetterReferItemCountReq> number_folders_kartabl = rt::makeLasting<GetInboxLetterReferItemCountReq>(true, false);
+    rt::Ref<GetInboxLetterReferItemCountReq> number_folders_sentBox = rt::makeLasting<GetInboxLetterReferItemCountReq>(true, false);
 };
 
 Shared& shared() {
-    // Made on first use, once the application runs, and kept to the end of the process.
-    static Shared* s = new Shared;
+    // Made on first use, once the application runs, and kept to the end of the process. The
+    // dispatchers hold none of their listeners: the screens that listen on them come and go.
+    static Shared* s = [] {
+        auto* made = new Shared;
+        rt::LiveObjects::lasting(made->receiver.get());
+        return made;
+    }();
     return *s;
 }
 

@@ -415,6 +415,7 @@ TEST(ObjTest, CreateReadAbleObjectMakesRegisteredModelsPlainAndCutsCycles) {
     outer->set(u"self"_qs, rt::Value(list));
     outer->set(u"name"_qs, u"a"_qs);
     EXPECT_EQ(testenv::show(Obj::createReadAbleObject(rt::Value(outer))), uR"({self:[null],name:"a"})"_qs);
+    outer->deleteProperty(u"self"_qs);  // counted references never free a cycle
 }
 
 // ---- pointer reach ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "netManager/urlSaver/URLSaverEvent.h"
 #include "runtime/core/Error.h"
 #include "runtime/events/IOErrorEvent.h"
+#include "runtime/events/Parts.h"
 #include "runtime/events/ProgressEvent.h"
 #include "runtime/lang/Date.h"
 #include "runtime/net/URLLoader.h"
@@ -291,7 +292,9 @@ void URLSaver::loadOflineFile() {
         return;
     }
     stopReading();
-    fileLoader = rt::make<rt::FileStream>();
+    // A part, so that a saver let go while it reads its copy is freed rather than kept by its own
+    // listeners.
+    fileLoader = rt::makePart<rt::FileStream>(this);
     fileLoader->addEventListener(rt::Event::COMPLETE, this, &URLSaver::fileLoaded);
     fileLoader->addEventListener(rt::IOErrorEvent::IO_ERROR, this, &URLSaver::fileCannotLoad);
     try {

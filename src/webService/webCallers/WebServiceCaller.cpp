@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Function.h"
+#include "runtime/events/Parts.h"
 #include "runtime/system/Log.h"
 #include "runtime/time/Clock.h"
 #include "webService/WebEvent.h"
@@ -29,8 +30,9 @@ WebServiceCaller::~WebServiceCaller() {
 }
 
 WebServiceCaller& WebServiceCaller::globalEventDispatcher() {
-    // Kept for the whole run; never sends anything itself.
-    static WebServiceCaller* dispatcher = rt::make<WebServiceCaller>().leak();
+    // Kept for the whole run, without keeping the screens that listen on it; never sends anything
+    // itself.
+    static WebServiceCaller* dispatcher = rt::makeLasting<WebServiceCaller>().leak();
     return *dispatcher;
 }
 
@@ -109,9 +111,10 @@ bool WebServiceCaller::reportFailure() {
     // A caller that takes cached replies answers with one of any age, and otherwise says only
     // that it ended; the login manager hears the failure itself either way.
     if (usesCache()) return generateDataAndDispatchEvent({}, true, false);
-    rt::Ref<WebEvent> error = connectinError;
-    dispatchEvent(error);
-    globalEventDispatcher().dispatchEvent(error->clone());
+    // Copies go out: an event that was sent refers to its target, and the caller keeping its own
+    // target would keep itself alive.
+    dispatchEvent(connectinError->clone());
+    globalEventDispatcher().dispatchEvent(connectinError->clone());
     dispatchEveryWhere(rt::Event::UNLOAD);
     return false;
 }

@@ -139,6 +139,9 @@ TEST_F(URLSaverTest, ALaterRequestIsServedFromTheCopyAlsoAfterARestart) {
     EXPECT_EQ(r.completions[0].bytes, QByteArray("logo bytes, first version"));
     EXPECT_EQ(r.completions[0].target, first.target);
     EXPECT_EQ(server.count(u"/files/pictures/logo.png"_qs), 1) << "nothing downloaded";
+    rt::WeakRef<URLSaver> watch(saver);
+    saver = nullptr;
+    EXPECT_TRUE(watch.expired()) << "the file it read the copy through does not keep it";
 }
 
 TEST_F(URLSaverTest, AnOutdatedCopyIsDeliveredAtOnceThenTheRefreshedOne) {

@@ -4,6 +4,7 @@
 
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/events/Parts.h"
+#include "runtime/core/LiveObjects.h"
 
 namespace {
 
@@ -205,6 +206,33 @@ TEST_F(Tree, OwnersListeningOnTheirPartsDoNotKeepThemselvesAlive) {
     EXPECT_TRUE(watchOwner.expired());
     EXPECT_TRUE(watchPart.expired());
     EXPECT_TRUE(watchStranger.expired()) << "and goes with the part";
+}
+
+// A dispatcher kept for the whole run holds none of its listeners: each one lives as long as its
+// own holders keep it, hears while it lives, and is dropped when it is gone. Tests never count
+// the dispatcher as left alive.
+TEST_F(Tree, ADispatcherKeptForTheRunHoldsNoneOfItsListeners) {
+    rt::LiveObjects::track(true);
+    const quint64 mark = rt::LiveObjects::mark();
+    auto shared = rt::makeLasting<Node>(u"shared"_qs);
+    auto listener = make<Listener>();
+    rt::WeakRef<Listener> watch(listener);
+    shared->addEventListener(u"go"_qs, listener.get(), &Listener::onEvent);
+    shared->dispatchEvent(make<Event>(u"go"_qs));
+    EXPECT_EQ(listener->calls, 1);
+    listener = nullptr;
+    EXPECT_TRUE(watch.expired());
+    shared->dispatchEvent(make<Event>(u"go"_qs));
+    EXPECT_FALSE(shared->hasEventListener(u"go"_qs)) << "a listener whose owner is gone is dropped";
+    EXPECT_TRUE(rt::LiveObjects::systemObjectsSince(mark).isEmpty());
+    rt::LiveObjects::track(false);
+
+    auto ordinary = make<Node>(u"ordinary"_qs);
+    auto held = make<Listener>();
+    rt::WeakRef<Listener> watchHeld(held);
+    ordinary->addEventListener(u"go"_qs, held.get(), &Listener::onEvent);
+    held = nullptr;
+    EXPECT_FALSE(watchHeld.expired()) << "any other dispatcher still holds its listeners";
 }
 
 TEST_F(Tree, RedispatchingAnEventSendsAClone) {

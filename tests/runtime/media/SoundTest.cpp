@@ -82,6 +82,20 @@ void completions(const rt::Ref<rt::SoundChannel>& ch, QList<int>* into) {
     ch->addEventListener(rt::Event::SOUND_COMPLETE, [into](rt::Event&) { into->append(rt::getTimer()); });
 }
 
+/// Loads two seconds of sound that the server sends in four pieces a fifth of a second apart,
+/// and waits for the first of them.
+std::shared_ptr<Loaded> startSlowSound(nettest::FakeHttpServer& server) {
+    WaveShape shape = level(0.2, 0.2);
+    shape.frames = 88200;
+    nettest::FakeReply reply{200, mediatest::wave(shape), "audio/wav"};
+    reply.pieces = 4;
+    reply.pieceDelayMs = 200;
+    server.on("/slow.wav", reply);
+    auto l = load(server.url(QStringLiteral("/slow.wav")), false);
+    EXPECT_TRUE(nettest::pumpUntil([&] { return l->sound->length() > 0; }));
+    return l;
+}
+
 }  // namespace
 
 // ---- reading WAVE files ------------------------------------------------------------------------
@@ -347,17 +361,9 @@ TEST_F(SoundTest, AStartPastTheEndCompletesSoonButNotInsidePlay) {
 }
 
 TEST_F(SoundTest, AChannelWaitsWhereASoundStillArrivingEndsThenGoesOn) {
-    // Two seconds of sound, sent in four pieces a fifth of a second apart.
-    WaveShape shape = level(0.2, 0.2);
-    shape.frames = 88200;
     nettest::FakeHttpServer server;
-    nettest::FakeReply reply{200, mediatest::wave(shape), "audio/wav"};
-    reply.pieces = 4;
-    reply.pieceDelayMs = 200;
-    server.on("/slow.wav", reply);
-
-    auto l = load(server.url(QStringLiteral("/slow.wav")), false);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return l->sound->length() > 0; }));
+    auto l = startSlowSound(server);
+    ASSERT_GT(l->sound->length(), 0);
     ASSERT_LT(l->sound->length(), 2000);
     EXPECT_TRUE(l->sound->isBuffering());
 
@@ -379,6 +385,17 @@ TEST_F(SoundTest, AChannelWaitsWhereASoundStillArrivingEndsThenGoesOn) {
     rt::Clock::advance(3000);
     ASSERT_EQ(done.size(), 1);
     EXPECT_EQ(done.first() - resumed, int(2000 - waitedAt));
+}
+
+TEST_F(SoundTest, ASoundLetGoWhileItLoadsIsFreed) {
+    nettest::FakeHttpServer server;
+    auto l = startSlowSound(server);
+    ASSERT_TRUE(l->sound->isBuffering());
+    rt::WeakRef<rt::Sound> watch(l->sound);
+    l->sound = nullptr;
+    EXPECT_TRUE(watch.expired()) << "its stream's listeners do not keep it";
+    nettest::pumpFor(1000);  // the rest of the file arrives for nobody
+    EXPECT_FALSE(l->events.contains(rt::Event::COMPLETE));
 }
 
 // ---- samples and transforms ----------------------------------------------------------------------

@@ -258,4 +258,5 @@ TEST(SoapEncoder, NullsListsOfOneAndValuesThatReferToThemselves) {
     // A value that contains itself is cut off with nil instead of recursing without end.
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("=nil")));
     EXPECT_GT(lines.size(), 20);
+    self->deleteProperty(QStringLiteral("Child"));  // counted references never free a cycle
 }

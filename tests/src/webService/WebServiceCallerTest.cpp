@@ -7,6 +7,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/time/Clock.h"
 #include "src/support/SoapTestSupport.h"
+#include "support/LiveObjectCheck.h"
 #include "webService/WebEvent.h"
 #include "webService/WebServiceSaver.h"
 #include "webService/myWebService.h"
@@ -88,7 +89,9 @@ private:
     quint64 global_ = 0;
 };
 
-class CallerTest : public ::testing::Test {
+// Every test also checks that no caller outlives it once the test lets go of it, whatever the
+// request ended with.
+class CallerTest : public testenv::LiveObjectCheck, public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.running());

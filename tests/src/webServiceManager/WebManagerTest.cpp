@@ -12,6 +12,7 @@
 #include "runtime/time/Clock.h"
 #include "src/support/SoapTestSupport.h"
 #include "webService/WebEvent.h"
+#include "webService/webCallers/WebServiceCaller.h"
 #include "webService/WebServiceParser.h"
 #include "webService/WebServiceSaver.h"
 #include "webService/myWebService.h"
@@ -21,6 +22,7 @@
 #include "webService/types/SignIn.h"
 #include "webService/webCallers/GetClientConfigurationReq.h"
 #include "webService/webCallers/GetEmployeePositionReminder.h"
+#include "webService/webCallers/GetLetterReferTypeReq.h"
 #include "webService/webCallers/GetPersonalArchiveReq.h"
 #include "webService/webCallers/GetUserEmployeePositionReq.h"
 #include "webService/webCallers/SignInReq.h"
@@ -413,4 +415,54 @@ TEST_F(LoginManager, OpenRemindersAreAskedForAgainEveryTwentySecondsUntilLogOut)
     rt::Clock::advance(60000);
     settle(300);
     EXPECT_EQ(log.count(QStringLiteral("GetEmployeePositionReminder > ")), 3);
+}
+
+namespace {
+
+// A screen that listens on the login manager's announcements, one of its shared lists and the
+// failures of every caller, as the menus do.
+class ListeningScreen : public rt::Object {
+    RT_OBJECT("tests::ListeningScreen")
+public:
+    explicit ListeningScreen(int* heard) : heard_(heard) {
+        WebManager::webDispatcher().addEventListener(WebManagerEvent::LOGED_OUT, this, &ListeningScreen::hear);
+        WebManager::data_folders_kartabl()->addEventListener(rt::Event::COMPLETE, this, &ListeningScreen::hear);
+        WebServiceCaller::globalEventDispatcher().addEventListener(WebEvent::NO_CONNECTTION, this, &ListeningScreen::hear);
+    }
+    void hear() { ++*heard_; }
+
+private:
+    int* heard_;
+};
+
+}  // namespace
+
+// The shared dispatchers live for the whole run; a screen listening on them must not.
+TEST_F(LoginManager, AScreenListeningOnTheSharedDispatchersIsFreedWhenLetGo) {
+    int heard = 0;
+    auto screen = rt::make<ListeningScreen>(&heard);
+    rt::WeakRef<ListeningScreen> watch(screen);
+    WebManager::logOut();
+    EXPECT_EQ(heard, 1);
+    screen = nullptr;
+    EXPECT_TRUE(watch.expired());
+    WebManager::logOut();
+    WebManager::data_folders_kartabl()->dispatchEvent(rt::make<rt::Event>(rt::Event::COMPLETE));
+    EXPECT_EQ(heard, 1);
+}
+
+// A sign-in that failed is freed once a newer one takes its place: the failure it keeps must not
+// refer back to it.
+TEST_F(LoginManager, ASignInReplacedByANewerOneIsFreedWhetherItFailedOrNot) {
+    for (const bool reachable : {true, false}) {
+        RefusingServer dead;
+        bool ended = false;
+        WebManager::login(server.user, QStringLiteral("wrong"), reachable ? server.address : dead.address(), [&] { ended = true; },
+                          [&] { ended = true; });
+        if (!reachable) rt::Clock::advance(5000);  // the description never loads
+        ASSERT_TRUE(pumpUntil([&] { return ended; }));
+        rt::WeakRef<SignInReq> failed(WebManager::data_login);
+        ASSERT_TRUE(signIn(server.user, server.password, server.address));
+        EXPECT_TRUE(failed.expired()) << (reachable ? "rejected" : "unreachable");
+    }
 }
