@@ -20,6 +20,9 @@ public:
     rt::Ref<rt::DisplayObjectContainer> topMenuAreaMC;
     rt::Ref<PageManager> pageContanierMC;
 
+    /// The back key and page-up step back in the history only while no pop-up window is open.
+    void controllBackButton(rt::KeyboardEvent& event) override;
+
     void createStageSizes();
     void stageResizing(StageManagerEvent& event);
     /// After a resize (and once from construction, with no event, which also locks the side menu).

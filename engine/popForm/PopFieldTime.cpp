@@ -1,0 +1,63 @@
+#include "popForm/PopFieldTime.h"
+
+#include <cmath>
+
+#include "Tolvar/FarsiInputCorrection.h"
+#include "Tolvar/Obj.h"
+#include "Tolvar/TextPutter.h"
+#include "runtime/art/Symbol.h"
+#include "runtime/lang/Date.h"
+#include "runtime/system/ClassRegistry.h"
+#include "runtime/text/TextField.h"
+
+PopFieldTime::PopFieldTime(const QString& tagName, const rt::Ref<rt::Date>& date, bool isArabic,
+                           uint32_t frameForDirection, uint32_t fieldColorFrame)
+    : PopFieldInterface(rt::Symbol::of<PopFieldTime>()) {
+    myTitle = tagName;
+    gotoAndStop(rt::Value(double(frameForDirection)));
+    backMC = Obj::get<rt::MovieClip>(QStringLiteral("back_mc"), this);
+    if (backMC) backMC->stop();
+    changeColor(fieldColorFrame);
+    if (auto* holder = Obj::get<rt::MovieClip>(QStringLiteral("tag_txt"), this))
+        tagTF = Obj::get<rt::TextField>(QStringLiteral("tag_txt"), holder);
+    if (tagTF) TextPutter::OnButton(tagTF.get(), tagName, isArabic, false, false, false, 0, false);
+    houreTF = Obj::get<rt::TextField>(QStringLiteral("houre_txt"), this);
+    minutesTF = Obj::get<rt::TextField>(QStringLiteral("minutes_txt"), this);
+    const QString texts[2] = {date ? rt::Value::numberToString(date->hours()) : QStringLiteral("hh"),
+                              date ? rt::Value::numberToString(date->minutes()) : QStringLiteral("mm")};
+    rt::TextField* boxes[2] = {houreTF.get(), minutesTF.get()};
+    for (int i = 0; i < 2; ++i) {
+        if (!boxes[i]) continue;
+        boxes[i]->setText(texts[i]);
+        FarsiInputCorrection::setUp(boxes[i], QStringLiteral("number"), isArabic, true, !date, false, true, true,
+                                    QStringLiteral("default"));
+    }
+}
+
+rt::Value PopFieldTime::data() const {
+    const auto d = date();
+    return d ? rt::Value(d) : rt::Value::null();
+}
+
+rt::Ref<rt::Date> PopFieldTime::date() const {
+    if (!houreTF || !minutesTF) return nullptr;
+    return readTime(houreTF->text(), minutesTF->text());
+}
+
+rt::Ref<rt::Date> PopFieldTime::readTime(const QString& hoursText, const QString& minutesText) {
+    if (hoursText.isEmpty() || minutesText.isEmpty()) return nullptr;
+    const double hours = rt::Value::stringToNumber(hoursText);
+    const double minutes = rt::Value::stringToNumber(minutesText);
+    if (std::isnan(hours) || std::isnan(minutes)) return nullptr;
+    // 24 hours is midnight of the next day; a 60th minute is no minute (it would be the next hour).
+    if (hours < 0 || hours > 24 || minutes < 0 || minutes > 59) return nullptr;
+    auto date = rt::make<rt::Date>();
+    date->setHours(hours, minutes, 0, 0);
+    return date;
+}
+
+void PopFieldTime::changeColor(uint32_t frame) {
+    if (backMC) backMC->gotoAndStop(rt::Value(double(frame)));
+}
+
+RT_REGISTER_CLASS(PopFieldTime, "popForm.PopFieldTime", "popForm.PopFieldInterface")
