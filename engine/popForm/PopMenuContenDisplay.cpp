@@ -54,7 +54,6 @@ PopMenuContenDisplay::PopMenuContenDisplay(const rt::Symbol* art) : rt::MovieCli
     popFieldType = takeTemplate<PopField>(this, QStringLiteral("popForm.PopField"));
     buttonFieldType = takeTemplate<PopButton>(this, QStringLiteral("popForm.PopButton"));
     rt::trace(QStringLiteral("buttonFieldType : ") + buttonFieldType);
-    thisY = y();
     maxAreaMC = Obj::get<rt::MovieClip>(QStringLiteral("maxArea_mc"), this);
     if (maxAreaMC) {
         areaW_ = maxAreaMC->width();
@@ -92,7 +91,15 @@ double PopMenuContenDisplay::visibleHeight() const {
     return (maxAreaMC ? maxAreaMC->height() : 0) + stagePlusHaight + myHieghtPlus;
 }
 
+void PopMenuContenDisplay::takeTop() {
+    // The art places the column after making it: its top is read on the first layout.
+    if (topTaken_) return;
+    thisY = y();
+    topTaken_ = true;
+}
+
 void PopMenuContenDisplay::setUp(const rt::Ref<PopMenuContent>& content) {
+    takeTop();
     // Whatever listens on the column for its removal lets go of the old layout.
     dispatchEvent(rt::make<rt::Event>(rt::Event::REMOVED_FROM_STAGE, false));
     for (const auto& f : field) Obj::remove(f.get());
@@ -149,7 +156,8 @@ void PopMenuContenDisplay::setUp(const rt::Ref<PopMenuContent>& content) {
     if (!content->resetScroll && scroll) lastScrollY = y();
     scroll = rt::make<ScrollQV>(this, mask, contentRect, false, false, content->resetScroll, false, false, 0);
     if (!content->resetScroll) {
-        scroll->setPose(NAN, lastScrollY);
+        // lastScrollY is where the column stood, not an offset from the top of the visible area.
+        scroll->setAbsolutePose(NAN, lastScrollY);
         scroll->stopFloat();
     }
     if (height() <= H + 10) {
@@ -302,6 +310,7 @@ rt::Value PopMenuContenDisplay::getFieldValue(const QString& title) const {
 }
 
 void PopMenuContenDisplay::updateScrollheight() {
+    takeTop();
     const double areaHeight = maxAreaMC ? maxAreaMC->height() : 0;
     rt::trace(QStringLiteral("myHieghtPlus : ") + rt::Value::numberToString(areaHeight) + u'+'
               + rt::Value::numberToString(stagePlusHaight) + u'+' + rt::Value::numberToString(myHieghtPlus));

@@ -58,6 +58,7 @@ public:
     rt::Ref<rt::DisplayObject> myDisplay;
     rt::Ref<rt::MovieClip> maxAreaMC;
     rt::Ref<ScrollQV> scroll;
+    /// The top of the visible area in the window: the column's y before it first scrolled.
     double thisY = 0;
     /// The designed height: the column's height when it was made.
     double height0 = 0;
@@ -77,6 +78,9 @@ private:
     double visibleHeight() const;
     void resetArea();
 
+    void takeTop();
+
+    bool topTaken_ = false;
     double areaW_ = 0;
     double areaH_ = 0;
 };
