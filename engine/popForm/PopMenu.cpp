@@ -160,6 +160,8 @@ void PopMenu::anim(rt::Event&) {
         if (currentFrame() < totalFrames()) nextFrame();
         return;
     }
+    // A closed window never shows, whatever the art placing it said.
+    if (currentFrame() == 1 && visible()) setVisible(false);
     for (int i = 0; i < 3; ++i) {
         if (currentFrame() == 2) {
             setVisible(false);
