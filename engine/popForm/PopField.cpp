@@ -123,10 +123,6 @@ void PopField::setText(const QString& text) {
     myTXT->dispatchEvent(rt::make<rt::Event>(rt::Event::CHANGE));
 }
 
-void PopField::changeColor(uint32_t frame) {
-    if (backMC) backMC->gotoAndStop(rt::Value(double(frame)));
-}
-
 void PopField::activateKeyBoard() {
     if (nativeKeyBoard && myTXT && myTXT->mouseEnabled() && !activeRadioMode) nativeKeyBoard->focuseOnStageText();
 }

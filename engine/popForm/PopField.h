@@ -40,7 +40,6 @@ public:
     QString text() const;
     /// Sets the value field's text and dispatches a change on it.
     void setText(const QString& text);
-    void changeColor(uint32_t frame);
     void colorChange(uint32_t frame) { changeColor(frame); }
     /// Brings up the soft keyboard on an editable field.
     void activateKeyBoard();
@@ -51,7 +50,6 @@ public:
     bool activeRadioMode = false;
     rt::Ref<rt::TextField> myTXT;
     rt::Ref<rt::TextField> tagNameTXT;
-    rt::Ref<rt::MovieClip> backMC;
     QString myTitle;
     QStringList radioButtonArray;
     rt::Ref<FarsiInputCorrection> nativeKeyBoard;

@@ -4,7 +4,6 @@
 
 #include "Tolvar/FarsiInputCorrection.h"
 #include "Tolvar/Obj.h"
-#include "Tolvar/TextPutter.h"
 #include "diagrams/calender/MyShamsi.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/events/Event.h"
@@ -41,13 +40,7 @@ void PopFieldDate::setUp(const QString& tagName, const rt::Ref<rt::Date>& date, 
                          uint32_t frameForDirection, uint32_t fieldColorFrame) {
     IsArabic = isArabic;
     myTitle = tagName;
-    gotoAndStop(rt::Value(double(frameForDirection)));
-    backMC = Obj::get<rt::MovieClip>(QStringLiteral("back_mc"), this);
-    if (backMC) backMC->stop();
-    changeColor(fieldColorFrame);
-    if (auto* holder = Obj::get<rt::MovieClip>(QStringLiteral("tag_txt"), this))
-        tagTF = Obj::get<rt::TextField>(QStringLiteral("tag_txt"), holder);
-    if (tagTF) TextPutter::OnButton(tagTF.get(), tagName, isArabic, true, false, false, 0, false);
+    layOutFrame(frameForDirection, fieldColorFrame, tagName, isArabic, true);
     yearTF = Obj::get<rt::TextField>(QStringLiteral("year_txt"), this);
     monthTF = Obj::get<rt::TextField>(QStringLiteral("month_txt"), this);
     dayTF = Obj::get<rt::TextField>(QStringLiteral("day_txt"), this);
@@ -103,10 +96,6 @@ rt::Ref<rt::Date> PopFieldDate::readDate(const QString& yearText, const QString&
     auto date = rt::make<rt::Date>(year, month - 1, day);
     if (date->date() != std::trunc(day)) return nullptr;  // past the end of its month
     return date;
-}
-
-void PopFieldDate::changeColor(uint32_t frame) {
-    if (backMC) backMC->gotoAndStop(rt::Value(double(frame)));
 }
 
 void PopFieldDate::imUpdated(rt::Event&) { dispatchEvent(rt::make<rt::Event>(rt::Event::CHANGE)); }

@@ -27,17 +27,14 @@ public:
     /// The typed date as a Date, or null.
     rt::Value data() const override;
     rt::Ref<rt::Date> date() const;
-    void changeColor(uint32_t frame);
 
     /// The date of typed year, month (from 1) and day texts, by the rules above; null when none.
     static rt::Ref<rt::Date> readDate(const QString& year, const QString& month, const QString& day);
 
-    rt::Ref<rt::TextField> tagTF;
     rt::Ref<rt::TextField> yearTF;
     rt::Ref<rt::TextField> monthTF;
     rt::Ref<rt::TextField> dayTF;
     QString myTitle;
-    rt::Ref<rt::MovieClip> backMC;
     bool IsArabic = false;
 
 private:

@@ -4,7 +4,6 @@
 
 #include "Tolvar/FarsiInputCorrection.h"
 #include "Tolvar/Obj.h"
-#include "Tolvar/TextPutter.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/lang/Date.h"
 #include "runtime/system/ClassRegistry.h"
@@ -14,13 +13,7 @@ PopFieldTime::PopFieldTime(const QString& tagName, const rt::Ref<rt::Date>& date
                            uint32_t frameForDirection, uint32_t fieldColorFrame)
     : PopFieldInterface(rt::Symbol::of<PopFieldTime>()) {
     myTitle = tagName;
-    gotoAndStop(rt::Value(double(frameForDirection)));
-    backMC = Obj::get<rt::MovieClip>(QStringLiteral("back_mc"), this);
-    if (backMC) backMC->stop();
-    changeColor(fieldColorFrame);
-    if (auto* holder = Obj::get<rt::MovieClip>(QStringLiteral("tag_txt"), this))
-        tagTF = Obj::get<rt::TextField>(QStringLiteral("tag_txt"), holder);
-    if (tagTF) TextPutter::OnButton(tagTF.get(), tagName, isArabic, false, false, false, 0, false);
+    layOutFrame(frameForDirection, fieldColorFrame, tagName, isArabic, false);
     houreTF = Obj::get<rt::TextField>(QStringLiteral("houre_txt"), this);
     minutesTF = Obj::get<rt::TextField>(QStringLiteral("minutes_txt"), this);
     const QString texts[2] = {date ? rt::Value::numberToString(date->hours()) : QStringLiteral("hh"),
@@ -56,8 +49,5 @@ rt::Ref<rt::Date> PopFieldTime::readTime(const QString& hoursText, const QString
     return date;
 }
 
-void PopFieldTime::changeColor(uint32_t frame) {
-    if (backMC) backMC->gotoAndStop(rt::Value(double(frame)));
-}
 
 RT_REGISTER_CLASS(PopFieldTime, "popForm.PopFieldTime", "popForm.PopFieldInterface")

@@ -19,14 +19,11 @@ public:
     /// Today at the typed time, or null.
     rt::Value data() const override;
     rt::Ref<rt::Date> date() const;
-    void changeColor(uint32_t frame);
 
     /// Today at the typed hours and minutes; null when they are no time of day.
     static rt::Ref<rt::Date> readTime(const QString& hours, const QString& minutes);
 
-    rt::Ref<rt::TextField> tagTF;
     rt::Ref<rt::TextField> houreTF;
     rt::Ref<rt::TextField> minutesTF;
     QString myTitle;
-    rt::Ref<rt::MovieClip> backMC;
 };

@@ -12,39 +12,13 @@
 #include "appManager/animatedPages/PageManager.h"
 #include "runtime/core/Error.h"
 #include "runtime/system/DeviceProfile.h"
-#include "support/RootTestSupport.h"
+#include "src/support/AppScreenTestSupport.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-struct DelmoraMainTest : roottest::RootTest {
-    void SetUp() override {
-        RootTest::SetUp();
-        QFile shipped(testenv::sourceDir() + QStringLiteral("/Data/data.xml"));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        writeData(QString::fromUtf8(shipped.readAll()));
-        // The shipped version address never resolves; the tests keep the check off the network.
-        writeConfig(QStringLiteral("<config><version_controll_url>http://127.0.0.1:9/</version_controll_url></config>"));
-    }
-    rt::Ref<DelmoraMain> start() {
-        auto root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
-        roottest::tick(40);
-        return root;
-    }
-    static QString golden(const char* name) {
-        return testenv::sourceDir() + QStringLiteral("/tests/src/golden/") + QLatin1String(name) + QStringLiteral(".png");
-    }
-    void compareWithGolden(const char* name) {
-        const QImage image = screenshot();
-        if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(stage->writePNG(golden(name)));
-            GTEST_SKIP() << "picture written to " << golden(name).toStdString();
-        }
-        const QImage expected = pictures::readGolden(golden(name));
-        ASSERT_FALSE(expected.isNull()) << "missing " << golden(name).toStdString();
-        ASSERT_EQ(expected.size(), image.size());
-        EXPECT_LT(pictures::differingPixels(image, expected, 24), image.width() * image.height() / 200);
-    }
+struct DelmoraMainTest : apptest::AppScreenTest {
+    void compareWithGolden(const char* name) { AppScreenTest::compareWithGolden(QLatin1String(name)); }
 };
 
 }  // namespace

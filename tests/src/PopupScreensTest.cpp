@@ -1,7 +1,6 @@
 // The pop-up windows over the home screen of the application, as a user meets them: a message, a
 // question, a pick list with pictures and a form with text, date and time fields, in each window
-// on both device profiles, compared with checked-in pictures (DELMORA_UPDATE_GOLDEN=1 writes them
-// anew after a deliberate change).
+// on both device profiles, compared with checked-in pictures.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -26,45 +25,18 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Graphics.h"
 #include "support/PopupTestSupport.h"
-#include "support/RootTestSupport.h"
-#include "support/TestEnv.h"
+#include "src/support/AppScreenTestSupport.h"
 
 namespace {
 
-struct PopupScreensTest : roottest::RootTest {
-    void SetUp() override {
-        RootTest::SetUp();
-        QFile shipped(testenv::sourceDir() + QStringLiteral("/Data/data.xml"));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        writeData(QString::fromUtf8(shipped.readAll()));
-        writeConfig(QStringLiteral("<config><version_controll_url>http://127.0.0.1:9/</version_controll_url></config>"));
-    }
+struct PopupScreensTest : apptest::AppScreenTest {
     void TearDown() override {
         PopMenu1::close();
         PopMenu2::close();
         roottest::tick(4);
-        RootTest::TearDown();
-    }
-    rt::Ref<DelmoraMain> start() {
-        auto root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
-        roottest::tick(40);
-        return root;
+        AppScreenTest::TearDown();
     }
     static QString t(const char* key) { return Lang::t(QLatin1String(key)); }
-    static QString golden(const QString& name) {
-        return testenv::sourceDir() + QStringLiteral("/tests/src/golden/") + name + QStringLiteral(".png");
-    }
-    void compareWithGolden(const QString& name) {
-        const QImage image = screenshot(QStringLiteral("/tmp/popup-") + name + QStringLiteral(".png"));
-        if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(stage->writePNG(golden(name)));
-            return;
-        }
-        const QImage expected = pictures::readGolden(golden(name));
-        ASSERT_FALSE(expected.isNull()) << "missing " << golden(name).toStdString();
-        ASSERT_EQ(expected.size(), image.size());
-        EXPECT_LT(pictures::differingPixels(image, expected, 24), image.width() * image.height() / 200) << name.toStdString();
-    }
     static QString profileName() { return rt::DeviceProfile::current().name; }
 
     /// A form of the large window: a name, a date and a time.
