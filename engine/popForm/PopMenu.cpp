@@ -27,8 +27,9 @@ QStringList PopMenu::cancelNames;
 namespace {
 // Every window alive, for the back key to find the one on top.
 std::vector<rt::WeakRef<PopMenu>>& windows() {
-    static std::vector<rt::WeakRef<PopMenu>> all;
-    return all;
+    // Never destroyed: windows held by statics may go after every static of this file.
+    static auto* all = new std::vector<rt::WeakRef<PopMenu>>;
+    return *all;
 }
 uint64_t openings = 0;
 
@@ -90,10 +91,8 @@ PopMenu::PopMenu(const rt::Symbol* art) : rt::MovieClip(art) {
 
 PopMenu::~PopMenu() {
     auto& all = windows();
-    all.erase(std::remove_if(all.begin(), all.end(), [this](const rt::WeakRef<PopMenu>& w) {
-                  const rt::Ref<PopMenu> alive = w.lock();
-                  return !alive || alive.get() == this;
-              }),
+    // This window is already expired (and must not be taken hold of again): drop every expired one.
+    all.erase(std::remove_if(all.begin(), all.end(), [](const rt::WeakRef<PopMenu>& w) { return w.expired(); }),
               all.end());
 }
 
