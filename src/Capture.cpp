@@ -20,11 +20,11 @@ void Capture::setUp(rt::Stage* stage, double Ow, double Oh, double w, double h) 
 }
 
 rt::Ref<rt::BitmapData> Capture::captueStage() {
-    // Before set-up there is no size to draw at: an empty picture.
+    // Before set-up there is no size to draw at, and no picture.
     const int width = std::isnan(w) ? 0 : int(w);
     const int height = std::isnan(h) ? 0 : int(h);
+    if (!myStage || width <= 0 || height <= 0) return nullptr;
     auto picture = rt::make<rt::BitmapData>(width, height, false, 0xFFFFFF);
-    if (!myStage || width <= 0 || height <= 0) return picture;
     const rt::Ref<PopMenu> windows[2] = {PopMenu1::ME1.lock(), PopMenu2::ME2.lock()};
     for (const auto& window : windows)
         if (window) window->setAlpha(0);
@@ -36,6 +36,7 @@ rt::Ref<rt::BitmapData> Capture::captueStage() {
 
 rt::Ref<rt::BitmapData> Capture::fadeStage() {
     auto picture = captueStage();
+    if (!picture) return nullptr;
     auto blur = rt::make<rt::BlurFilter>(15, 15, 1);
     picture->applyFilter(picture.get(), picture->rect(), rt::Point(0, 0), blur.get());
     return picture;

@@ -23,7 +23,7 @@ public:
 
     /// Content laid out for Ow × Oh is drawn centred in a w × h picture.
     static void setUp(rt::Stage* stage, double Ow, double Oh, double w, double h);
-    /// The screen without the two pop-up windows, sharp.
+    /// The screen without the two pop-up windows, sharp; null before set-up.
     static rt::Ref<rt::BitmapData> captueStage();
     /// The same, blurred 15 units each way at low quality.
     static rt::Ref<rt::BitmapData> fadeStage();

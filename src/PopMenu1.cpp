@@ -38,8 +38,10 @@ void PopMenu1::popUp(const QString& title, const rt::Ref<PopMenuTypes>& type, co
 
 void PopMenu1::showBackground(rt::MovieClip* holder) {
     if (!holder) return;
-    auto picture = rt::make<rt::Bitmap>(Capture::fadeStage().get(), QStringLiteral("auto"), false);
     holder->removeChildren();
+    const rt::Ref<rt::BitmapData> screen = Capture::fadeStage();
+    if (!screen) return;  // nothing to show before the stage was measured
+    auto picture = rt::make<rt::Bitmap>(screen.get(), QStringLiteral("auto"), false);
     holder->addChild(picture.get());
     picture->setX(-picture->width() / 2);
     picture->setY(-StageManager::stageDelta().height / 2);
