@@ -1,8 +1,11 @@
 #include "DelmoraMain.h"
 
+#include "Capture.h"
 #include "Constants.h"
 #include "FullScreenDrawPad.h"
 #include "Lang.h"
+#include "PopMenu1.h"
+#include "PopMenu2.h"
 #include "Tolvar/AnimData.h"
 #include "Tolvar/Obj.h"
 #include "Tolvar/Unicode.h"
@@ -14,6 +17,7 @@
 #include "contents/Contents.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Stage.h"
+#include "runtime/system/KeyboardEvent.h"
 #include "runtime/system/ClassRegistry.h"
 #include "sliderMenu/SliderButtonSwitcher.h"
 #include "sliderMenu/SliderManager.h"
@@ -50,6 +54,19 @@ void DelmoraMain::postConstruct() {
     StageManager::add(QStringLiteral("just_top_css"), 0, -1);
     StageManager::add(QStringLiteral("."), 0, 1);
     stageResized(nullptr);
+    // The back key and a tap on a window's background choose a button titled "back"; the close
+    // mark stands for a "back" or "no" button.
+    PopMenu::backEnable(Lang::t(QStringLiteral("back")));
+    PopMenu::staticCanselEnabled({Lang::t(QStringLiteral("back")), Lang::t(QStringLiteral("no"))});
+}
+
+void DelmoraMain::controllBackButton(rt::KeyboardEvent& event) {
+    if (event.keyCode != rt::Keyboard::BACK && event.keyCode != rt::Keyboard::PAGE_UP) return;
+    if (PopMenu1::isOpen() || PopMenu2::isOpen()) {
+        event.preventDefault();  // the open window answers the key itself
+        return;
+    }
+    AppWithContent::controllBackButton(event);
 }
 
 void DelmoraMain::createStageSizes() {
@@ -59,9 +76,10 @@ void DelmoraMain::createStageSizes() {
     Constants::setPagesSize(rt::Rectangle(0, 0, Constants::stageSize.width, Constants::stageSize.height - barHeight));
     Constants::setStageDeltaRect(StageManager::stageDelta());
     if (pageContanierMC) pageContanierMC->setY(barHeight);
-    const rt::Rectangle designRect = StageManager::stageOldRect();
-    FullScreenDrawPad::setUp(rt::Rectangle((designRect.width - Constants::stageSize.width) * 0.5,
-                                           (designRect.height - Constants::stageSize.height) * 0.5,
+    const rt::Rectangle design = StageManager::stageOldRect();
+    Capture::setUp(stage(), design.width, design.height, Constants::stageSize.width, Constants::stageSize.height);
+    FullScreenDrawPad::setUp(rt::Rectangle((design.width - Constants::stageSize.width) * 0.5,
+                                           (design.height - Constants::stageSize.height) * 0.5,
                                            Constants::stageSize.width, Constants::stageSize.height));
 }
 

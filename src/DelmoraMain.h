@@ -24,6 +24,9 @@ public:
     /// The menu button of the top bar.
     rt::Ref<SliderButtonSwitcher> sliderButtonMC;
 
+    /// The back key and page-up step back in the history only while no pop-up window is open.
+    void controllBackButton(rt::KeyboardEvent& event) override;
+
     void createStageSizes();
     void stageResizing(StageManagerEvent& event);
     /// After a resize (and once from construction, with no event, which also locks the side menu).

@@ -1,29 +1,67 @@
 #include "Hints.h"
 
 #include "Lang.h"
+#include "PopMenu2.h"
+#include "popForm/PopButtonData.h"
+#include "popForm/PopMenuContent.h"
+#include "popForm/PopMenuEvent.h"
+#include "popForm/PopMenuFields.h"
 #include "runtime/system/Log.h"
-#include "runtime/time/Clock.h"
 
 namespace {
-bool open = false;
-unsigned autoClose = 0;
+QString t(const char* key) { return Lang::t(QLatin1String(key)); }
 }  // namespace
 
 void Hints::show(const QString& text, bool withBack, int closeAfterMs) {
-    // One window: a new dialog replaces the one shown, together with its automatic close.
-    hide();
     const int ms = closeAfterMs == -1 ? int(showTimer) : closeAfterMs;
-    QString line = QStringLiteral("Hint: ") + text;
-    if (withBack) line += QStringLiteral(" [") + Lang::t(QStringLiteral("back")) + QLatin1Char(']');
-    rt::Log::write(line);
-    open = true;
-    if (ms > 0) autoClose = rt::setTimeout([] { autoClose = 0, open = false; }, ms);
+    rt::Log::write(QStringLiteral("Hint: ") + text);
+    std::vector<rt::Value> buttons;
+    if (withBack) buttons.emplace_back(t("back"));
+    PopMenu2::popUp(QStringLiteral(""), nullptr, rt::make<PopMenuContent>(text, nullptr, buttons), uint32_t(std::max(ms, 0)));
 }
 
-void Hints::hide() {
-    if (autoClose) rt::clearTimeout(autoClose);
-    autoClose = 0;
-    open = false;
+void Hints::noInternet() { show(t("no_internet"), true, -1); }
+
+void Hints::logAgain() { show(t("please_login_again"), true, -1); }
+
+void Hints::hide() { PopMenu2::close(); }
+
+bool Hints::isOpen() { return PopMenu2::isOpen(); }
+
+void Hints::ask(const QString& title, const QString& text, std::function<void()> onYes) {
+    onQuestionAccepted = std::move(onYes);
+    const std::vector<rt::Value> buttons{
+        rt::Value(rt::make<PopButtonData>(t("yes"), 1, rt::Value(), true, true, true)),
+        rt::Value(rt::make<PopButtonData>(t("no"), 1, rt::Value(), true, true, true))};
+    PopMenu2::popUp(title, nullptr, rt::make<PopMenuContent>(text, nullptr, buttons), 0, [](PopMenuEvent& e) {
+        if (e.buttonTitle != t("yes")) return;
+        // A copy: the answer may ask the next question, which replaces the callback.
+        if (const auto yes = onQuestionAccepted) yes();
+    });
 }
 
-bool Hints::isOpen() { return open; }
+void Hints::selector(const QString& title, const QString& text, const std::vector<rt::Value>& items,
+                     std::function<void(PopMenuEvent&)> selected, std::function<void(const QString&)> searched,
+                     bool withBack) {
+    onSearched = std::move(searched);
+    onSelected = std::move(selected);
+    std::vector<rt::Value> buttons;
+    if (onSearched) buttons.emplace_back(rt::make<PopButtonData>(t("search"), 19));
+    if (withBack) buttons.emplace_back(rt::make<PopButtonData>(t("back"), 16));
+    buttons.insert(buttons.end(), items.begin(), items.end());
+    auto fields = rt::make<PopMenuFields>();
+    if (onSearched) fields->addField(t("search"));
+    auto content = rt::make<PopMenuContent>(text, fields, buttons, nullptr, std::vector<uint32_t>{1, 1, 2});
+    PopMenu2::popUp(title, nullptr, content, 0, [](PopMenuEvent& e) {
+        if (e.buttonTitle == t("back")) return;
+        if (e.buttonTitle == t("search")) {
+            if (const auto search = onSearched) search(e.field->get(t("search")).toString());
+            return;
+        }
+        if (const auto select = onSelected) select(e);
+    });
+}
+
+rt::Ref<PopButtonData> Hints::backButtonInvisible() {
+    return rt::make<PopButtonData>(t("back"), 16, rt::Value(), false, false, true);
+}

@@ -4,7 +4,6 @@
 // (DELMORA_UPDATE_GOLDEN=1 writes them anew after a deliberate change).
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include "Constants.h"
 #include "DelmoraMain.h"
@@ -19,7 +18,7 @@
 #include "support/RootTestPages.h"
 #include "runtime/core/Error.h"
 #include "runtime/system/DeviceProfile.h"
-#include "support/RootTestSupport.h"
+#include "src/support/AppScreenTestSupport.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -34,20 +33,12 @@ const QString kLetterPage = QString::fromUtf16(
 
 const unsigned kEscape = rt::StageWindow::keyCodeFor(Qt::Key_Escape);
 
-struct DelmoraMainTest : roottest::RootTest {
+struct DelmoraMainTest : apptest::AppScreenTest {
     void SetUp() override {
-        RootTest::SetUp();
-        QFile shipped(testenv::sourceDir() + QStringLiteral("/Data/data.xml"));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        writeData(QString::fromUtf8(shipped.readAll()).replace(QStringLiteral("</pages>"), kLetterPage + QStringLiteral("</pages>")));
-        // The shipped version address never resolves; the tests keep the check off the network.
-        writeConfig(QStringLiteral("<config><version_controll_url>http://127.0.0.1:9/</version_controll_url></config>"));
+        AppScreenTest::SetUp();
+        writeShippedData(kLetterPage);
     }
-    rt::Ref<DelmoraMain> start() {
-        auto root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
-        roottest::tick(40);
-        return root;
-    }
+    void compareWithGolden(const char* name) { AppScreenTest::compareWithGolden(QLatin1String(name)); }
     /// From the home screen, a tap on a link to the letter page, and the page settled.
     rt::Ref<DelmoraMain> openLetter() {
         roottest::loadPageArt();
@@ -61,20 +52,6 @@ struct DelmoraMainTest : roottest::RootTest {
         root->removeChild(link.get());
         roottest::tick(40);
         return root;
-    }
-    static QString golden(const char* name) {
-        return testenv::sourceDir() + QStringLiteral("/tests/src/golden/") + QLatin1String(name) + QStringLiteral(".png");
-    }
-    void compareWithGolden(const char* name) {
-        const QImage image = screenshot();
-        if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(stage->writePNG(golden(name)));
-            GTEST_SKIP() << "picture written to " << golden(name).toStdString();
-        }
-        const QImage expected = pictures::readGolden(golden(name));
-        ASSERT_FALSE(expected.isNull()) << "missing " << golden(name).toStdString();
-        ASSERT_EQ(expected.size(), image.size());
-        EXPECT_LT(pictures::differingPixels(image, expected, 24), image.width() * image.height() / 2000);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "Constants.h"
 #include "Hints.h"
+#include "src/support/WindowsTestSupport.h"
 #include "Lang.h"
 #include "dataManager/SavedDatas2.h"
 #include "runtime/storage/CredentialStore.h"
@@ -77,7 +78,10 @@ protected:
         rt::CredentialStore::reset();
         Lang::load(QStringLiteral("Data/language.xml"));
         WebManager::setUp();
+        windows = std::make_unique<popuptest::AppWindows>();  // the hints open in the small window
     }
+    static void TearDownTestSuite() { windows.reset(); }
+    static inline std::unique_ptr<popuptest::AppWindows> windows;
     void SetUp() override {
         ASSERT_TRUE(server.running());
         Hints::hide();

@@ -1,0 +1,31 @@
+#pragma once
+// What every field widget of a pop-up form offers the content layout: its title (the key of its
+// value in the result), its current value, and a way to show a new value.
+#include "runtime/core/Value.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/text/TextField.h"
+
+class PopFieldInterface : public rt::MovieClip {
+    RT_OBJECT("popForm::PopFieldInterface")
+public:
+    PopFieldInterface() = default;
+    explicit PopFieldInterface(const rt::Symbol* art) : rt::MovieClip(art) {}
+
+    virtual void update(const rt::Value& value) {}
+    virtual QString title() const { return QStringLiteral(""); }
+    virtual rt::Value data() const { return rt::Value::null(); }
+
+    /// The background goes to and stops at that frame (one frame per colour).
+    void changeColor(uint32_t frame);
+
+    /// The background "back_mc", one frame per colour.
+    rt::Ref<rt::MovieClip> backMC;
+    /// The caption: the field "tag_txt" inside the clip "tag_txt".
+    rt::Ref<rt::TextField> tagTF;
+
+protected:
+    /// Shows the layout of the writing direction, the background in its colour and the caption,
+    /// shaped for Persian, as a picture when asked.
+    void layOutFrame(uint32_t frameForDirection, uint32_t fieldColorFrame, const QString& tagName, bool isArabic,
+                     bool snapshot);
+};

@@ -1,0 +1,202 @@
+// The pop-up windows over the home screen of the application, as a user meets them: a message, a
+// question, a pick list with pictures and a form with text, date and time fields, in each window
+// on both device profiles, compared with checked-in pictures.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "DelmoraMain.h"
+#include "Hints.h"
+#include "Lang.h"
+#include "PopMenu1.h"
+#include "PopMenu2.h"
+#include "popForm/PopButtonData.h"
+#include "popForm/PopFieldDate.h"
+#include "popForm/PopFieldTime.h"
+#include "popForm/PopMenuContent.h"
+#include "popForm/PopMenuFields.h"
+#include "runtime/lang/Date.h"
+#include "runtime/system/DeviceProfile.h"
+#include "runtime/system/KeyboardEvent.h"
+#include "runtime/system/Paths.h"
+#include "Capture.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Graphics.h"
+#include "support/PopupTestSupport.h"
+#include "src/support/AppScreenTestSupport.h"
+
+namespace {
+
+struct PopupScreensTest : apptest::AppScreenTest {
+    void TearDown() override {
+        PopMenu1::close();
+        PopMenu2::close();
+        roottest::tick(4);
+        AppScreenTest::TearDown();
+    }
+    static QString t(const char* key) { return Lang::t(QLatin1String(key)); }
+    static QString profileName() { return rt::DeviceProfile::current().name; }
+
+    /// A form of the large window: a name, a date and a time.
+    rt::Ref<PopMenuContent> form() {
+        auto fields = rt::make<PopMenuFields>();
+        fields->addField(QStringLiteral("عنوان یادآوری"));
+        fields->addDateField(QStringLiteral("تاریخ"), rt::make<rt::Date>(2023, 2, 21));
+        fields->addTimeField(QStringLiteral("ساعت"), rt::make<rt::Date>(2023, 2, 21, 9, 30));
+        const std::vector<rt::Value> buttons{
+            rt::Value(rt::make<PopButtonData>(t("yes"), 1, rt::Value(1), true, true)),
+            rt::Value(rt::make<PopButtonData>(t("back"), 3, rt::Value(), true, true))};
+        return rt::make<PopMenuContent>(QStringLiteral("یادآوری تازه برای این نامه"), fields, buttons);
+    }
+    /// A pick list of positions, each with its holder's picture (files of the application folder).
+    std::vector<rt::Value> positions() {
+        const char* names[] = {"مدیر عامل", "معاون اداری و مالی", "رئیس دبیرخانه", "کارشناس بایگانی", "مسئول دفتر"};
+        const QRgb colours[] = {0xffe0a526, 0xff2e8b57, 0xffd64541, 0xff1f5c7a, 0xff5c6b75};
+        std::vector<rt::Value> out;
+        for (int i = 0; i < 5; ++i) {
+            const QString file = QStringLiteral("Data/person%1.png").arg(i);
+            QImage picture(96, 96, QImage::Format_ARGB32);
+            picture.fill(colours[i]);
+            picture.save(rt::Paths::applicationDirectory() + u'/' + file);
+            out.emplace_back(rt::make<PopButtonData>(QString::fromUtf8(names[i]), 2, rt::Value(i), true, false, true, file));
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+
+// ---- what the user sees ---------------------------------------------------------------------------
+
+TEST_F(PopupScreensTest, AQuestionInTheSmallWindow) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        useProfile(profile);
+        start();
+        Hints::ask(QStringLiteral("حذف نامه"), QStringLiteral("این نامه از کارتابل شما حذف شود؟"), [] {});
+        roottest::tick(12);
+        compareWithGolden(QStringLiteral("popup-question-") + profileName());
+        App::ME->unLoad();
+    }
+}
+
+TEST_F(PopupScreensTest, APickListWithPicturesInTheSmallWindow) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        useProfile(profile);
+        start();
+        Hints::selector(QStringLiteral("انتخاب سمت"), QStringLiteral("سمتی را که با آن کار می‌کنید انتخاب کنید"),
+                        positions(), [](PopMenuEvent&) {}, [](const QString&) {});
+        for (int i = 0; i < 60; ++i) {  // the pictures are read from their files, then fade in
+            QCoreApplication::processEvents();
+            roottest::tick();
+        }
+        compareWithGolden(QStringLiteral("popup-list-") + profileName());
+        App::ME->unLoad();
+    }
+}
+
+TEST_F(PopupScreensTest, AFormInTheLargeWindow) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        useProfile(profile);
+        start();
+        PopMenu1::popUp(QStringLiteral("یادآوری"), nullptr, form());
+        roottest::tick(12);
+        compareWithGolden(QStringLiteral("popup-form-") + profileName());
+        App::ME->unLoad();
+    }
+}
+
+// ---- what the user does ---------------------------------------------------------------------------
+
+TEST_F(PopupScreensTest, TheFormReportsTypedTextAPickedDateAndATimeByFieldTitle) {
+    start();
+    rt::Ref<PopMenuEvent> got;
+    PopMenu1::popUp(QStringLiteral("یادآوری"), nullptr, form(), 0, [&](PopMenuEvent& e) { got = rt::Ref<PopMenuEvent>(&e); });
+    roottest::tick(12);
+    PopMenuContenDisplay& column = *PopMenu1::ME1.lock()->myContent;
+    ASSERT_EQ(column.field.size(), 3u);
+    poptest::typeInto(dynamic_cast<PopField*>(column.field[0].get())->textField(), QStringLiteral("پیگیری قرارداد"));
+    auto* date = dynamic_cast<PopFieldDate*>(column.field[1].get());
+    poptest::typeInto(date->monthTF.get(), QStringLiteral("2"));
+    poptest::typeInto(date->dayTF.get(), QStringLiteral("15"));
+    auto* time = dynamic_cast<PopFieldTime*>(column.field[2].get());
+    poptest::typeInto(time->houreTF.get(), QStringLiteral("14"));
+    PopButton* yes = poptest::buttonTitled(column, t("yes"));
+    ASSERT_TRUE(yes) << "the form is still open";
+    roottest::tap(yes);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->buttonID.toNumber(), 1);
+    EXPECT_EQ(got->field->get(QStringLiteral("عنوان یادآوری")).toString(), QStringLiteral("پیگیری قرارداد"));
+    auto* picked = got->field->get(QStringLiteral("تاریخ")).as<rt::Date>();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(QStringLiteral("%1-%2-%3").arg(picked->fullYear()).arg(picked->month() + 1).arg(picked->date()),
+              QStringLiteral("2023-5-5")) << "15 Ordibehesht 1402";
+    auto* at = got->field->get(QStringLiteral("ساعت")).as<rt::Date>();
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->hours(), 14);
+    EXPECT_EQ(at->minutes(), 30);
+    EXPECT_FALSE(PopMenu1::isOpen());
+}
+
+TEST_F(PopupScreensTest, EscapeChoosesTheBackButtonOrIsSwallowedAndNeverStepsBackInTheHistory) {
+    start();
+    const unsigned before = History::length();
+    Hints::show(QStringLiteral("پیام"));
+    roottest::tick(12);
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK)) << "the window takes Escape";
+    EXPECT_FALSE(PopMenu2::isOpen()) << "it chose its back button";
+    Hints::ask(QStringLiteral("سؤال"), QStringLiteral("ادامه می‌دهید؟"), [] {});
+    roottest::tick(12);
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
+    EXPECT_TRUE(PopMenu2::isOpen()) << "a question without a back button stays";
+    EXPECT_EQ(History::length(), before);
+}
+
+TEST_F(PopupScreensTest, ClosedWindowsStayHiddenAndLeaveTheScreenToTheUser) {
+    start();
+    EXPECT_FALSE(PopMenu1::ME1.lock()->visible());
+    EXPECT_FALSE(PopMenu2::ME2.lock()->visible());
+    Hints::show(QStringLiteral("پیام"));
+    roottest::tick(12);
+    Hints::hide();
+    roottest::tick(4);
+    EXPECT_FALSE(PopMenu2::ME2.lock()->visible());
+    EXPECT_TRUE(roottest::key(rt::Keyboard::MENU)) << "other keys pass the windows";
+}
+
+TEST_F(PopupScreensTest, TheBackgroundPictureShowsTheScreenWithoutEitherWindow) {
+    start();
+    const QImage plain = Capture::captueStage()->image();
+    PopMenu1::popUp(QStringLiteral("یادآوری"), nullptr, form());
+    roottest::tick(12);
+    const QImage underWindow = Capture::captueStage()->image();
+    ASSERT_EQ(plain.size(), underWindow.size());
+    EXPECT_LT(pictures::differingPixels(plain, underWindow, 2), plain.width() * plain.height() / 1000);
+    EXPECT_EQ(PopMenu1::ME1.lock()->alpha(), 1) << "the window shows again after the picture";
+}
+
+TEST_F(PopupScreensTest, TheSmallWindowMovesUpByHalfOfWhatItsContentAddsAtMost265) {
+    start();
+    auto window = PopMenu2::ME2.lock();
+    PopMenuContenDisplay& column = *window->myContent;
+    // A display object that makes the column `extra` taller than designed.
+    auto tall = [&](double extra) {
+        auto box = rt::make<rt::Sprite>();
+        box->graphics()->beginFill(0xe3eef4);
+        box->graphics()->drawRect(-200, 0, 400, column.height0 + extra - 10 - column.height0 / 2);
+        box->graphics()->endFill();
+        return rt::make<PopMenuContent>(QString(), nullptr, std::nullopt, box);
+    };
+    PopMenu2::popUp(QString(), nullptr, tall(400));
+    ASSERT_NEAR(column.height() - column.height0, 400, 1);
+    EXPECT_NEAR(window->y(), -200, 1);
+    EXPECT_NEAR(PopMenu2::fadeAreaMC.lock()->y(), 200, 1) << "the picture of the screen stays in place";
+    EXPECT_NEAR(column.myHieghtPlus, 200, 1);
+    PopMenu2::popUp(QString(), nullptr, tall(700));
+    EXPECT_NEAR(window->y(), -265, 1);
+    PopMenu2::popUp(QString(), nullptr, rt::make<PopMenuContent>(QStringLiteral("کوتاه")));
+    EXPECT_EQ(window->y(), 0);
+    EXPECT_EQ(column.myHieghtPlus, 0);
+}

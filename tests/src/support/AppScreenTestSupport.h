@@ -1,0 +1,52 @@
+#pragma once
+// The whole application on the shipped art, page table and texts, started as the device starts
+// it and driven to its home screen; screens compared with checked-in pictures of
+// tests/src/golden/ (DELMORA_UPDATE_GOLDEN=1 writes them anew after a deliberate change; each
+// screen is also written to /tmp/delmora-NAME.png to look at).
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "DelmoraMain.h"
+#include "support/RootTestSupport.h"
+#include "support/TestEnv.h"
+
+namespace apptest {
+
+struct AppScreenTest : roottest::RootTest {
+    void SetUp() override {
+        RootTest::SetUp();
+        writeShippedData();
+        // The shipped version address never resolves; the tests keep the check off the network.
+        writeConfig(QStringLiteral("<config><version_controll_url>http://127.0.0.1:9/</version_controll_url></config>"));
+    }
+    /// The shipped page table, with `extraPages` (page elements) added at its end.
+    void writeShippedData(const QString& extraPages = {}) {
+        QFile shipped(testenv::sourceDir() + QStringLiteral("/Data/data.xml"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        writeData(QString::fromUtf8(shipped.readAll()).replace(QStringLiteral("</pages>"), extraPages + QStringLiteral("</pages>")));
+    }
+    /// The application, past its intro.
+    rt::Ref<DelmoraMain> start() {
+        auto root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
+        roottest::tick(40);
+        return root;
+    }
+    static QString golden(const QString& name) {
+        return testenv::sourceDir() + QStringLiteral("/tests/src/golden/") + name + QStringLiteral(".png");
+    }
+    void compareWithGolden(const QString& name) {
+        const QImage image = screenshot(QStringLiteral("/tmp/delmora-") + name + QStringLiteral(".png"));
+        if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(stage->writePNG(golden(name)));
+            return;
+        }
+        const QImage expected = pictures::readGolden(golden(name));
+        ASSERT_FALSE(expected.isNull()) << "missing " << golden(name).toStdString();
+        ASSERT_EQ(expected.size(), image.size());
+        EXPECT_LT(pictures::differingPixels(image, expected, 24), image.width() * image.height() / 2000)
+            << name.toStdString();
+    }
+};
+
+}  // namespace apptest
