@@ -103,12 +103,7 @@ struct PopupTest : ::testing::Test {
         PopMenu::staticCanselEnabled({});
         rt::DeviceProfile::setCurrent(rt::DeviceProfile::iphone());
     }
-    void useProfile(const rt::DeviceProfile& profile) {
-        rt::DeviceProfile::setCurrent(profile);
-        stage = rt::make<rt::Stage>();
-        stage->setDesignSize(768, 1024);
-        stage->setColor(0xF3F5F7);
-    }
+    void useProfile(const rt::DeviceProfile& profile) { stage = roottest::profileStage(profile); }
     /// A window of that library class, on the stage at the centre of the design width.
     template <class W = PopMenu>
     rt::Ref<W> makeWindow(const QString& className) {

@@ -81,6 +81,15 @@ inline void drag(rt::Stage* stage, rt::Point from, rt::Point to, int steps = 8) 
 inline bool key(unsigned keyCode) { return rt::NativeApplication::nativeApplication()->pressKey(keyCode); }
 
 /// The art of the main timeline.
+/// A fresh stage of that device (made current) at the design size of the main timeline.
+inline rt::Ref<rt::Stage> profileStage(const rt::DeviceProfile& profile) {
+    rt::DeviceProfile::setCurrent(profile);
+    auto stage = rt::make<rt::Stage>();
+    stage->setDesignSize(768, 1024);
+    stage->setColor(0xF3F5F7);
+    return stage;
+}
+
 inline const rt::Symbol* mainArt() { return rt::Symbol::forClass(QStringLiteral("DelmoraMain")); }
 
 /// Each test: the shipped art, the test's own page table and configuration (ContentTest), the
@@ -101,13 +110,7 @@ struct RootTest : ContentTest {
         rt::DeviceProfile::setCurrent(rt::DeviceProfile::iphone());
     }
 
-    /// A fresh stage of that device at the design size of the main timeline.
-    void useProfile(const rt::DeviceProfile& profile) {
-        rt::DeviceProfile::setCurrent(profile);
-        stage = rt::make<rt::Stage>();
-        stage->setDesignSize(768, 1024);
-        stage->setColor(0xF3F5F7);
-    }
+    void useProfile(const rt::DeviceProfile& profile) { stage = profileStage(profile); }
 
     /// Starts a root as the runtime starts the main timeline: made, put on the stage, then
     /// post-constructed.
