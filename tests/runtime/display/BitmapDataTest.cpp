@@ -1,6 +1,7 @@
 // Pictures in memory: pixels, copies, drawing display objects and pictures into them with
 // matrices, colour transforms and blend modes, filters, disposal and encoding.
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -204,6 +205,53 @@ TEST_F(Pictures, ALowQualityBlurSpreadsAPixelOverItsBoxOnce) {
     EXPECT_NEAR(v, 255 / 9, 1);
     EXPECT_EQ(bd->getPixel(4, 4), bd->getPixel(5, 5));  // the 3 × 3 box is even
     EXPECT_EQ(bd->getPixel(3, 5), 0u);                 // one pass spreads no further
+}
+
+// The blur against the plain definition: each channel the average (rounded down) of the box
+// around the pixel, edge pixels repeated, rows first, then columns.
+QImage referenceBlur(QImage image, int sx, int sy) {
+    const int w = image.width(), h = image.height();
+    auto pass = [&](int size, bool rows) {
+        if (size <= 1) return;
+        const int before = (size - 1) / 2, after = size - 1 - before;
+        const QImage src = image.copy();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sum[4] = {0, 0, 0, 0};
+                for (int k = -before; k <= after; ++k) {
+                    const QRgb p = rows ? src.pixel(std::clamp(x + k, 0, w - 1), y) : src.pixel(x, std::clamp(y + k, 0, h - 1));
+                    sum[0] += qAlpha(p), sum[1] += qRed(p), sum[2] += qGreen(p), sum[3] += qBlue(p);
+                }
+                image.setPixel(x, y, qRgba(sum[1] / size, sum[2] / size, sum[3] / size, sum[0] / size));
+            }
+    };
+    pass(sx, true);
+    pass(sy, false);
+    return image;
+}
+
+TEST_F(Pictures, ABlurIsTheAverageOfTheBoxAroundEachPixelUpToTheEdges) {
+    struct Case {
+        int w, h, sx, sy;
+    } cases[] = {{23, 17, 15, 15}, {23, 17, 4, 4}, {5, 40, 9, 2}, {40, 5, 2, 9}, {1, 9, 5, 5}, {9, 1, 5, 5},
+                 {7, 7, 255, 255}, {31, 29, 1, 6}};
+    uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        QImage image(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int a = int(seed >> 24), v = int((seed >> 8) & 0xFF) * a / 255;
+                image.setPixel(x, y, qRgba(v, (v * 7) % (a + 1), a - v, a));
+            }
+        QImage blurred = image.copy();
+        rt::BlurFilter(c.sx, c.sy, 1).apply(blurred);
+        const QImage expected = referenceBlur(image, c.sx, c.sy);
+        int differing = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) differing += blurred.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.w << "x" << c.h << " box " << c.sx << "x" << c.sy;
+    }
 }
 
 TEST_F(Pictures, ClonesAreIndependentAndDisposedPicturesAreEmpty) {
