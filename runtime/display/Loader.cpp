@@ -35,11 +35,10 @@ std::function<void()> fetchOverNetwork(const QString& url, Loader::Done done) {
         else done(QByteArray(), net::failureText(reply, url));
         reply->deleteLater();
     });
-    return [reply, over] {
+    return [reply = QPointer<QNetworkReply>(reply), over] {
         if (*over) return;
-        *over = true;  // set first: aborting reports the transfer as finished
-        reply->abort();
-        reply->deleteLater();
+        *over = true;
+        net::abandon(reply);
     };
 }
 

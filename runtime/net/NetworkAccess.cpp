@@ -13,14 +13,21 @@
 
 namespace rt::net {
 
-Transfer::~Transfer() {
+void abandon(QNetworkReply* reply) {
     if (!reply) return;
     QObject::disconnect(reply, nullptr, nullptr, nullptr);  // aborting emits finished
     reply->abort();
     reply->deleteLater();
 }
 
+Transfer::~Transfer() { abandon(reply); }
+
 namespace {
+
+QPointer<QNetworkAccessManager>& theManager() {
+    static QPointer<QNetworkAccessManager> nam;
+    return nam;
+}
 
 QUrl toUrl(const QString& address) {
     // Native paths are files; anything else is taken as written, so a malformed address fails
@@ -37,12 +44,25 @@ void applyTimeout(QNetworkRequest& req, double ms) {
 }  // namespace
 
 QNetworkAccessManager* manager() {
-    static QPointer<QNetworkAccessManager> nam;
+    QPointer<QNetworkAccessManager>& nam = theManager();
     if (!nam) {
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        QCoreApplication* app = QCoreApplication::instance();
+        nam = new QNetworkAccessManager(app);
         nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        QObject::connect(app, &QCoreApplication::aboutToQuit, nam, &shutDown);
+        static const bool atTeardown = (qAddPostRoutine(&shutDown), true);
+        Q_UNUSED(atTeardown);
     }
     return nam;
+}
+
+// Left to the application object's own teardown, the manager would go after the event loop of
+// its network thread can no longer free what the running transfers hold.
+void shutDown() {
+    QNetworkAccessManager* nam = theManager();
+    if (!nam) return;
+    for (QNetworkReply* reply : nam->findChildren<QNetworkReply*>()) abandon(reply);
+    delete nam;
 }
 
 QNetworkReply* start(const URLRequest& r) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one network access manager of the main thread and the pieces URLLoader, URLStream and the
 // web service share: turning a URLRequest into a running transfer and reading how it ended.
+#include <QPointer>
 #include <QString>
 
 class QNetworkAccessManager;
@@ -13,15 +14,24 @@ class URLRequest;
 
 namespace rt::net {
 
-/// A running transfer of a loader or stream. Ending it aborts the reply without telling anyone:
-/// nobody may hear about a transfer that was closed.
+/// Aborts a reply without telling anyone and lets it go: nobody may hear about a transfer that
+/// was dropped. Does nothing when the reply is already gone (the manager is shut down).
+void abandon(QNetworkReply* reply);
+
+/// A running transfer of a loader or stream. Ending it abandons the reply. The reply is watched:
+/// the manager frees every reply when it shuts down, before some of their owners go.
 struct Transfer {
     QString url;
-    QNetworkReply* reply = nullptr;
+    QPointer<QNetworkReply> reply;
     ~Transfer();
 };
 
+/// The manager, made on first use. It is shut down once, when the application quits or, at the
+/// latest, while the application object goes: every reply still running is abandoned and the
+/// manager with its network thread is freed while the application still stands.
 QNetworkAccessManager* manager();
+/// Shuts the manager down now (the next use makes a new one).
+void shutDown();
 
 /// Starts the transfer a request describes. Failures of any kind (a bad address, no connection)
 /// arrive later through the reply, never from here.

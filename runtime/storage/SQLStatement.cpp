@@ -104,10 +104,10 @@ void SQLStatement::execute(int) {
         return;
     }
     executing_ = true;
-    selfHold_ = Ref<SQLStatement>(this);
+    // The completion holds the statement: it stays alive until its result is reported, and is
+    // freed with the completion when the program ends before the report can arrive.
     connection_->enqueue([text, params = std::move(params)](SqliteDatabase& db) { return db.execute(text, params); },
-                         [this, text](const SqlOutcome& out) {
-                             Ref<SQLStatement> keep = std::move(selfHold_);
+                         [this, self = Ref<SQLStatement>(this), text](const SqlOutcome& out) {
                              executing_ = false;
                              if (!out.ok) {
                                  dispatchEvent(make<SQLErrorEvent>(SQLErrorEvent::ERROR,

@@ -10,7 +10,8 @@
 // On a synchronous connection execute() runs at once and throws a SQLError on failure. On an
 // asynchronous one it returns at once with `executing` true; RESULT (or a SQLErrorEvent) follows
 // on the main thread, `executing` turning false just before, so a listener can execute the
-// statement again with new text.
+// statement again with new text. The statement stays alive until then; when the program ends
+// before the report arrives, it is freed with the report.
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/storage/SQLResult.h"
 
@@ -45,7 +46,6 @@ private:
     Ref<Object> parameters_;
     bool executing_ = false;
     Ref<SQLResult> result_;
-    Ref<SQLStatement> selfHold_;
 };
 
 }  // namespace rt

@@ -21,16 +21,10 @@ namespace rt {
 struct Operation::Call {
     Ref<AsyncToken> token;
     Args args;
-    QNetworkReply* reply = nullptr;  // null while waiting for the description
+    QPointer<QNetworkReply> reply;  // null while waiting for the description
     QString endpoint;
     std::shared_ptr<const soap::ServiceDescription> description;
-    ~Call() {
-        if (!reply) return;
-        // Disconnect before aborting: a dropped call must not be heard of again.
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    ~Call() { net::abandon(reply); }
 };
 
 namespace {

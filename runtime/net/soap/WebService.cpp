@@ -13,13 +13,8 @@ namespace rt {
 
 struct WebService::Load {
     QString address;
-    QNetworkReply* reply = nullptr;
-    ~Load() {
-        if (!reply) return;
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    QPointer<QNetworkReply> reply;
+    ~Load() { net::abandon(reply); }
 };
 
 WebService::WebService() = default;

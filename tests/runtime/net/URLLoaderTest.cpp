@@ -2,6 +2,7 @@
 
 #include "NetTestSupport.h"
 #include "runtime/net/HTTPStatusEvent.h"
+#include "runtime/net/NetworkAccess.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/events/ProgressEvent.h"
 #include "runtime/net/URLLoader.h"
@@ -290,4 +291,30 @@ TEST(URLStream, CloseDuringADownloadEndsItSilently) {
     EXPECT_EQ(r.loaded.size(), 1);
     EXPECT_FALSE(r.ended());
     EXPECT_FALSE(stream->connected());
+}
+
+// The application quits with transfers in flight: the manager goes first, its replies with it.
+// Nobody hears of them, the loader and stream let go of them afterwards without touching a freed
+// reply, and the next transfer runs on a new manager.
+TEST(URLLoader, TransfersInFlightWhenTheManagerShutsDownAreDroppedSafely) {
+    FakeHttpServer server;
+    server.on("/hang", FakeReply{200, {}, {}, FakeReply::Mode::Hang});
+    server.on("/fast", FakeReply{200, "fast"});
+    auto loader = rt::make<rt::URLLoader>();
+    auto stream = rt::make<rt::URLStream>();
+    Recorder r;
+    r.attach(*loader);
+    r.attach(*stream);
+    loader->load(rt::make<rt::URLRequest>(server.url("/hang")));
+    stream->load(rt::make<rt::URLRequest>(server.url("/hang")));
+    ASSERT_TRUE(pumpUntil([&] { return server.count("/hang") == 2; }));
+
+    rt::net::shutDown();
+    pumpFor(200);
+    EXPECT_TRUE(r.events.isEmpty());
+    stream->close();
+    loader->load(rt::make<rt::URLRequest>(server.url("/fast")));
+    ASSERT_TRUE(pumpUntil([&] { return r.ended(); }));
+    EXPECT_EQ(r.events.last(), QStringLiteral("complete"));
+    EXPECT_EQ(loader->data.toString(), QStringLiteral("fast"));
 }

@@ -93,7 +93,7 @@ TEST_F(PaperTest, APenStrokeIsCapturedTwoHundredMillisecondsAfterItEndsUnlessAno
 TEST_F(PaperTest, CapturesOneAfterAnotherDoNotGrowThePicture) {
     auto paper = paperOnStage();
     for (int i = 0; i < 12; ++i) {
-        penStroke(paper.get(), {20, 20 + i * 5}, {120, 20 + i * 5}, 6, 4);
+        penStroke(paper.get(), {20, 20 + i * 5.0}, {120, 20 + i * 5.0}, 6, 4);
         rt::Clock::advance(200);
     }
     // The strokes cover 100 x 55 pixels plus the caps: the picture adds only one margin.
