@@ -21,7 +21,12 @@ RefCounted::~RefCounted() {
 }
 
 void RefCounted::release() const noexcept {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        // Weak references let go as the destruction begins, not at its end: what the destructors
+        // reach (children, overlays, listeners) must not find a half-destroyed object through them.
+        if (detail::WeakAnchor* a = anchor_.load()) a->alive.store(false);
+        delete this;
+    }
 }
 
 detail::WeakAnchor* RefCounted::weakAnchor() const {
