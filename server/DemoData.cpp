@@ -45,6 +45,18 @@ const std::initializer_list<DemoUser> kUsers = {
     {"reza", u"رضا کریمی", {{u"کارشناس حقوقی", true, u"واحد حقوقی"}}},
 };
 
+// The referral texts every position keeps ready to pick instead of typing.
+const std::initializer_list<const char16_t*> kReservedReferTexts = {
+    u"جهت اقدام لازم",
+    u"جهت استحضار",
+    u"لطفاً پیگیری شود.",
+    u"لطفاً بررسی و اعلام نظر فرمایید.",
+    u"جهت اطلاع و بهره‌برداری",
+    u"با سلام، جهت بررسی و اقدام مقتضی ارسال می‌گردد.",
+    u"مطابق ضوابط اقدام شود.",
+    u"نتیجه را تا پایان هفته گزارش فرمایید.",
+};
+
 // Fast referrals go where their titles say: to the position with that title. Nobody has one to
 // itself.
 struct DemoFastRefer {
@@ -395,7 +407,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
             fr.bind(1, pos).bind(2, q(f.title)).bind(3, receiver).bind(4, f.referType).bind(5, q(f.text));
             fr.step();
         }
-        for (const char16_t* t : {u"جهت اقدام لازم", u"جهت استحضار", u"لطفاً پیگیری شود."}) {
+        for (const char16_t* t : kReservedReferTexts) {
             auto rt = store.prepare("INSERT INTO reserved_refer_texts (position_id, text) VALUES (?1, ?2)");
             rt.bind(1, pos).bind(2, q(t));
             rt.step();

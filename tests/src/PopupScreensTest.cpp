@@ -108,6 +108,34 @@ TEST_F(PopupScreensTest, AFormInTheLargeWindow) {
     }
 }
 
+TEST_F(PopupScreensTest, AQuestionAndAPickListInTheLargeWindowAndAFormInTheSmallOne) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        useProfile(profile);
+        start();
+        const std::vector<rt::Value> yesNo{rt::Value(rt::make<PopButtonData>(t("yes"), 1, rt::Value(1), true, true)),
+                                           rt::Value(rt::make<PopButtonData>(t("no"), 1, rt::Value(0), true, true))};
+        PopMenu1::popUp(QStringLiteral("بایگانی نامه"), nullptr,
+                        rt::make<PopMenuContent>(QStringLiteral("این نامه در پرونده قراردادها بایگانی شود؟"), nullptr, yesNo));
+        roottest::tick(12);
+        compareWithGolden(QStringLiteral("popup-large-question-") + profileName());
+
+        PopMenu1::popUp(QStringLiteral("انتخاب سمت"), nullptr,
+                        rt::make<PopMenuContent>(QStringLiteral("گیرنده را انتخاب کنید"), nullptr, positions()));
+        for (int i = 0; i < 60; ++i) {  // the pictures are read from their files, then fade in
+            QCoreApplication::processEvents();
+            roottest::tick();
+        }
+        compareWithGolden(QStringLiteral("popup-large-list-") + profileName());
+        PopMenu1::close();
+        roottest::tick(4);
+
+        PopMenu2::popUp(QStringLiteral("یادآوری"), nullptr, form());
+        roottest::tick(12);
+        compareWithGolden(QStringLiteral("popup-small-form-") + profileName());
+        App::ME->unLoad();
+    }
+}
+
 // ---- what the user does ---------------------------------------------------------------------------
 
 TEST_F(PopupScreensTest, TheFormReportsTypedTextAPickedDateAndATimeByFieldTitle) {

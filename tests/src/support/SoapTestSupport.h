@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "runtime/core/Value.h"
+#include "webService/WebEvent.h"
+#include "webService/webCallers/WebServiceCaller.h"
 #include "support/QStringPrinter.h"
 #include "support/ValueText.h"
 
@@ -21,6 +23,25 @@ namespace soaptest {
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 /// Runs the Qt event loop for `ms` of real time (for checks that something does not arrive).
 void settle(int ms = 150);
+
+/// Loads an operation caller and waits for it to end: true when it completed, false when it
+/// failed (with `failure` told the problem code and hint when given).
+template <class Load>
+bool run(WebServiceCaller& caller, Load load, QString* failure = nullptr) {
+    int state = 0;
+    const auto complete = caller.addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { state = 1; });
+    const auto unload = caller.addEventListener(rt::Event::UNLOAD, [&](rt::Event&) { state = 2; });
+    const auto failed = caller.addEventListener(WebEvent::NO_CONNECTTION, [&](rt::Event& e) {
+        auto& w = static_cast<WebEvent&>(e);
+        if (failure) *failure = QStringLiteral("%1 %2").arg(w.connectionProblemCode).arg(w.problemHint);
+    });
+    load();
+    pumpUntil([&] { return state != 0; });
+    caller.removeEventListener(rt::Event::COMPLETE, complete);
+    caller.removeEventListener(rt::Event::UNLOAD, unload);
+    caller.removeEventListener(WebEvent::NO_CONNECTTION, failed);
+    return state == 1;
+}
 
 /// The stand-in office server with its test operations, on 127.0.0.1 and a free port, with a
 /// fresh data folder. The program is looked for beside the build's test programs, or where the

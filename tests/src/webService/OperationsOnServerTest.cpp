@@ -117,24 +117,6 @@ protected:
     }
     void TearDown() override { myWebService::setTicket(QString()); }
 
-    // Loads and waits for the request to end; true when it completed, false when it failed.
-    template <class Load>
-    static bool run(WebServiceCaller& caller, Load load, QString* failure = nullptr) {
-        int state = 0;
-        const auto complete = caller.addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { state = 1; });
-        const auto unload = caller.addEventListener(rt::Event::UNLOAD, [&](rt::Event&) { state = 2; });
-        const auto failed = caller.addEventListener(WebEvent::NO_CONNECTTION, [&](rt::Event& e) {
-            auto& w = static_cast<WebEvent&>(e);
-            if (failure) *failure = QStringLiteral("%1 %2").arg(w.connectionProblemCode).arg(w.problemHint);
-        });
-        load();
-        pumpUntil([&] { return state != 0; });
-        caller.removeEventListener(rt::Event::COMPLETE, complete);
-        caller.removeEventListener(rt::Event::UNLOAD, unload);
-        caller.removeEventListener(WebEvent::NO_CONNECTTION, failed);
-        return state == 1;
-    }
-
     rt::Ref<GetInboxByFolderReq> inbox(unsigned page, unsigned size) {
         auto box = rt::make<GetInboxByFolderReq>(false, false);
         EXPECT_TRUE(run(*box, [&] { box->load(rt::Value::null(), rt::Value(page), rt::Value(size)); }));
