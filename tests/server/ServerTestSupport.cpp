@@ -15,18 +15,11 @@
 #include "runtime/net/soap/FaultEvent.h"
 #include "runtime/net/soap/LoadEvent.h"
 #include "runtime/net/soap/ResultEvent.h"
+#include "support/TestEnv.h"
 
 namespace servertest {
 
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) { return testenv::pumpUntil(done, timeoutMs); }
 
 OfficeServerProcess::OfficeServerProcess() { start(); }
 

@@ -44,14 +44,6 @@ inline QString silentWave(const QString& name, int ms) {
 }
 
 /// Runs the Qt event loop until `done` answers true or `timeoutMs` of real time pass.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) { return testenv::pumpUntil(done, timeoutMs); }
 
 }  // namespace soundtest

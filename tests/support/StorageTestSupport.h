@@ -15,30 +15,18 @@
 #include "runtime/lang/Date.h"
 #include "runtime/storage/ByteArray.h"
 #include "runtime/system/ClassRegistry.h"
+#include "support/TestEnv.h"
 
 namespace storagetest {
 
 /// Pumps the main thread's Qt events until `done` holds or `timeoutMs` of real time have passed;
 /// answers whether `done` held. The virtual clock does not move worker threads, so tests of
 /// asynchronous storage wait with this instead.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!done()) QThread::usleep(200);
-    }
-    return true;
-}
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) { return testenv::pumpUntil(done, timeoutMs); }
 
 /// Lets every event already queued for the main thread run (and a little more time pass), for
 /// checks that something does NOT arrive.
-inline void settle(int ms = 100) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+inline void settle(int ms = 100) { testenv::pumpFor(ms); }
 
 /// Structural equality: same kinds, numbers bit-for-bit in meaning (NaN equals NaN, -0 differs
 /// from 0), same class names, same keys in the same order, same bytes; cycles compared by shape.

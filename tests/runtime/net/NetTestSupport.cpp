@@ -1,4 +1,5 @@
 #include "NetTestSupport.h"
+#include "support/TestEnv.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,21 +10,9 @@
 
 namespace nettest {
 
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) { return testenv::pumpUntil(done, timeoutMs); }
 
-void pumpFor(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+void pumpFor(int ms) { testenv::pumpFor(ms); }
 
 FakeHttpServer::FakeHttpServer() : server_(std::make_unique<QTcpServer>()) {
     server_->listen(QHostAddress::LocalHost, 0);

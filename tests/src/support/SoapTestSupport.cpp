@@ -14,25 +14,13 @@
 #include "runtime/lang/Date.h"
 #include "runtime/storage/ByteArray.h"
 #include "runtime/system/Log.h"
+#include "support/TestEnv.h"
 
 namespace soaptest {
 
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!done()) QThread::usleep(200);
-    }
-    return true;
-}
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) { return testenv::pumpUntil(done, timeoutMs); }
 
-void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+void settle(int ms) { testenv::pumpFor(ms); }
 
 namespace {
 QString serverProgram() {
