@@ -62,14 +62,7 @@ TEST_P(PadScreensTest, ADrawingOverALetterTemplate) {
     const QImage image = screenshot(file("drawing"));
 
     const QString golden = testenv::sourceDir() + QStringLiteral("/tests/src/golden/drawpad-%1.png").arg(QLatin1String(GetParam()));
-    if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(stage->writePNG(golden));
-        GTEST_SKIP() << "picture written to " << golden.toStdString();
-    }
-    const QImage expected = pictures::readGolden(golden);
-    ASSERT_FALSE(expected.isNull()) << "missing " << golden.toStdString();
-    ASSERT_EQ(expected.size(), image.size());
-    EXPECT_LT(pictures::differingPixels(image, expected, 24), image.width() * image.height() / 200);
+    pictures::expectLikeGolden(image, golden, 200);
 }
 
 TEST_P(PadScreensTest, ALongPersianTextInTheTextPad) {

@@ -1,5 +1,7 @@
 #pragma once
 // Reading and comparing pictures: pixels, checked-in goldens and how many pixels differ.
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -47,6 +49,21 @@ inline int differingPixels(const QImage& a, const QImage& b, int tolerance) {
         for (int x = 0; x < a.width(); ++x)
             if (!near(pixel(a, x, y), pixel(b, x, y), tolerance)) ++differing;
     return differing;
+}
+
+/// Checks `image` against the checked-in picture at `path`: fewer than one pixel in `oneIn` may
+/// differ by more than 24 in a channel. With DELMORA_UPDATE_GOLDEN set it writes the picture
+/// anew instead (after a deliberate change) and checks nothing.
+inline void expectLikeGolden(const QImage& image, const QString& path, int oneIn) {
+    if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) {
+        EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+        return;
+    }
+    const QImage expected = readGolden(path);
+    ASSERT_FALSE(expected.isNull()) << "missing " << path.toStdString();
+    ASSERT_EQ(expected.size(), image.size()) << path.toStdString();
+    EXPECT_LT(differingPixels(image.convertToFormat(QImage::Format_ARGB32), expected, 24), image.width() * image.height() / oneIn)
+        << path.toStdString();
 }
 
 inline std::string hex(uint32_t v) { return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toStdString(); }

@@ -204,12 +204,7 @@ TEST_P(ListScreenTest, ALetterListScrollsPagesSlidesAndOpens) {
     const rt::Point top = onStage(list, 0, 0), bottom = onStage(list, 720, 600);
     const QImage shown = first.copy(QRectF(top.x * pixels, top.y * pixels, (bottom.x - top.x) * pixels, (bottom.y - top.y) * pixels).toRect());
     const QString golden = testenv::sourceDir() + QStringLiteral("/tests/engine/Layout/golden/letter-list-%1.png").arg(QString::fromLatin1(GetParam().name));
-    if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) shown.save(golden);
-    const QImage expected = pictures::readGolden(golden);
-    ASSERT_FALSE(expected.isNull()) << golden.toStdString();
-    ASSERT_EQ(shown.size(), expected.size());
-    EXPECT_LT(pictures::differingPixels(shown.convertToFormat(QImage::Format_ARGB32), expected, 24),
-              shown.width() * shown.height() / 100);
+    pictures::expectLikeGolden(shown, golden, 100);
 
     // A pull in progress: the reloader shows above the first row.
     roottest::drag(stage.get(), onStage(list, 360, 300), onStage(list, 360, 420), 12);

@@ -36,16 +36,7 @@ struct AppScreenTest : roottest::RootTest {
         return testenv::sourceDir() + QStringLiteral("/tests/src/golden/") + name + QStringLiteral(".png");
     }
     void compareWithGolden(const QString& name) {
-        const QImage image = screenshot(QStringLiteral("/tmp/delmora-") + name + QStringLiteral(".png"));
-        if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(stage->writePNG(golden(name)));
-            return;
-        }
-        const QImage expected = pictures::readGolden(golden(name));
-        ASSERT_FALSE(expected.isNull()) << "missing " << golden(name).toStdString();
-        ASSERT_EQ(expected.size(), image.size());
-        EXPECT_LT(pictures::differingPixels(image, expected, 24), image.width() * image.height() / 2000)
-            << name.toStdString();
+        pictures::expectLikeGolden(screenshot(QStringLiteral("/tmp/delmora-") + name + QStringLiteral(".png")), golden(name), 2000);
     }
 };
 
