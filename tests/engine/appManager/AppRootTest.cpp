@@ -330,5 +330,5 @@ TEST_F(AppRootTest, AReplacedRootIsFreedWithItsStageAndEverythingItShowed) {
     resetEngine();
     useProfile(rt::DeviceProfile::iphone());
     start();
-    for (const Part& part : parts) EXPECT_TRUE(part.object.expired()) << part.name << " outlived its root";
+    for (const Part& part : parts) EXPECT_TRUE(part.object.expired()) << "the " << part.name << " was not freed";
 }
