@@ -1,12 +1,15 @@
 // The key-value store with 10,000 values of 4 KB: the saves as the main thread sees them, the
-// writer's work until every save is in the file, and loads from this run and from the last.
+// worst single save beside the time until every save is in the file, and loads from this run and
+// from the last.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "dataManager/SavedDatas2.h"
 #include "runtime/storage/ByteArray.h"
@@ -69,42 +72,67 @@ void BM_SavedDatas2_Save10k(benchmark::State& state) {
 }
 BENCHMARK(BM_SavedDatas2_Save10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The main thread's own processor time, which a busy machine's scheduling does not add to.
-double threadCpuMs() {
+// Processor time of the main thread alone, and of the whole process (the writer's thread too):
+// other programs' work adds to neither (on a virtual machine, moments the host takes the
+// processor away may still count).
+double cpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Until every one of the 10,000 saves is in the file. worst_save_ms is the longest a single save
-// call took on the wall clock, worst_save_cpu_ms the most processor time one took on the main
-// thread (the wall clock also counts the moments the system gave the processor to others).
+double msBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// 10,000 saves, one by one, with the main thread's events run after every 50 (as an application
+// runs its loop between saves: a save then often finds the writer idle and starts the next batch),
+// then the wait until every one is in the file. Each repetition is one run on a fresh store; the
+// machine is shared, so the runs are repeated and their min and median reported (the min is the
+// quietest run). Counters of a run:
+//   worst_save_ms      the longest single save call on the wall clock
+//   worst_save_cpu_ms  the most processor time one save call took on the main thread (the wall
+//                      clock also counts moments the system gave the processor to others)
+//   on_disk_ms         from the first save until all 10,000 are written and synced
+//   on_disk_cpu_ms     processor time of the whole process meanwhile (main thread and writer)
 void BM_SavedDatas2_SaveAndWrite10k(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     auto values = makeValues();
-    Clock::duration worst{};
-    double worstCpu = 0;
+    double worst = 0, worstCpu = 0, onDisk = 0, onDiskCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<FreshStore>();
         state.ResumeTiming();
+        const auto begin = Clock::now();
+        const double processBegin = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         for (int i = 0; i < kValues; ++i) {
             const auto start = Clock::now();
-            const double cpuStart = threadCpuMs();
+            const double cpuStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             SavedDatas2::save(idOf(i), rt::Value(values[size_t(i)]));
-            worstCpu = std::max(worstCpu, threadCpuMs() - cpuStart);
-            worst = std::max(worst, Clock::now() - start);
+            worstCpu = std::max(worstCpu, cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart);
+            worst = std::max(worst, msBetween(start, Clock::now()));
+            if (i % 50 == 49) QCoreApplication::processEvents();
         }
-        SavedDatas2::finishWrites(600000);
+        if (!SavedDatas2::finishWrites(600000)) state.SkipWithError("the saves were not all written");
+        onDisk = msBetween(begin, Clock::now());
+        onDiskCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processBegin;
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kValues);
-    state.counters["worst_save_ms"] = std::chrono::duration<double, std::milli>(worst).count();
+    state.counters["worst_save_ms"] = worst;
     state.counters["worst_save_cpu_ms"] = worstCpu;
+    state.counters["on_disk_ms"] = onDisk;
+    state.counters["on_disk_cpu_ms"] = onDiskCpu;
 }
-BENCHMARK(BM_SavedDatas2_SaveAndWrite10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SavedDatas2_SaveAndWrite10k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->UseRealTime()
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 // 10,000 loads of values saved in this run (the newest held in memory, the rest read back from
 // the write file).

@@ -47,7 +47,7 @@ bool SoundPlayer::isActive = false;
 bool SoundPlayer::diactiveAllOnBack = false;
 bool SoundPlayer::deactivated = false;
 Ref<rt::Timer> SoundPlayer::tim;
-Ref<rt::Stage> SoundPlayer::myStage;
+rt::WeakRef<rt::Stage> SoundPlayer::myStage;
 
 std::vector<SoundPlayer::Entry>& SoundPlayer::table() {
     static std::vector<Entry> entries;
@@ -75,9 +75,12 @@ void setMixerVolume(double volume) { rt::SoundMixer::setSoundTransform(make<rt::
 // ---- set-up --------------------------------------------------------------------------------------
 
 void SoundPlayer::setUp(rt::Stage* stage, bool muteOnBackground, bool exitOnBackKey) {
-    if (myStage) return;
+    if (tim) {
+        if (myStage.expired()) myStage.reset(stage);
+        return;
+    }
     rt::trace(QStringLiteral("setUp !"));
-    myStage = stage;
+    myStage.reset(stage);
     isActive = true;
     diactiveAllOnBack = muteOnBackground;
     rt::NativeApplication* app = rt::NativeApplication::nativeApplication();
@@ -98,7 +101,7 @@ void SoundPlayer::setUp(rt::Stage* stage, bool muteOnBackground, bool exitOnBack
 // ---- the table -----------------------------------------------------------------------------------
 
 int SoundPlayer::gI(uint32_t id) {
-    if (!myStage) return -1;
+    if (!tim) return -1;
     const auto& t = table();
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i].myID == id) return int(i);
@@ -106,7 +109,7 @@ int SoundPlayer::gI(uint32_t id) {
 }
 
 int SoundPlayer::gI(const void* soundOrChannel) {
-    if (!myStage || !soundOrChannel) return -1;
+    if (!tim || !soundOrChannel) return -1;
     const auto& t = table();
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i].mySound.get() == soundOrChannel || t[i].myChan.get() == soundOrChannel) return int(i);
@@ -115,7 +118,7 @@ int SoundPlayer::gI(const void* soundOrChannel) {
 
 void SoundPlayer::addSound(const QString& url, uint32_t id, bool loop, double volume, double callerID,
                            bool silentOnBackground) {
-    if (!myStage) {
+    if (!tim) {
         rt::trace(QStringLiteral("soundPlayer Class , addSound : Error: SetUp this Class First"));
         return;
     }
@@ -306,7 +309,7 @@ void SoundPlayer::activateAll() {
 void SoundPlayer::dispathcEvent(const QString& type, uint32_t id) {
     const int i = gI(id);
     const double callerID = i < 0 ? INFINITY : table()[size_t(i)].myCallerID;
-    if (myStage) myStage->dispatchEvent(make<SoundPlayerEvent>(type, id, callerID));
+    if (auto stage = myStage.lock()) stage->dispatchEvent(make<SoundPlayerEvent>(type, id, callerID));
     eventsDispatch->dispatchEvent(make<SoundPlayerEvent>(type, id, callerID));
 }
 

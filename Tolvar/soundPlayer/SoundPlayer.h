@@ -42,7 +42,8 @@ public:
     /// deactiveAll muted everything; coming to the front leaves it muted.
     static bool deactivated;
 
-    /// Once only. With exitOnBackKey the device back key ends the application.
+    /// Once only (later calls only replace a stage that is gone). With exitOnBackKey the device
+    /// back key ends the application.
     static void setUp(rt::Stage* stage, bool muteOnBackground = false, bool exitOnBackKey = true);
     /// Registers the sound at `url` under `id`, paused at its start, replacing a sound of that id.
     static void addSound(const QString& url, uint32_t id, bool loop, double volume, double callerID = INFINITY,
@@ -94,6 +95,9 @@ private:
     static void dispathcEvent(const QString& type, uint32_t id);
     static void applyVolume(Entry& entry, double volume);
 
-    static rt::Ref<rt::Timer> tim;
-    static rt::Ref<rt::Stage> myStage;
+    static rt::Ref<rt::Timer> tim;  // made by the set-up: its presence means the class is set up
+    // The second target of the sound events, held weakly: the class is set up once for the run,
+    // and a stage that is replaced (tests replace theirs) must not be kept with its whole display
+    // tree. A set-up after that stage is gone takes the new one.
+    static rt::WeakRef<rt::Stage> myStage;
 };

@@ -1,6 +1,8 @@
 #include "runtime/net/NetworkAccess.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <vector>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -20,7 +22,23 @@ void abandon(QNetworkReply* reply) {
     reply->deleteLater();
 }
 
-Transfer::~Transfer() { abandon(reply); }
+namespace {
+
+// Every transfer alive, so that a shutdown can tell their owners.
+std::vector<Transfer*>& liveTransfers() {
+    static auto* live = new std::vector<Transfer*>;  // never destroyed: transfers may end at exit
+    return *live;
+}
+
+}  // namespace
+
+Transfer::Transfer() { liveTransfers().push_back(this); }
+
+Transfer::~Transfer() {
+    auto& live = liveTransfers();
+    live.erase(std::find(live.begin(), live.end(), this));
+    abandon(reply);
+}
 
 namespace {
 
@@ -61,8 +79,20 @@ QNetworkAccessManager* manager() {
 void shutDown() {
     QNetworkAccessManager* nam = theManager();
     if (!nam) return;
+    for (Transfer* t : liveTransfers())
+        if (t->reply && t->reply->manager() == nam) t->droppedAtShutDown = true;
     for (QNetworkReply* reply : nam->findChildren<QNetworkReply*>()) abandon(reply);
     delete nam;
+    // An owner that lets go may free other owners and their transfers, or start new ones: the
+    // list is searched again after each call.
+    for (;;) {
+        const auto& live = liveTransfers();
+        auto next = std::find_if(live.begin(), live.end(), [](const Transfer* t) { return t->droppedAtShutDown; });
+        if (next == live.end()) break;
+        Transfer* t = *next;
+        t->droppedAtShutDown = false;
+        if (std::function<void()> tell = std::move(t->abandoned)) tell();
+    }
 }
 
 QNetworkReply* start(const URLRequest& r) {

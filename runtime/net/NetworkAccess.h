@@ -3,6 +3,7 @@
 // web service share: turning a URLRequest into a running transfer and reading how it ended.
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -19,18 +20,27 @@ namespace rt::net {
 void abandon(QNetworkReply* reply);
 
 /// A running transfer of a loader or stream. Ending it abandons the reply. The reply is watched:
-/// the manager frees every reply when it shuts down, before some of their owners go.
+/// the manager frees every reply when it shuts down, before some of their owners go, and then
+/// calls `abandoned` of each transfer whose reply it freed, so that its owner lets go of it (and
+/// of the hold that kept the owner alive while it loaded).
 struct Transfer {
+    Transfer();
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
     QString url;
     QPointer<QNetworkReply> reply;
-    ~Transfer();
+    std::function<void()> abandoned;
+    bool droppedAtShutDown = false;
 };
 
 /// The manager, made on first use. It is shut down once, when the application quits or, at the
 /// latest, while the application object goes: every reply still running is abandoned and the
 /// manager with its network thread is freed while the application still stands.
 QNetworkAccessManager* manager();
-/// Shuts the manager down now (the next use makes a new one).
+/// Shuts the manager down now (the next use makes a new one): every reply is abandoned, then
+/// the owner of each transfer is told (Transfer::abandoned). Nobody hears an event of them.
 void shutDown();
 
 /// Starts the transfer a request describes. Failures of any kind (a bad address, no connection)

@@ -27,6 +27,7 @@ void URLLoader::load(const Ref<URLRequest>& request) {
     transfer_->url = request->url;
     transfer_->reply = net::start(*request);
     selfHold_ = Ref<URLLoader>(this);
+    transfer_->abandoned = [this] { close(); };
     QObject::connect(transfer_->reply, &QNetworkReply::downloadProgress, transfer_->reply,
                      [this, generation](qint64 r, qint64 t) { progressed(generation, r, t); });
     QObject::connect(transfer_->reply, &QNetworkReply::finished, transfer_->reply,

@@ -26,6 +26,7 @@ void URLStream::load(const Ref<URLRequest>& request) {
     transfer_->url = request->url;
     transfer_->reply = net::start(*request);
     selfHold_ = Ref<URLStream>(this);
+    transfer_->abandoned = [this] { close(); };
     QObject::connect(transfer_->reply, &QNetworkReply::readyRead, transfer_->reply,
                      [this, generation] { arrived(generation); });
     QObject::connect(transfer_->reply, &QNetworkReply::finished, transfer_->reply,

@@ -24,6 +24,12 @@ void MenuManager::setUp(const rt::Ref<AppEventContent>& event) {
     anim();
 }
 
+void MenuManager::unLoad() {
+    removeEventListener(rt::Event::ENTER_FRAME, this, &MenuManager::anim);
+    myCurrentEvent = rt::make<AppEventContent>(nullptr);
+    toEvent = rt::make<AppEventContent>(nullptr);
+}
+
 void MenuManager::anim() {
     if (!menuContainer) return;
     const bool selfAnimated = animateInternalPages && menuContainer->hadSelfAnim();

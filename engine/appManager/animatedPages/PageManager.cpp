@@ -17,6 +17,12 @@ PageManager::PageManager(const rt::Symbol* art) : AnimatedArea(art) {
 
 void PageManager::setUp(const rt::Ref<AppEvent>& event) { toEvent = event; }
 
+void PageManager::unLoad() {
+    removeEventListener(rt::Event::ENTER_FRAME, this, &PageManager::anim);
+    myCurrentEvent = rt::make<AppEvent>();
+    toEvent = rt::make<AppEvent>();
+}
+
 void PageManager::anim() {
     if (!pageContainer) return;
     const bool selfAnimated = animateInternalPages && pageContainer->hadSelfAnim();

@@ -23,7 +23,9 @@ public:
 
     void setUp(const rt::Ref<AppEvent>& event);
     void anim();
-    /// Stops the frame steps (the area lives as long as its root; a program that replaces its
-    /// root stops the old one's areas).
-    void unLoad() { removeEventListener(rt::Event::ENTER_FRAME, this, &PageManager::anim); }
+    /// Stops the frame steps and lets go of the page changes held (the area lives as long as its
+    /// root; a program that replaces its root stops the old one's areas). A page change keeps the
+    /// object it was dispatched on, often the root that holds this area: kept, the two would
+    /// keep each other alive once the root is dropped.
+    void unLoad();
 };

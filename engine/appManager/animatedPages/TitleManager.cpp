@@ -23,6 +23,12 @@ void TitleManager::setUp(const rt::Ref<AppEvent>& event, bool force) {
     toEvent = event;
 }
 
+void TitleManager::unLoad() {
+    removeEventListener(rt::Event::ENTER_FRAME, this, &TitleManager::anim);
+    toEvent = rt::make<AppEvent>();
+    shown_ = rt::make<AppEvent>();
+}
+
 void TitleManager::anim() {
     const bool change = toEvent->myType == AppEvent::home || toEvent->myID != currentEvent->myID ||
                         toEvent->myType == AppEvent::refresh || toEvent->myID != shown_->myID;

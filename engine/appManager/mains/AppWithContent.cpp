@@ -102,6 +102,13 @@ bool AppWithContent::managePages(AppEvent& event) {
     return true;
 }
 
+void AppWithContent::unLoad() {
+    App::unLoad();
+    preventorFunction = nullptr;
+    preventorPage = nullptr;
+    preventedEvent = nullptr;
+}
+
 bool AppWithContent::haveToGetPermition(const rt::Ref<AppEvent>& event) {
     preventedEvent = event;
     if (permitionRequiredToChangePage()) {

@@ -38,6 +38,9 @@ public:
     static bool permitionRequiredToChangePage();
 
     bool managePages(AppEvent& event) override;
+    /// Also lets go of a page change held back for a page's permission (it keeps the object it
+    /// was dispatched on, often this root).
+    void unLoad() override;
     virtual void letThePreventedAppEventRelease(PageControllEvent& event);
     virtual void preventPageChanging(PageControllEvent& event);
     virtual void activateStageManager(double width = 0, double height = 0, bool listenToRotation = true);

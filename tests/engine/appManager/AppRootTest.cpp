@@ -295,3 +295,40 @@ TEST_F(AppRootTest, APageWithTitleAndMenuShowsOnBothDevices) {
         EXPECT_EQ(picture.width(), profile.screenWidth);
     }
 }
+
+// A root that is replaced, as tests replace theirs, goes with its stage and everything it showed:
+// the page changes its areas keep, a change held back for a page's permission and the back step
+// all name the root they were dispatched on, and the sound player knows the stage.
+TEST_F(AppRootTest, AReplacedRootIsFreedWithItsStageAndEverythingItShowed) {
+    start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    go(QStringLiteral("s"));
+    tick(settleTicks);
+    App::ME->dispatchEvent(History::lastPage());
+    tick(settleTicks);
+    shownPage()->dispatchEvent(rt::make<PageControllEvent>(
+        PageControllEvent::PREVENT_PAGE_CHANGING, rt::Function::of([](const rt::Args&) { return rt::Value(); }), shownPage()));
+    go(QStringLiteral("b"));
+    ASSERT_TRUE(shownPage());
+    ASSERT_TRUE(App::currentMenu());
+    ASSERT_TRUE(static_cast<AppWithContent*>(App::ME)->preventedEvent) << "b waits for the page's permission";
+
+    struct Part {
+        const char* name;
+        rt::WeakRef<rt::Object> object;
+    } parts[] = {
+        {"root", App::ME},
+        {"page area", App::ME->pageManagerObject.get()},
+        {"menu area", App::ME->menuManagerObject.get()},
+        {"title area", App::ME->titleManager.get()},
+        {"page", shownPage()},
+        {"menu", App::currentMenu()},
+        {"stage", stage.get()},
+    };
+    App::ME->unLoad();
+    resetEngine();
+    useProfile(rt::DeviceProfile::iphone());
+    start();
+    for (const Part& part : parts) EXPECT_TRUE(part.object.expired()) << "the " << part.name << " was not freed";
+}

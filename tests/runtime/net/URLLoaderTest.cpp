@@ -318,3 +318,31 @@ TEST(URLLoader, TransfersInFlightWhenTheManagerShutsDownAreDroppedSafely) {
     EXPECT_EQ(r.events.last(), QStringLiteral("complete"));
     EXPECT_EQ(loader->data.toString(), QStringLiteral("fast"));
 }
+
+// A loader or stream that nobody holds lives while it loads; once the manager shuts down its
+// transfer is over, so it is freed, and silently.
+TEST(URLLoader, LoadersThatOnlyTheirTransferHeldAreFreedWhenTheManagerShutsDown) {
+    FakeHttpServer server;
+    server.on("/hang", FakeReply{200, {}, {}, FakeReply::Mode::Hang});
+    Recorder r;
+    rt::WeakRef<rt::URLLoader> loader;
+    rt::WeakRef<rt::URLStream> stream;
+    {
+        auto l = rt::make<rt::URLLoader>();
+        auto s = rt::make<rt::URLStream>();
+        r.attach(*l);
+        r.attach(*s);
+        l->load(rt::make<rt::URLRequest>(server.url("/hang")));
+        s->load(rt::make<rt::URLRequest>(server.url("/hang")));
+        loader = l;
+        stream = s;
+    }
+    ASSERT_TRUE(pumpUntil([&] { return server.count("/hang") == 2; }));
+    ASSERT_TRUE(loader.lock() && stream.lock()) << "a transfer at work holds its owner";
+
+    rt::net::shutDown();
+    EXPECT_FALSE(loader.lock());
+    EXPECT_FALSE(stream.lock());
+    pumpFor(100);
+    EXPECT_TRUE(r.events.isEmpty());
+}
