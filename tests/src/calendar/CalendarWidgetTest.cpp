@@ -17,6 +17,7 @@
 #include "runtime/display/Stage.h"
 #include "support/Pictures.h"
 #include "support/RootTestSupport.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -206,4 +207,19 @@ TEST_F(CalendarWidget, WithoutInstantShowTheBoxesFadeInOneAfterAnother) {
     EXPECT_EQ(calendar->numChildren(), 7 + 30);
     roottest::tick(100);
     EXPECT_EQ(calendar->numChildren(), 7 + 30);
+}
+
+TEST_F(CalendarWidget, AMonthLooksAsCheckedIn) {
+    // Esfand 1402 seen on the 19th, with the opened date marked on the 5th and a trip and a
+    // meeting sharing the 12th.
+    auto calendar = calendarOn(shamsiDay(1402, 12, 19, 16));
+    auto contents = rt::make<CalenderContents>();
+    contents->addContent(rt::Value(0), QStringLiteral("انتخابی"), shamsiDay(1402, 12, 5, 10), shamsiDay(1402, 12, 5, 10), 0xFFFFFF);
+    contents->addContent(rt::Value(1), QStringLiteral("سفر"), shamsiDay(1402, 12, 10), shamsiDay(1402, 12, 12, 12), 0x2E8B57);
+    contents->addContent(rt::Value(2), QStringLiteral("جلسه"), shamsiDay(1402, 12, 12, 9), shamsiDay(1402, 12, 12, 10), 0xE0A526);
+    calendar->updateCalendetContents(contents);
+    auto picture = rt::make<rt::BitmapData>(int(kW), int(kH), false, 0xDCE2E6);
+    picture->draw(calendar.get());
+    picture->image().save(QStringLiteral("/tmp/delmora-calendar-month.png"));
+    pictures::expectLikeGolden(picture->image(), testenv::sourceDir() + QStringLiteral("/tests/src/golden/calendar-month.png"), 2000);
 }
