@@ -257,3 +257,21 @@ TEST_F(DateSelectorOnServer, LeavingTheStageCancelsTheRequest) {
     EXPECT_FALSE(picker->mainCalender);
     EXPECT_TRUE(answers.isEmpty());
 }
+
+TEST_F(DateSelectorTest, ThePickerInTheSmallWindowOnBothDevices) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        useProfile(profile);
+        answers.clear();
+        start();
+        open(shamsiDay(1402, 12, 5, 10), false);
+        screenshot(QStringLiteral("/tmp/delmora-date-picker-") + profile.name + QStringLiteral(".png"));
+        roottest::tap(box(29));
+        reachTheButtons();
+        roottest::tap(picker->canselMC.get());
+        EXPECT_EQ(answers, (QStringList{QStringLiteral("1402/12/29 0"), QStringLiteral("null")}));
+        PopMenu2::close();
+        roottest::tick(4);
+        App::ME->unLoad();
+    }
+}

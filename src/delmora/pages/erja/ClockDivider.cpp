@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Constants.h"
+#include "Tolvar/ScrollQV.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/system/ClassRegistry.h"
@@ -38,7 +39,12 @@ void ClockDivider::select(uint32_t index) {
     itemSelects(partsList[index].get());
 }
 
-void ClockDivider::pressed(rt::MouseEvent& e) { itemSelects(e.currentTargetAs<rt::Sprite>()); }
+void ClockDivider::pressed(rt::MouseEvent& e) {
+    // The finger belongs to the dial until it is lifted: a scrolling content around it (the
+    // pop-up's column) must not slide away under it.
+    dispatchEvent(rt::make<rt::Event>(ScrollQV::LOCK_SCROLL_TILL_MOUSE_UP, true));
+    itemSelects(e.currentTargetAs<rt::Sprite>());
+}
 
 void ClockDivider::imSelected(rt::MouseEvent& e) {
     if (e.buttonDown) itemSelects(e.currentTargetAs<rt::Sprite>());

@@ -2,7 +2,8 @@
 // A dial of equal circle sectors, one of them highlighted orange: the hour (12) and minute (60)
 // dials of the time picker. Sector 0 starts straight up and the sectors run clockwise. A sector is
 // taken by a press on it, and by the pressed pointer (a finger on the glass) moving onto it; a
-// desktop mouse passing over it without a press takes nothing.
+// desktop mouse passing over it without a press takes nothing. While pressed, a scrolling
+// content around the dial holds still.
 //
 //   auto hours = rt::make<ClockDivider>(12, 120, [this](uint32_t i) { hourChanged(i); });
 //   hours->select(3);
