@@ -58,6 +58,7 @@ DateSelector::DateSelector(OnDone done, OnSignal error, OnSignal back, const rt:
         errorMC->setMouseChildren(false);
     }
 
+    // The application's busy indicator, made by its class name: a build without it waits without one.
     preLoaderMC = rt::ClassRegistry::create(QStringLiteral("delmora.displayElements.PreLoaderDM")).cast<rt::MovieClip>();
     if (preLoaderMC && calAreaMC) {
         preLoaderMC->setX(calAreaMC->x() + calAreaMC->width() * 0.5);
