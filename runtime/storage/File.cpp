@@ -131,6 +131,7 @@ Ref<File> File::resolvePath(const QString& path) const {
 
 bool File::exists() const { return !path_.isEmpty() && QFileInfo::exists(path_); }
 bool File::isDirectory() const { return !path_.isEmpty() && QFileInfo(path_).isDir(); }
+bool File::isSymbolicLink() const { return !path_.isEmpty() && QFileInfo(path_).isSymLink(); }
 
 double File::size() const {
     requirePath();
