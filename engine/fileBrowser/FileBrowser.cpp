@@ -109,11 +109,12 @@ rt::Value entryButton(const rt::Ref<rt::File>& entry, uint32_t frame) {
     return rt::Value(rt::make<PopButtonData>(entry->name(), frame, rt::Value(entry), true, false, true));
 }
 
-// The window's own buttons line up two in a row; cancel and back are drawn outlined.
-rt::Value commandButton(const char* key, uint32_t frame) {
+// The window's own buttons line up two in a row, filled so that no outline meets the column's
+// edge; a button that stands alone (cancel, the result list's back) is outlined.
+rt::Value commandButton(const char* key, uint32_t frame = 1) {
     return rt::Value(rt::make<PopButtonData>(t(key), frame, rt::Value::null(), true, true));
 }
-constexpr uint32_t primaryFrame = 1, secondaryFrame = 3;
+constexpr uint32_t aloneFrame = 3;
 
 rt::Value noFileLine() {
     return rt::Value(rt::make<PopButtonData>(t("no_file_here"), FileBrowser::noFileFrame, rt::Value::null(), false));
@@ -151,7 +152,7 @@ void FileBrowser::browsToSave(const rt::Ref<rt::ByteArray>& bytes, const QString
 
 void FileBrowser::showBrowser(const rt::Ref<rt::File>& folder, const QString& message) {
     lastLocation = folder;
-    std::vector<rt::Value> buttons{commandButton("cansel", secondaryFrame), rt::Value(QStringLiteral(""))};
+    std::vector<rt::Value> buttons{commandButton("cansel", aloneFrame), rt::Value(QStringLiteral(""))};
     baseFolderTarget.clear();
     if (DevicePrefrence::isIOS()) {
         baseFolder = rt::File::applicationStorageDirectory()->resolvePath(QStringLiteral("FileManager"));
@@ -164,8 +165,8 @@ void FileBrowser::showBrowser(const rt::Ref<rt::File>& folder, const QString& me
     else lastLocation = DevicePrefrence::isIOS() ? baseFolder : nullptr;
 
     if (lastLocation && !samePlace(lastLocation.get(), baseFolder.get()))
-        buttons.push_back(commandButton("back", secondaryFrame));
-    if (lastLocation) buttons.push_back(commandButton(mode == 2 ? "save" : "search", primaryFrame));
+        buttons.push_back(commandButton("back"));
+    if (lastLocation) buttons.push_back(commandButton(mode == 2 ? "save" : "search"));
 
     QString mainText;
     if (lastLocation) {
@@ -255,7 +256,7 @@ void FileBrowser::searchPage(const QString* term) {
     fields->addField(t("search"), lastSearchVal, QString(), false, true, true, 1, 1, 1, 0);
     auto content = rt::make<PopMenuContent>(
         QStringLiteral(""), fields,
-        std::vector<rt::Value>{commandButton("search", primaryFrame), commandButton("back", secondaryFrame)});
+        std::vector<rt::Value>{commandButton("search"), commandButton("back")});
     PopMenu1::popUp(t("file_selector_title"), nullptr, content, 0, &FileBrowser::onSearchButton);
 }
 
@@ -284,7 +285,7 @@ void FileBrowser::startSearch() {
     startSearchig();
     auto content = rt::make<PopMenuContent>(
         t("founded_items"), nullptr,
-        std::vector<rt::Value>{commandButton("back", secondaryFrame), commandButton("see_the_result", primaryFrame)},
+        std::vector<rt::Value>{commandButton("back"), commandButton("see_the_result")},
         counter);
     PopMenu1::popUp(t("please_wait"), nullptr, content, 0, &FileBrowser::onSearchButton2);
 }
@@ -354,10 +355,13 @@ void FileBrowser::onSearchButton2(PopMenuEvent& result) {
 }
 
 void FileBrowser::ShowSearchResult() {
-    std::vector<rt::Value> buttons{commandButton("back", secondaryFrame), rt::Value(QStringLiteral(""))};
+    std::vector<rt::Value> buttons{commandButton("back", aloneFrame), rt::Value(QStringLiteral(""))};
     for (const rt::Ref<rt::File>& file : foundedFiles) buttons.push_back(entryButton(file, fileFrame));
     if (foundedFiles.empty()) buttons.push_back(noFileLine());
-    auto content = rt::make<PopMenuContent>(t("founded_files_with") + lastSearchVal, nullptr, buttons);
+    // The language file cannot end a text with a space; the term is set apart from it here.
+    QString heading = t("founded_files_with");
+    if (!heading.endsWith(QLatin1Char(' '))) heading += QLatin1Char(' ');
+    auto content = rt::make<PopMenuContent>(heading + lastSearchVal, nullptr, buttons);
     PopMenu1::popUp(t("search"), nullptr, content, 0, &FileBrowser::onResultButton);
 }
 

@@ -296,7 +296,7 @@ TEST_F(FileBrowserSearchTest, FindsFileNamesHoldingTheTermCaseSensitivelyInDepth
         << "a small tree is searched within a frame, and the result list opens by itself";
     EXPECT_EQ(names(FileBrowser::foundedFiles, base),
               (QStringList{"a/report.pdf", "a/z_rep_old.txt", "b/c/deep_rep.doc", "b/old_rep.txt"}));
-    EXPECT_EQ(mainText(), t("founded_files_with") + QStringLiteral("rep"));
+    EXPECT_EQ(mainText(), t("founded_files_with") + QStringLiteral(" rep"));
     roottest::tick(12);
     EXPECT_EQ(captions(), (QStringList{t("back"), QStringLiteral("report.pdf"), QStringLiteral("z_rep_old.txt"),
                                        QStringLiteral("deep_rep.doc"), QStringLiteral("old_rep.txt")}));
