@@ -150,7 +150,9 @@ bool LetterheadPicture::write(Stationery kind, const QString& organisation, cons
     if (kind == Stationery::RequestForm) drawRequestForm(p, QSizeF(size));
     drawFooter(p, QSizeF(size));
     p.end();
-    return page.save(file, "PNG");
+    // Drawn at twice the size and then halved, so the small print stays sharp on a page as wide as a
+    // drawing pad (a point to a pixel).
+    return page.scaled(595, 842, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file, "PNG");
 }
 
 }  // namespace office

@@ -34,10 +34,10 @@ TEST_F(DemoStationery, TemplatePicturesArePrintedLetterheadsWithRoomToWrite) {
         const QImage page = QImage::fromData(rt::net::bytesOf(file[QStringLiteral("Content")]).value_or(QByteArray()), "PNG");
         ASSERT_FALSE(page.isNull());
         EXPECT_NEAR(double(page.height()) / page.width(), 297.0 / 210, 0.01) << "an A4 page";
-        EXPECT_GE(page.width(), 1000) << "sharp enough for a full-screen pad";
+        EXPECT_EQ(page.width(), 595) << "a point to a pixel, as wide as a drawing pad";
         const int w = page.width(), h = page.height();
         EXPECT_GT(inked(page, QRect(w * 3 / 4, 0, w / 4, h / 10)), 0.05) << "the logo and name at the top right";
-        EXPECT_GT(inked(page, QRect(0, h / 40, w / 3, h / 10)), 0.005) << "number and date lines at the top left";
+        EXPECT_GT(inked(page, QRect(0, h / 40, w / 3, h / 10)), 0.002) << "number and date lines at the top left";
         // The rule under the head runs across the page.
         int ruled = 0;
         for (int y = h / 10; y < h / 5 && !ruled; ++y)
