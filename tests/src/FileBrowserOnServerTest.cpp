@@ -23,7 +23,7 @@
 #include "src/support/AppScreenTestSupport.h"
 #include "src/support/SoapTestSupport.h"
 #include "support/PadTestSupport.h"
-#include "support/PopupTestSupport.h"
+#include "support/FileBrowserTestSupport.h"
 #include "webService/myWebService.h"
 #include "webService/types/FileModel.h"
 #include "webService/types/InboxModel.h"
@@ -38,6 +38,8 @@
 
 namespace {
 
+using browsertest::choose;
+
 QString t(const char* key) { return Lang::t(QLatin1String(key)); }
 
 struct FileBrowserOnServerTest : apptest::AppScreenTest {
@@ -45,8 +47,7 @@ struct FileBrowserOnServerTest : apptest::AppScreenTest {
         AppScreenTest::SetUp();
         Lang::load(QStringLiteral("Data/language.xml"));
         FileBrowser::reset();
-        base = rt::File::applicationStorageDirectory()->nativePath() + QStringLiteral("/FileManager");
-        QDir(base).removeRecursively();
+        base = browsertest::emptyFileManager();
         start();
         ASSERT_TRUE(soaptest::signInAsDemoUser(server));
     }
@@ -58,14 +59,6 @@ struct FileBrowserOnServerTest : apptest::AppScreenTest {
         AppScreenTest::TearDown();
     }
 
-    static PopMenuContenDisplay& column() { return *PopMenu1::ME1.lock()->myContent; }
-    static void choose(const QString& caption) {
-        roottest::tick(12);
-        PopButton* button = poptest::buttonTitled(column(), caption);
-        ASSERT_TRUE(button) << caption.toStdString();
-        roottest::tap(button);
-        roottest::tick(12);
-    }
     /// The file at a path the server handed out.
     QByteArray download(const QString& path) {
         auto loader = rt::make<rt::URLLoader>();

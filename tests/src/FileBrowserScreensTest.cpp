@@ -15,17 +15,20 @@
 #include "runtime/storage/File.h"
 #include "runtime/system/DeviceProfile.h"
 #include "src/support/AppScreenTestSupport.h"
+#include "support/FileBrowserTestSupport.h"
 #include "support/PopupTestSupport.h"
 
 namespace {
+
+using browsertest::choose;
+using browsertest::column;
 
 QString t(const char* key) { return Lang::t(QLatin1String(key)); }
 
 struct FileBrowserScreensTest : apptest::AppScreenTest {
     void SetUp() override {
         AppScreenTest::SetUp();
-        base = rt::File::applicationStorageDirectory()->nativePath() + QStringLiteral("/FileManager");
-        QDir(base).removeRecursively();
+        base = browsertest::emptyFileManager();
         for (const char* f : {"مکاتبات ۱۴۰۵/گزارش کامل.pdf", "مکاتبات ۱۴۰۵/تصویر نامه امضاشده.jpg",
                               "مکاتبات ۱۴۰۵/متن پیشنهادی.docx", "مکاتبات ۱۴۰۵/جدول ارقام.xlsx",
                               "مکاتبات ۱۴۰۵/قراردادها/قرارداد پشتیبانی.pdf", "مکاتبات ۱۴۰۵/بایگانی/گزارش سال قبل.pdf"}) {
@@ -42,13 +45,14 @@ struct FileBrowserScreensTest : apptest::AppScreenTest {
         FileBrowser::reset();
         AppScreenTest::TearDown();
     }
-    static PopMenuContenDisplay& column() { return *PopMenu1::ME1.lock()->myContent; }
-    static void choose(const QString& caption) {
-        roottest::tick(12);
-        PopButton* button = poptest::buttonTitled(column(), caption);
-        ASSERT_TRUE(button) << caption.toStdString();
-        roottest::tap(button);
-        roottest::tick(12);
+    /// From a fresh start on the current profile: the folder view, then a search for the term.
+    void searchFor(const QString& term) {
+        FileBrowser::reset();
+        start();
+        FileBrowser::browsToLoad([] {});
+        choose(t("search"));
+        poptest::typeInto(dynamic_cast<PopField*>(column().field[0].get())->textField(), term);
+        choose(t("search"));
     }
     static QString profileName() { return rt::DeviceProfile::current().name; }
     QString base;
@@ -73,12 +77,7 @@ TEST_F(FileBrowserScreensTest, AFolderOfLettersWithItsPath) {
 TEST_F(FileBrowserScreensTest, TheFilesASearchFound) {
     for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
         useProfile(profile);
-        FileBrowser::reset();
-        start();
-        FileBrowser::browsToLoad([] {});
-        choose(t("search"));
-        poptest::typeInto(dynamic_cast<PopField*>(column().field[0].get())->textField(), QString::fromUtf8("گزارش"));
-        choose(t("search"));
+        searchFor(QString::fromUtf8("گزارش"));
         roottest::tick(12);
         ASSERT_EQ(FileBrowser::foundedFiles.size(), 2u);
         screenshot(QStringLiteral("/tmp/delmora-filebrowser-search-") + profileName() + QStringLiteral(".png"));
@@ -98,12 +97,7 @@ TEST_F(FileBrowserScreensTest, TheWaitWindowCountsWhileALongSearchRuns) {
     FileBrowser::sliceClock = [&] { return ++calls; };  // 26 steps a frame
     for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
         useProfile(profile);
-        FileBrowser::reset();
-        start();
-        FileBrowser::browsToLoad([] {});
-        choose(t("search"));
-        poptest::typeInto(dynamic_cast<PopField*>(column().field[0].get())->textField(), QString::fromUtf8("گزارش"));
-        choose(t("search"));
+        searchFor(QString::fromUtf8("گزارش"));
         EXPECT_GT(FileBrowser::foundedFiles.size(), 0u);
         EXPECT_LT(FileBrowser::foundedFiles.size(), 400u) << "still searching";
         screenshot(QStringLiteral("/tmp/delmora-filebrowser-wait-") + profileName() + QStringLiteral(".png"));

@@ -19,10 +19,16 @@
 #include "runtime/storage/ByteArray.h"
 #include "runtime/storage/File.h"
 #include "src/support/AppScreenTestSupport.h"
+#include "support/FileBrowserTestSupport.h"
 #include "support/PopupTestSupport.h"
 #include "support/StorageTestSupport.h"
 
 namespace {
+
+using browsertest::captions;
+using browsertest::choose;
+using browsertest::column;
+using browsertest::mainText;
 
 QString t(const char* key) { return Lang::t(QLatin1String(key)); }
 
@@ -30,8 +36,7 @@ struct FileBrowserTest : apptest::AppScreenTest {
     void SetUp() override {
         AppScreenTest::SetUp();
         FileBrowser::reset();
-        base = rt::File::applicationStorageDirectory()->nativePath() + QStringLiteral("/FileManager");
-        QDir(base).removeRecursively();
+        base = browsertest::emptyFileManager();
         start();
     }
     void TearDown() override {
@@ -59,27 +64,6 @@ struct FileBrowserTest : apptest::AppScreenTest {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    static PopMenuContenDisplay& column() { return *PopMenu1::ME1.lock()->myContent; }
-    /// The window's main text as given (before shaping).
-    static QString mainText() {
-        auto content = PopMenu1::ME1.lock()->cashedContents;
-        return content ? content->mainTXT : QString();
-    }
-    /// The captions of the shown buttons, in order.
-    static QStringList captions() {
-        QStringList out;
-        for (PopButton* b : poptest::buttonsOf(column())) out << b->title;
-        return out;
-    }
-    /// Lets the window open (or change), then taps the button with that caption and lets the
-    /// next window open.
-    static void choose(const QString& caption, int ticksAfter = 12) {
-        roottest::tick(12);
-        PopButton* button = poptest::buttonTitled(column(), caption);
-        ASSERT_TRUE(button) << "no button " << caption.toStdString() << " in " << captions().join(u" | ").toStdString();
-        roottest::tap(button);
-        roottest::tick(ticksAfter);
-    }
     /// Whether the wait window of a search shows (the only window with a display object).
     static bool waiting() { return bool(PopMenu1::ME1.lock()->cashedContents->displayObject); }
 
