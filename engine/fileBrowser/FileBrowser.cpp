@@ -1,6 +1,7 @@
 #include "fileBrowser/FileBrowser.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -315,7 +316,7 @@ void FileBrowser::SearchOnQue() {
 
 void FileBrowser::searchOn2(const rt::Ref<rt::File>& entry) {
     // A linked folder is not entered: a link to a folder above it would never end the walk.
-    const bool isFolder = entry->isDirectory() && !entry->isSymbolicLink();
+    const bool isFolder = entry->isDirectory() && !QFileInfo(entry->nativePath()).isSymLink();
     if (isFolder) {
         const QStringList& names = namesIn(*entry);
         if (!names.isEmpty()) {

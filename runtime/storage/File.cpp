@@ -131,7 +131,6 @@ Ref<File> File::resolvePath(const QString& path) const {
 
 bool File::exists() const { return !path_.isEmpty() && QFileInfo::exists(path_); }
 bool File::isDirectory() const { return !path_.isEmpty() && QFileInfo(path_).isDir(); }
-bool File::isSymbolicLink() const { return !path_.isEmpty() && QFileInfo(path_).isSymLink(); }
 
 double File::size() const {
     requirePath();

@@ -39,8 +39,6 @@ public:
 
     bool exists() const;
     bool isDirectory() const;
-    /// True for a link to another file or folder (isDirectory follows the link).
-    bool isSymbolicLink() const;
     /// Bytes of a file (0 for a folder); a missing file throws.
     double size() const;
     QString name() const;
