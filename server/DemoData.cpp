@@ -16,6 +16,7 @@
 #include "demo/DemoFiles.h"
 #include "demo/DemoLetters.h"
 #include "handlers/HandlerKit.h"
+#include "render/LetterheadPicture.h"
 #include "store/LetterNumbers.h"
 
 namespace office {
@@ -423,16 +424,15 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
     }
     files.mkpath(QStringLiteral("templates"));
     int t = 0;
-    for (const char16_t* name : {u"سربرگ رسمی", u"فرم درخواست"}) {
+    const struct {
+        const char16_t* name;
+        Stationery kind;
+    } templates[] = {{u"سربرگ رسمی", Stationery::Letterhead}, {u"فرم درخواست", Stationery::RequestForm}};
+    for (const auto& stationery : templates) {
         const QString rel = QStringLiteral("templates/template-%1.png").arg(++t);
-        QImage page(595, 842, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter p(&page);
-        p.fillRect(0, 0, 595, 60, colors[t % 5]);
-        p.end();
-        page.save(files.filePath(rel), "PNG");
+        LetterheadPicture::write(stationery.kind, store.setting(QStringLiteral("CompanyName")), logoFile, files.filePath(rel));
         auto s = store.prepare("INSERT INTO templates (name, case_folder_id, picture_path) VALUES (?1, 1, ?2)");
-        s.bind(1, q(name)).bind(2, rel);
+        s.bind(1, q(stationery.name)).bind(2, rel);
         s.step();
     }
     for (const char16_t* text : {u"درخواست مرخصی", u"گزارش کار", u"درخواست خرید"}) {

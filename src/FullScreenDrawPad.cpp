@@ -2,7 +2,6 @@
 
 #include "Lang.h"
 #include "Tolvar/Obj.h"
-#include "Tolvar/TextPutter.h"
 #include "drawPad/DrawPad.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/BitmapData.h"
@@ -11,7 +10,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
-#include "runtime/text/TextField.h"
 
 rt::WeakRef<FullScreenDrawPad> FullScreenDrawPad::ME;
 
@@ -28,15 +26,10 @@ FullScreenDrawPad::FullScreenDrawPad(const rt::Symbol* art) : rt::MovieClip(art)
     setVisible(false);
 }
 
-void FullScreenDrawPad::bindDoneButton() {
-    doneMC = Obj::get<rt::MovieClip>(QStringLiteral("done_mc"), this);
-    if (!doneMC) return;
-    if (auto* holder = Obj::get<rt::MovieClip>(QStringLiteral("title_txt"), doneMC.get()))
-        doneTitle_ = Obj::get<rt::TextField>(QStringLiteral("title_txt"), holder);
-}
+void FullScreenDrawPad::bindDoneButton() { doneMC = Obj::findThisClass<PopButton>(this); }
 
 void FullScreenDrawPad::setDoneCaption(const QString& caption) {
-    if (doneTitle_) TextPutter::OnButton(doneTitle_.get(), caption, true);
+    if (doneMC) doneMC->setUp(caption, rt::Value(0), 1, rt::Value::null());
 }
 
 void FullScreenDrawPad::setUp(const rt::Rectangle& area) {

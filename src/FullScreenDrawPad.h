@@ -13,6 +13,7 @@
 // application area (setUp) whenever the stage is fitted.
 #include <functional>
 
+#include "popForm/PopButton.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Point.h"
@@ -21,7 +22,6 @@
 namespace rt {
 class BitmapData;
 class MouseEvent;
-class TextField;
 }  // namespace rt
 class DrawPad;
 
@@ -49,7 +49,8 @@ public:
 
     bool autoOriented = false;
     rt::Ref<rt::MovieClip> backMC;
-    rt::Ref<rt::MovieClip> doneMC;
+    /// The done button: the editor's first pop-up button.
+    rt::Ref<PopButton> doneMC;
     rt::Ref<rt::MovieClip> minMC;
     rt::Rectangle rect;
     rt::Ref<DrawPad> myDrawPad;
@@ -58,11 +59,8 @@ public:
 private:
     void itsReadyToExport(rt::MouseEvent& event);
     void resetOriented();
-    /// The done button and its caption. It is a plain clip until the pop-up buttons arrive; then
-    /// it becomes the editor's first pop-up button, set up with the same caption.
     void bindDoneButton();
     void setDoneCaption(const QString& caption);
 
     static rt::WeakRef<FullScreenDrawPad> ME;
-    rt::Ref<rt::TextField> doneTitle_;
 };

@@ -37,6 +37,8 @@ TEST_F(FullScreenDrawPadTest, CoversTheAreaWithTheDoneButtonCentredAtTheBottom) 
     EXPECT_EQ(layer->doneMC->y(), 1024 - done / 2);
     EXPECT_EQ(layer->rect, rt::Rectangle(0, 0, 768, 1024 - done));
     EXPECT_GE(done, 88) << "a touch target";
+    EXPECT_EQ(layer->doneMC->title, Lang::t(QStringLiteral("use_it"))) << "the windows' primary button";
+    EXPECT_EQ(layer->doneMC->currentFrame(), 1);
 }
 
 TEST_F(FullScreenDrawPadTest, EditOpensANewPadAndDoneOrMinimiseCloseItKeepingThePadForExport) {

@@ -15,12 +15,34 @@
 #include "runtime/storage/ByteArray.h"
 #include "runtime/system/Log.h"
 #include "support/TestEnv.h"
+#include "webService/WebServiceSaver.h"
+#include "webService/myWebService.h"
+#include "webService/types/EmployeePositionModel.h"
+#include "webService/types/SignIn.h"
+#include "webService/webCallers/GetUserEmployeePositionReq.h"
+#include "webService/webCallers/SignInReq.h"
 
 namespace soaptest {
 
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs) { return testenv::pumpUntil(done, timeoutMs); }
 
 void settle(int ms) { testenv::pumpFor(ms); }
+
+bool signInAsDemoUser(const OfficeServer& server) {
+    if (!server.running()) return false;
+    myWebService::resetConnectin(server.address);
+    WebServiceSaver::changeGlobalIndex1();
+    WebServiceSaver::changeGlobalIndex2();
+    auto signIn = rt::make<SignInReq>();
+    if (!run(*signIn, [&] { signIn->load(server.user, server.password); }) || !signIn->data) return false;
+    myWebService::setTicket(signIn->data->Ticket);
+    myWebService::setUserName(server.user);
+    auto positions = rt::make<GetUserEmployeePositionReq>(false, false);
+    if (!run(*positions, [&] { positions->load(); }) || !positions->data) return false;
+    for (const rt::Value& p : positions->data->items())
+        if (p.as<EmployeePositionModel>()->IsDefault) myWebService::setEmployeePositionId(p.as<EmployeePositionModel>()->EmployeePositionId);
+    return !myWebService::employeePositionId().isEmpty();
+}
 
 namespace {
 QString serverProgram() {

@@ -63,6 +63,10 @@ private:
     QProcess process_;
 };
 
+/// Points the web service at the server, signs in as its demo user and takes that user's default
+/// position, as the login page does; false when a step fails.
+bool signInAsDemoUser(const OfficeServer& server);
+
 /// Answers every request with 503 and counts the requests for a service description.
 class RefusingServer {
 public:

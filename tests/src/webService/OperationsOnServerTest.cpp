@@ -99,22 +99,7 @@ QStringList codesOf(const rt::Ref<rt::Vector>& letters) {
 
 class OperationsOnServer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.running());
-        myWebService::resetConnectin(server.address);
-        WebServiceSaver::changeGlobalIndex1();
-        WebServiceSaver::changeGlobalIndex2();
-        auto signIn = rt::make<SignInReq>();
-        ASSERT_TRUE(run(*signIn, [&] { signIn->load(server.user, server.password); }));
-        ASSERT_TRUE(signIn->data);
-        myWebService::setTicket(signIn->data->Ticket);
-        myWebService::setUserName(server.user);
-        auto positions = rt::make<GetUserEmployeePositionReq>(false, false);
-        ASSERT_TRUE(run(*positions, [&] { positions->load(); }));
-        for (const rt::Value& p : positions->data->items())
-            if (p.as<EmployeePositionModel>()->IsDefault) myWebService::setEmployeePositionId(p.as<EmployeePositionModel>()->EmployeePositionId);
-        ASSERT_FALSE(myWebService::employeePositionId().isEmpty());
-    }
+    void SetUp() override { ASSERT_TRUE(signInAsDemoUser(server)); }
     void TearDown() override { myWebService::setTicket(QString()); }
 
     rt::Ref<GetInboxByFolderReq> inbox(unsigned page, unsigned size) {
