@@ -198,11 +198,12 @@ TEST_F(URLSaverTest, WithoutAConnectionEachAttemptIsReportedAndCanselStopsTheRet
     auto saver = rt::make<URLSaver>();
     Recorder r(*saver);
     saver->load(server.url(path));
-    for (int second = 1; second <= 25; ++second) {
-        settle(20);
-        rt::Clock::advance(1000);
+    // Each retry is due 10 s after the failure it follows: wait for that failure to be heard
+    // before moving the clock, however long the reply takes to come back.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(waitUntil([&] { return server.count(path) == attempt && r.failures == attempt; })) << attempt;
+        if (attempt < 3) rt::Clock::advance(10000);
     }
-    ASSERT_TRUE(waitUntil([&] { return server.count(path) == 3 && r.failures == 3; }));
     saver->cansel();
     rt::Clock::advance(60000);
     settle(100);
