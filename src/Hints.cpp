@@ -1,6 +1,7 @@
 #include "Hints.h"
 
 #include "Lang.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "PopMenu2.h"
 #include "popForm/PopButtonData.h"
 #include "popForm/PopMenuContent.h"
@@ -23,6 +24,14 @@ void Hints::show(const QString& text, bool withBack, int closeAfterMs) {
 void Hints::noInternet() { show(t("no_internet"), true, -1); }
 
 void Hints::logAgain() { show(t("please_login_again"), true, -1); }
+
+void Hints::pleaseWait(std::function<void(PopMenuEvent&)> onCancel) {
+    std::vector<rt::Value> buttons;
+    if (onCancel) buttons.emplace_back(t("back"));
+    auto content = rt::make<PopMenuContent>(t("please_wait"), nullptr, buttons, rt::make<PreLoaderDM>());
+    if (!onCancel) onCancel = [](PopMenuEvent&) {};  // nothing to tell: the box only closes
+    PopMenu2::popUp(QStringLiteral(""), nullptr, content, buttons.empty() ? waitTimer : 0, std::move(onCancel));
+}
 
 void Hints::hide() { PopMenu2::close(); }
 

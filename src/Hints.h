@@ -1,6 +1,7 @@
 #pragma once
 // The application's small dialogs, each a content of the small pop-up window: a message that
-// closes itself, a yes/no question and a list to pick from with an optional search field. A new
+// closes itself, a wait box with a busy indicator, a yes/no question and a list to pick from with
+// an optional search field. A new
 // dialog replaces whatever the window shows, together with its callback; the login manager stays
 // silent while one is open.
 #include <QString>
@@ -16,12 +17,18 @@ class Hints {
 public:
     /// Milliseconds after which `show` closes its message when no time is given.
     static inline unsigned showTimer = 20000;
+    /// Milliseconds after which a wait box without a cancel callback closes.
+    static constexpr unsigned waitTimer = 40000;
 
     /// Shows the text; with `withBack`, one back button titled Lang::t("back"). Closes by itself
     /// after `closeAfterMs` milliseconds: -1 means `showTimer`, 0 keeps it open until `hide`.
     static void show(const QString& text, bool withBack = true, int closeAfterMs = -1);
     static void noInternet();
     static void logAgain();
+    /// A wait box: the please-wait text over a busy indicator. With `onCancel` it has a back
+    /// button, which calls it with the result, and stays until hidden; without, it has no button
+    /// and closes by itself after `waitTimer` milliseconds.
+    static void pleaseWait(std::function<void(PopMenuEvent&)> onCancel = nullptr);
     /// Closes whatever dialog is open.
     static void hide();
     /// Asks with a yes and a no button; only yes calls `onYes`.

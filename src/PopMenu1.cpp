@@ -4,6 +4,7 @@
 #include "Tolvar/Obj.h"
 #include "Tolvar/stageManager/StageManager.h"
 #include "Tones.h"
+#include "popForm/PopMenuContenDisplay.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -31,7 +32,9 @@ void PopMenu1::popUp(const QString& title, const rt::Ref<PopMenuTypes>& type, co
         rt::Log::write(QStringLiteral("PopMenu1: the large window is not in the art"));
         return;
     }
+    if (window->myContent) window->myContent->localHeight(0);
     window->popUp2(title, type, content, autoCloseMs, std::move(onButton));
+    window->growColumn();
     showBackground(fadeAreaMC.lock().get());
     Tones::pop1Tone();
 }

@@ -59,8 +59,9 @@ void PopMenu2::popUp(const QString& title, const rt::Ref<PopMenuTypes>& type, co
         window->setY(-d);
         if (holder) holder->setY(d);  // the picture of the screen stays where the screen is
         if (back && window->fakeBackHeight_ > 0) back->setHeight(window->fakeBackHeight_ + 2 * d);
-        column->localHeight(d);
-        column->updateScrollheight();
+        // The column shows all of the content that fits the screen, not only half of what the
+        // content added: a form's buttons at its end no longer hide under the window's edge.
+        window->growColumn(d);
     }
     Tones::pop2Tone();
 }

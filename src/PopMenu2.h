@@ -1,7 +1,9 @@
 #pragma once
 // The small pop-up window, for hints, questions, pick lists, waits and date pickers, behind
 // static operations. It is placed in the main timeline's art; a content taller than its column
-// moves it up (by at most 265 units), its background picture staying where it was.
+// moves it up (by at most 265 units), its background picture staying where it was, and the
+// column grows to show the whole content as far as the screen allows: only a content taller
+// than that scrolls.
 //
 //   PopMenu2::popUp(QString(), nullptr, rt::make<PopMenuContent>(text), 3000);
 #include "popForm/PopMenu.h"

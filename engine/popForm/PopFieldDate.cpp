@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Tolvar/FarsiInputCorrection.h"
 #include "Tolvar/Obj.h"
 #include "diagrams/calender/MyShamsi.h"
 #include "runtime/art/Symbol.h"
@@ -19,12 +18,6 @@ QString n(double v) { return rt::Value::numberToString(v); }
 double boxNumber(const QString& text) {
     if (text.isEmpty()) return NAN;
     return rt::Value::stringToNumber(text);
-}
-
-void correctBox(rt::TextField* box, bool isArabic, bool placeholder) {
-    if (!box) return;
-    FarsiInputCorrection::setUp(box, QStringLiteral("number"), isArabic, true, placeholder, false, true, true,
-                                QStringLiteral("default"));
 }
 
 }  // namespace
@@ -65,7 +58,7 @@ void PopFieldDate::update(const rt::Value& value) {
     for (int i = 0; i < 3; ++i) {
         if (!boxes[i]) continue;
         boxes[i]->setText(texts[i]);
-        correctBox(boxes[i], IsArabic, !date);
+        numberBox(boxes[i], IsArabic, !date);
         boxes[i]->addEventListener(rt::Event::CHANGE, this, &PopFieldDate::imUpdated);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Tolvar/FarsiInputCorrection.h"
 #include "Tolvar/Obj.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/lang/Date.h"
@@ -22,8 +21,7 @@ PopFieldTime::PopFieldTime(const QString& tagName, const rt::Ref<rt::Date>& date
     for (int i = 0; i < 2; ++i) {
         if (!boxes[i]) continue;
         boxes[i]->setText(texts[i]);
-        FarsiInputCorrection::setUp(boxes[i], QStringLiteral("number"), isArabic, true, !date, false, true, true,
-                                    QStringLiteral("default"));
+        numberBox(boxes[i], isArabic, !date);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "popForm/PopMenuTypes.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/Stage.h"
 #include "runtime/lang/MathUtil.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/KeyboardEvent.h"
@@ -62,20 +63,28 @@ PopMenu::PopMenu(const rt::Symbol* art) : rt::MovieClip(art) {
 
     Y0 = y();
     addEventListener(rt::Event::ENTER_FRAME, this, &PopMenu::anim);
+    myContent = Obj::findThisClass<PopMenuContenDisplay>(this, true);
+    if (myContent) {
+        // The opening moves and scales the panel: measure where the column stands once open.
+        gotoAndStop(rt::Value(double(totalFrames())));
+        const rt::DisplayObjectContainer* holder = myContent->parent();
+        openColumnTop_ = globalToLocal(holder->localToGlobal(rt::Point(0, myContent->y()))).y;
+    }
     gotoAndStop(rt::Value(1));
     setVisible(false);
 
     titleCont = firstNamed<rt::MovieClip>(QStringLiteral("title_container"), this);
     if (titleCont) titleTXT = Obj::get<rt::TextField>(QStringLiteral("title_txt"), titleCont.get());
     titleBackMC = firstNamed<rt::MovieClip>(QStringLiteral("title_cont"), this);
-    myContent = Obj::findThisClass<PopMenuContenDisplay>(this, true);
     if (myContent)
         myContent->addEventListener(PopMenuEvent::POP_BUTTON_SELECTED, this, &PopMenu::popMenuitemsAreSelected);
     else
         rt::Log::write(QStringLiteral("PopMenu: the art holds no content column"));
 
-    if (auto* outer = firstNamed<rt::MovieClip>(QStringLiteral("backGround_mc"), this))
+    if (auto* outer = firstNamed<rt::MovieClip>(QStringLiteral("backGround_mc"), this)) {
         backMC = Obj::get(QStringLiteral("backGround_mc"), outer);
+        backEndMC = Obj::get(QStringLiteral("backGroundEnd_mc"), outer);
+    }
     if (auto* back = firstNamed<rt::MovieClip>(QStringLiteral("main_back_mc"), this))
         Obj::setButton(back, this, &PopMenu::backTapped);
     else
@@ -119,8 +128,7 @@ void PopMenu::popUp2(const QString& title, const rt::Ref<PopMenuTypes>& typeIn,
     }
     if (menuIconMC) menuIconMC->gotoAndStop(rt::Value(double(type->frame)));
     if (myContent) myContent->setUp(content);
-    if (backMC && myContent)
-        backMC->setHeight(std::max(std::min(myContent->height() + 50, backMaxH), backMinH));
+    fitPanel();
     if (cancelButton) {
         cancelEvent = nullptr;
         cancelButton->setVisible(false);
@@ -134,6 +142,35 @@ void PopMenu::popUp2(const QString& title, const rt::Ref<PopMenuTypes>& typeIn,
             }
         }
     }
+}
+
+void PopMenu::fitPanel() {
+    if (!backMC || !myContent) return;
+    // What shows, not the column's own height: that counts the whole visible area even under a
+    // short question, which left an empty band under its buttons.
+    const double wanted = myContent->shownHeight() + 50;
+    backMC->setHeight(std::max(std::min(wanted, backMaxH + myContent->myHieghtPlus), backMinH));
+    if (backEndMC) backEndMC->setY(backMC->y() + backMC->height());
+}
+
+void PopMenu::growColumn(double shift) {
+    if (!myContent) return;
+    PopMenuContenDisplay& column = *myContent;
+    const double needed = column.contentHeight() - column.visibleHeight();
+    // Standing `shift` higher puts the screen's bottom that much lower in the window's coordinates.
+    const double room = screenBottom() + shift - bottomMargin - openColumnTop_ - column.visibleHeight();
+    column.localHeight(column.myHieghtPlus + std::max(0.0, std::min(needed, room)));
+    column.updateScrollheight();
+    fitPanel();
+}
+
+double PopMenu::screenBottom() const {
+    rt::Stage* screen = stage();
+    if (!screen) return INFINITY;
+    rt::Matrix toStage = screen->screenMatrix();
+    toStage.invert();
+    const rt::Point bottom = toStage.transformPoint(rt::Point(0, screen->fullScreenHeight()));
+    return parent() ? parent()->globalToLocal(bottom).y : bottom.y;
 }
 
 void PopMenu::close() {

@@ -10,8 +10,10 @@
 //
 // Art: frame 1 closed, the following frames the opening; a PopMenuContenDisplay (required); and
 // optionally "title_container" holding "title_txt", "title_cont", "backGround_mc" holding the
-// panel "backGround_mc", "icon_mc" (frame 1 default, 2 caution), "main_back_mc" (the background
-// that acts as the back key) and "cancel_mc" (the close mark).
+// panel "backGround_mc" (and beside it "backGroundEnd_mc", the panel's lower edge, which follows
+// the panel's bottom so that a stretched panel keeps its corners round), "icon_mc" (frame 1
+// default, 2 caution), "main_back_mc" (the background that acts as the back key) and "cancel_mc"
+// (the close mark).
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -68,6 +70,16 @@ public:
     /// The back-key action (also a tap on the background): chooses the button of the content that
     /// is titled with the back title, even one shown without a button. False when there is none.
     bool backClicked(rt::Event* event = nullptr);
+    /// Sizes the panel to what the column shows, plus its margins: at least as drawn, and at most
+    /// `backMaxH` more whatever height the column was given beyond its own.
+    void fitPanel();
+    /// Lets the column grow downwards to show a content taller than its visible area, as far as
+    /// the bottom of the screen allows once the window stands `shift` higher than drawn; only
+    /// what still does not fit scrolls. The panel follows.
+    void growColumn(double shift = 0);
+
+    /// Room kept under a grown column: the panel's edge below it and a margin of the screen.
+    static constexpr double bottomMargin = 48;
 
     bool show = false;
     rt::Ref<PopMenuDispatcher> popDispatcher;
@@ -75,6 +87,8 @@ public:
     rt::Ref<rt::TextField> titleTXT;
     rt::Ref<rt::MovieClip> titleCont;
     rt::Ref<rt::DisplayObject> backMC;
+    /// The panel's lower edge, kept under the panel as it stretches; optional.
+    rt::Ref<rt::DisplayObject> backEndMC;
     double backMinH = NAN;
     double backMaxH = 600;
     double Y0 = 0;
@@ -97,6 +111,11 @@ private:
     void stopCloseTimer();
     /// Whether another shown window was opened after this one (it takes the back key).
     bool coveredByLaterWindow() const;
+    /// The bottom edge of the screen in the coordinates of the window's parent; infinite off the stage.
+    double screenBottom() const;
+
+    /// The top of the column in the window's coordinates when the window is open.
+    double openColumnTop_ = 0;
 
     uint64_t openedAt_ = 0;
 };

@@ -109,6 +109,7 @@ void PopMenuContenDisplay::setUp(const rt::Ref<PopMenuContent>& content) {
     for (const auto& b : buttonList)
         if (b) Obj::remove(b.get());
     buttonList.clear();
+    contentBottom_ = 0;
     if (!content) return;
 
     if (mainText) {
@@ -142,16 +143,10 @@ void PopMenuContenDisplay::setUp(const rt::Ref<PopMenuContent>& content) {
     const double H = visibleHeight();
     const rt::Rectangle mask(x() - W / 2, thisY, W, H);
     if (maxAreaMC) maxAreaMC->setHeight(maxAreaMC->height() - 5);
-    if (Y > H + 10) {
+    contentBottom_ = Y;
+    if (Y > H + 10)
         rt::trace(QStringLiteral("The menu had a scroller, so you are free to add extra area for scrolling."));
-        Y += H / 2;
-    }
-    const rt::Rectangle contentRect(-W / 2, 0, W, Y);
-    // A drag anywhere in the column reaches the scroller.
-    graphics()->clear();
-    graphics()->beginFill(0xFFFFFF, 0);
-    graphics()->drawRect(contentRect.x, contentRect.y, contentRect.width, contentRect.height);
-    graphics()->endFill();
+    const rt::Rectangle contentRect = drawDragArea(H);
     lastScrollY = 0;
     if (!content->resetScroll && scroll) lastScrollY = y();
     scroll = rt::make<ScrollQV>(this, mask, contentRect, false, false, content->resetScroll, false, false, 0);
@@ -164,6 +159,16 @@ void PopMenuContenDisplay::setUp(const rt::Ref<PopMenuContent>& content) {
         scroll->reset();
         scroll->lock(false);
     }
+}
+
+rt::Rectangle PopMenuContenDisplay::drawDragArea(double H) {
+    const double W = areaW_;
+    const double Y = contentBottom_ > H + 10 ? contentBottom_ + H / 2 : contentBottom_;
+    graphics()->clear();
+    graphics()->beginFill(0xFFFFFF, 0);
+    graphics()->drawRect(-W / 2, 0, W, Y);
+    graphics()->endFill();
+    return rt::Rectangle(-W / 2, 0, W, Y);
 }
 
 void PopMenuContenDisplay::layOutFields(const PopMenuFields& d, double& Y) {
@@ -316,6 +321,9 @@ void PopMenuContenDisplay::updateScrollheight() {
               + rt::Value::numberToString(stagePlusHaight) + u'+' + rt::Value::numberToString(myHieghtPlus));
     const double W = areaW_;
     const rt::Rectangle mask(x() - W / 2, thisY, W, areaHeight + stagePlusHaight + myHieghtPlus);
+    // The room under a scrolling content follows the new visible height: a content that fits now
+    // must not scroll over room laid out for a smaller window.
+    if (contentBottom_ > 0) drawDragArea(mask.height);
     scroll = rt::make<ScrollQV>(this, mask, rt::Rectangle(-W / 2, 0, W, 10), true, false, true, false, false, 0);
     if (height() <= mask.height + 10) {
         scroll->reset();

@@ -8,6 +8,7 @@
 //
 // Art: the text field "main_txt" at the top, the clip "maxArea_mc" whose size is the visible area,
 // and optionally a PopField and a PopButton among the direct children as templates.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,7 +48,16 @@ public:
     void localHeight(double extra) { myHieghtPlus = extra; }
     /// A fixed visible height; the column itself is not scaled.
     void setHeight(double value) override { absoluteHeight = value; }
+    /// Rebuilds the scroller for the current visible height; a content that now fits no longer
+    /// scrolls, and one that still does keeps half a visible height of room under its end.
     void updateScrollheight();
+    /// Where the laid-out content ends (text, picture, fields and buttons), before any room added
+    /// for scrolling; 0 while empty.
+    double contentHeight() const { return contentBottom_; }
+    /// The height the column shows: its content, or the visible height when the content scrolls.
+    double shownHeight() const { return std::min(contentBottom_, visibleHeight()); }
+    /// The visible height: the area's own, the extra heights added, or the fixed one.
+    double visibleHeight() const;
 
     double myHieghtPlus = 0;
     rt::Ref<rt::TextField> mainText;
@@ -75,12 +85,16 @@ private:
     void buttonSelected(rt::MouseEvent& tap);
     void clicableFieldSelects(rt::MouseEvent& tap);
     void radioTapped(rt::MouseEvent& tap);
-    double visibleHeight() const;
     void resetArea();
+    /// The transparent area that lets a drag anywhere in the column reach the scroller: the
+    /// content, with half the visible height H added under it when it is taller than H. Answers
+    /// the content rectangle.
+    rt::Rectangle drawDragArea(double H);
 
     void takeTop();
 
     bool topTaken_ = false;
     double areaW_ = 0;
     double areaH_ = 0;
+    double contentBottom_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Hints.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "popForm/PopButtonData.h"
 #include "popForm/PopMenuContent.h"
 #include "src/support/SoapTestSupport.h"
@@ -90,4 +91,60 @@ TEST_F(HintsTest, APickListSearchesWithTheTypedTextAndReportsThePickedItem) {
     roottest::tap(poptest::buttonsOf(column())[2]);
     EXPECT_EQ(picked, QStringLiteral("7"));
     roottest::tap(poptest::buttonsOf(column())[1]);  // closing: taps no longer reach it
+}
+
+TEST_F(HintsTest, AWaitBoxShowsABusyIndicatorAndClosesAfterFortySecondsUnlessItCanBeCancelled) {
+    Hints::pleaseWait();
+    ASSERT_TRUE(Hints::isOpen());
+    EXPECT_TRUE(dynamic_cast<PreLoaderDM*>(column().myDisplay.get())) << "the busy indicator under the text";
+    EXPECT_TRUE(poptest::buttonsOf(column()).empty());
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
+    EXPECT_TRUE(Hints::isOpen()) << "no button: the back key is swallowed";
+    rt::Clock::advance(39999);
+    EXPECT_TRUE(Hints::isOpen());
+    rt::Clock::advance(1);
+    EXPECT_FALSE(Hints::isOpen());
+
+    int cancelled = 0;
+    QString title;
+    Hints::pleaseWait([&](PopMenuEvent& e) { ++cancelled, title = e.buttonTitle; });
+    roottest::tick(10);
+    rt::Clock::advance(60000);
+    EXPECT_TRUE(Hints::isOpen()) << "a wait that can be cancelled stays";
+    ASSERT_EQ(poptest::buttonsOf(column()).size(), 1u);
+    roottest::tap(poptest::buttonsOf(column())[0]);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(title, t("back"));
+    EXPECT_FALSE(Hints::isOpen());
+
+    Hints::pleaseWait([&](PopMenuEvent&) { ++cancelled; });
+    roottest::tick(10);
+    Hints::hide();
+    roottest::tick(4);
+    EXPECT_EQ(cancelled, 1) << "hidden, the wait reports nothing";
+}
+
+TEST_F(HintsTest, ASecondQuestionReplacesTheFirstAndOnlyItsYesIsHeard) {
+    QStringList heard;
+    Hints::ask(QStringLiteral("اول"), QStringLiteral("؟"), [&] { heard << u"first"_qs; });
+    Hints::ask(QStringLiteral("دوم"), QStringLiteral("؟"), [&] { heard << u"second"_qs; });
+    roottest::tick(10);
+    roottest::tap(poptest::buttonTitled(column(), t("yes")));
+    EXPECT_EQ(heard, QStringList{u"second"_qs});
+}
+
+TEST_F(HintsTest, TheInvisibleBackButtonAnswersOnlyTheBackKey) {
+    const auto back = Hints::backButtonInvisible();
+    EXPECT_EQ(back->title, t("back"));
+    EXPECT_EQ(back->buttonFrame, 16u);
+    EXPECT_FALSE(back->selectable);
+    QString chosen;
+    PopMenu2::popUp(QString(), nullptr,
+                    rt::make<PopMenuContent>(QStringLiteral("متن"), nullptr, std::vector<rt::Value>{rt::Value(back)}), 0,
+                    [&](PopMenuEvent& e) { chosen = e.buttonTitle; });
+    roottest::tick(10);
+    roottest::tap(poptest::buttonsOf(column())[0]);
+    EXPECT_TRUE(chosen.isEmpty()) << "a tap does nothing";
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
+    EXPECT_EQ(chosen, t("back"));
 }

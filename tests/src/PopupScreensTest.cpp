@@ -24,6 +24,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Graphics.h"
+#include "stageManager/StageManager.h"
 #include "support/PopupTestSupport.h"
 #include "src/support/AppScreenTestSupport.h"
 
@@ -37,6 +38,14 @@ struct PopupScreensTest : apptest::AppScreenTest {
         AppScreenTest::TearDown();
     }
     static QString t(const char* key) { return Lang::t(QLatin1String(key)); }
+    /// Ends one device's application: its windows closed first, so that none of them, left open,
+    /// takes the back key from what the next test starts.
+    static void closeAndUnload() {
+        PopMenu1::close();
+        PopMenu2::close();
+        roottest::tick(4);
+        App::ME->unLoad();
+    }
     static QString profileName() { return rt::DeviceProfile::current().name; }
 
     /// A form of the large window: a name, a date and a time.
@@ -78,7 +87,18 @@ TEST_F(PopupScreensTest, AQuestionInTheSmallWindow) {
         Hints::ask(QStringLiteral("حذف نامه"), QStringLiteral("این نامه از کارتابل شما حذف شود؟"), [] {});
         roottest::tick(12);
         compareWithGolden(QStringLiteral("popup-question-") + profileName());
-        App::ME->unLoad();
+        closeAndUnload();
+    }
+}
+
+TEST_F(PopupScreensTest, AWaitBoxInTheSmallWindow) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        useProfile(profile);
+        start();
+        Hints::pleaseWait([](PopMenuEvent&) {});
+        roottest::tick(12);
+        compareWithGolden(QStringLiteral("popup-wait-") + profileName());
+        closeAndUnload();
     }
 }
 
@@ -93,7 +113,7 @@ TEST_F(PopupScreensTest, APickListWithPicturesInTheSmallWindow) {
             roottest::tick();
         }
         compareWithGolden(QStringLiteral("popup-list-") + profileName());
-        App::ME->unLoad();
+        closeAndUnload();
     }
 }
 
@@ -104,7 +124,7 @@ TEST_F(PopupScreensTest, AFormInTheLargeWindow) {
         PopMenu1::popUp(QStringLiteral("یادآوری"), nullptr, form());
         roottest::tick(12);
         compareWithGolden(QStringLiteral("popup-form-") + profileName());
-        App::ME->unLoad();
+        closeAndUnload();
     }
 }
 
@@ -132,7 +152,7 @@ TEST_F(PopupScreensTest, AQuestionAndAPickListInTheLargeWindowAndAFormInTheSmall
         PopMenu2::popUp(QStringLiteral("یادآوری"), nullptr, form());
         roottest::tick(12);
         compareWithGolden(QStringLiteral("popup-small-form-") + profileName());
-        App::ME->unLoad();
+        closeAndUnload();
     }
 }
 
@@ -205,6 +225,73 @@ TEST_F(PopupScreensTest, TheBackgroundPictureShowsTheScreenWithoutEitherWindow) 
     EXPECT_EQ(PopMenu1::ME1.lock()->alpha(), 1) << "the window shows again after the picture";
 }
 
+namespace {
+// Where an object's area ends, in stage coordinates.
+double bottomOf(const rt::DisplayObject* object) {
+    const rt::Rectangle r = object->getBounds(object->stage());
+    return r.y + r.height;
+}
+// The bottom of what the column shows, in stage coordinates.
+double visibleBottomOf(const PopMenuContenDisplay& column) {
+    return column.parent()->localToGlobal(rt::Point(0, column.thisY + column.visibleHeight())).y;
+}
+}  // namespace
+
+TEST_F(PopupScreensTest, TheSmallWindowShowsAWholeFormWithItsButtonsAndScrollsOnlyWhatTheScreenCannotHold) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        useProfile(profile);
+        start();
+        auto window = PopMenu2::ME2.lock();
+        PopMenuContenDisplay& column = *window->myContent;
+        const double screenBottom = StageManager::stageVisibleArea().bottom();
+
+        PopMenu2::popUp(QStringLiteral("یادآوری"), nullptr, form());
+        roottest::tick(12);
+        const auto buttons = poptest::buttonsOf(column);
+        ASSERT_EQ(buttons.size(), 2u);
+        const double buttonsBottom = bottomOf(buttons[1]);
+        EXPECT_LE(buttonsBottom, visibleBottomOf(column)) << "the buttons show whole";
+        EXPECT_LE(bottomOf(window->backMC.get()), screenBottom);
+        EXPECT_GT(bottomOf(window->backMC.get()), buttonsBottom) << "on the panel";
+        const double top = column.y();
+        const rt::Point middle = roottest::centreOf(window->backMC.get());
+        roottest::drag(stage.get(), middle, rt::Point(middle.x, middle.y - 300));
+        roottest::tick(30);
+        EXPECT_EQ(column.y(), top) << "a content that shows whole does not scroll";
+
+        // Forty rows cannot show whole: the column reaches down to the screen's margin and scrolls.
+        std::vector<rt::Value> rows;
+        for (int i = 0; i < 40; ++i) rows.emplace_back(QStringLiteral("ردیف %1").arg(i));
+        PopMenu2::popUp(QStringLiteral("فهرست"), nullptr, rt::make<PopMenuContent>(QString(), nullptr, rows));
+        roottest::tick(12);
+        EXPECT_LE(bottomOf(window->backMC.get()), screenBottom);
+        EXPECT_GT(visibleBottomOf(column), screenBottom - 100) << "the list uses the height the screen has";
+        const rt::Point listMiddle = roottest::centreOf(window->backMC.get());
+        roottest::drag(stage.get(), listMiddle, rt::Point(listMiddle.x, listMiddle.y - 300));
+        roottest::tick(30);
+        EXPECT_LT(column.y(), top - 100) << "and scrolls";
+        closeAndUnload();
+    }
+}
+
+TEST_F(PopupScreensTest, AQuestionCardEndsUnderItsButtons) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        useProfile(profile);
+        start();
+        Hints::ask(QStringLiteral("حذف نامه"), QStringLiteral("این نامه از کارتابل شما حذف شود؟"), [] {});
+        roottest::tick(12);
+        auto window = PopMenu2::ME2.lock();
+        const auto buttons = poptest::buttonsOf(*window->myContent);
+        ASSERT_EQ(buttons.size(), 2u);
+        const double gap = bottomOf(window->backMC.get()) - bottomOf(buttons[0]);
+        EXPECT_GT(gap, 16);
+        EXPECT_LT(gap, 64) << "no empty band under the buttons";
+        closeAndUnload();
+    }
+}
+
 TEST_F(PopupScreensTest, TheSmallWindowMovesUpByHalfOfWhatItsContentAddsAtMost265) {
     start();
     auto window = PopMenu2::ME2.lock();
@@ -217,11 +304,10 @@ TEST_F(PopupScreensTest, TheSmallWindowMovesUpByHalfOfWhatItsContentAddsAtMost26
         box->graphics()->endFill();
         return rt::make<PopMenuContent>(QString(), nullptr, std::nullopt, box);
     };
-    PopMenu2::popUp(QString(), nullptr, tall(400));
-    ASSERT_NEAR(column.height() - column.height0, 400, 1);
+    PopMenu2::popUp(QString(), nullptr, tall(400));  // laid out in the designed column, 400 taller
     EXPECT_NEAR(window->y(), -200, 1);
     EXPECT_NEAR(PopMenu2::fadeAreaMC.lock()->y(), 200, 1) << "the picture of the screen stays in place";
-    EXPECT_NEAR(column.myHieghtPlus, 200, 1);
+    EXPECT_NEAR(column.visibleHeight(), column.contentHeight(), 1) << "and the column shows all of the content";
     PopMenu2::popUp(QString(), nullptr, tall(700));
     EXPECT_NEAR(window->y(), -265, 1);
     PopMenu2::popUp(QString(), nullptr, rt::make<PopMenuContent>(QStringLiteral("کوتاه")));

@@ -204,15 +204,29 @@ TEST_F(PopWindowTest, TheCloseMarkShowsForANoButtonAndReportsIt) {
     EXPECT_FALSE(window->show);
 }
 
-TEST_F(PopWindowTest, ThePanelFollowsItsContentBetweenItsDrawnHeightAnd600) {
+TEST_F(PopWindowTest, ThePanelFollowsWhatTheColumnShowsBetweenItsDrawnHeightAnd600) {
     ASSERT_TRUE(window->backMC);
     EXPECT_EQ(window->backMinH, 300);
-    open(buttons({}, QStringLiteral("کوتاه")));
-    EXPECT_EQ(window->backMC->height(), 300);
     std::vector<rt::Value> many;
     for (int i = 0; i < 20; ++i) many.emplace_back(QStringLiteral("مورد %1").arg(i));
-    open(buttons(many));
-    EXPECT_EQ(window->backMC->height(), 600);
+    struct Case {
+        const char* what;
+        rt::Ref<PopMenuContent> content;
+        double fixedVisibleHeight;  // NaN: the column's own
+        double panel;
+    };
+    const Case cases[] = {
+        {"a short text keeps the panel as drawn", buttons({}, QStringLiteral("کوتاه")), NAN, 300},
+        {"a long list in the column as drawn shows its visible part only", buttons(many), NAN, 300},
+        {"a column 400 high shows 400 of the list", buttons(many), 400, 450},
+        {"a column 800 high is cut at 600", buttons(many), 800, 600},
+    };
+    for (const Case& c : cases) {
+        column().setHeight(c.fixedVisibleHeight);
+        open(c.content);
+        EXPECT_EQ(window->backMC->height(), c.panel) << c.what;
+    }
+    column().setHeight(NAN);
 }
 
 TEST_F(PopWindowTest, WithTwoWindowsOpenEachKeepsItsCallbackAndCloseMarkAndTheBackKeyGoesToTheTopOne) {
