@@ -14,6 +14,7 @@
 #include "OfficeStore.h"
 #include "PasswordHash.h"
 #include "demo/DemoFiles.h"
+#include "demo/DemoHistory.h"
 #include "demo/DemoLetters.h"
 #include "handlers/HandlerKit.h"
 #include "render/LetterheadPicture.h"
@@ -446,6 +447,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         s.bind(1, q(t));
         s.step();
     }
+    demo::DemoHistory::seed(store, filesDir, now);
     return store.exec("COMMIT");
 }
 

@@ -205,6 +205,8 @@ void OfficeService::addHandlers() {
     ComposerHandlers::add(handlers_, store_, filesDir_);
     LetterBodyHandlers::add(handlers_, store_, filesDir_);
 
+    if (testOperations_) LetterBodyHandlers::addTestOperations(handlers_, store_);
+
     // Test operations: they answer what they were sent, so that every kind of value can be
     // checked both ways, and fail in the ways a real server can.
     handlers_.insert(QStringLiteral("Echo"), [](Call& call) {

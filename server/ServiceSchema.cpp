@@ -75,6 +75,12 @@ QList<OperationDef> ServiceSchema::operations(bool withTestOperations) {
         // A box of `count` letters in one page, for measuring the client's work on a full box.
         ops.append({QStringLiteral("TestLetterBox"), {{QStringLiteral("count"), QStringLiteral("xs:int")}},
                     QStringLiteral("ArrayOfTestLetterModel"), true});
+        // How letter bodies are rendered from then on (see LetterBodyHandlers).
+        ops.append({QStringLiteral("TestBodyRendering"), sessionParams({{QStringLiteral("mode"), QStringLiteral("xs:string")}}),
+                    QStringLiteral("xs:boolean")});
+        // A new letter of the caller with that many referrals in its history; answers its code.
+        ops.append({QStringLiteral("TestReferralHistory"), sessionParams({{QStringLiteral("count"), QStringLiteral("xs:int")}}),
+                    QStringLiteral("xs:string")});
         ops.append({QStringLiteral("Misbehave"), {{QStringLiteral("kind"), QStringLiteral("xs:string")}},
                     QStringLiteral("xs:boolean")});
     }

@@ -1,0 +1,167 @@
+// The panels of an opened letter: from a stored body to the first frame that shows its PDF,
+// drawing 100 notes with the note card, laying out a page of 100 referrals in the history list,
+// and one frame of that settled list.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "Constants.h"
+#include "Lang.h"
+#include "Layout/DynamicLinks.h"
+#include "contents/LinkData.h"
+#include "contents/PageData.h"
+#include "delmora/pages/BodyDisplay.h"
+#include "delmora/pages/BodyStorageManager.h"
+#include "delmora/pages/MailReffers2.h"
+#include "delmora/pages/YaddashtText.h"
+#include "runtime/art/ArtLibrary.h"
+#include "runtime/display/Stage.h"
+#include "runtime/lang/Date.h"
+#include "runtime/media/StageWebView.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/storage/ByteArray.h"
+#include "runtime/storage/File.h"
+#include "runtime/system/ClassRegistry.h"
+#include "runtime/system/Paths.h"
+#include "runtime/time/Clock.h"
+#include "webService/types/InboxModel.h"
+#include "webService/types/LetterReferDetailModel.h"
+
+namespace {
+
+void tick() {
+    const quint64 start = rt::Clock::frameCount();
+    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
+}
+
+/// The shipped art and texts, and a storage root of its own, once.
+void prepare() {
+    static QTemporaryDir storage;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    rt::Paths::setStorageRoot(storage.path());
+    rt::ArtLibrary::loadDefault();
+    Lang::load(QStringLiteral("Data/language.xml"));
+}
+
+/// A two-page letter body as the server renders it.
+QByteArray letterPdf() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&pdf);
+    for (int page = 0; page < 2; ++page) {
+        if (page) pdf.newPage();
+        for (int line = 0; line < 30; ++line)
+            p.drawText(400, 600 + line * 300, QString::fromUtf16(u"متن نامه، سطر ") + QString::number(line + 1));
+    }
+    p.end();
+    return bytes;
+}
+
+template <class T>
+rt::Ref<T> made(const QString& className) {
+    return rt::ClassRegistry::create(className).cast<T>();
+}
+
+}  // namespace
+
+static void BM_StoredBodyToFirstPdfFrame(benchmark::State& state) {
+    prepare();
+    auto stage = rt::make<rt::Stage>();
+    stage->setDesignSize(768, 1024);
+    BodyStorageManager::saveTheseBytes(rt::ByteArray::fromBytes(letterPdf()), QStringLiteral("bench-letter"));
+    auto mail = rt::make<InboxModel>();
+    mail->LetterCode = QStringLiteral("bench-letter");
+    auto body = made<BodyDisplay>(QStringLiteral("delmora.pages.BodyDisplay"));
+    stage->addChild(body.get());
+    body->setUp(rt::Rectangle(0, 0, 768, 900));
+    for (auto _ : state) {
+        body->setUp2(mail);
+        while (BodyDisplay::webView->pdfPageCount() == 0) QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(stage->renderImage());
+        state.PauseTiming();
+        body->setUp2(nullptr);
+        BodyDisplay::webView->loadURL(QStringLiteral("about:blank"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    body->unLoad();
+}
+BENCHMARK(BM_StoredBodyToFirstPdfFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_Draw100Notes(benchmark::State& state) {
+    prepare();
+    auto card = made<YaddashtText>(QStringLiteral("delmora.pages.YaddashtText"));
+    card->setUp0(768);
+    std::vector<rt::Ref<rt::Object>> notes;
+    for (int i = 0; i < 100; ++i) {
+        auto n = rt::Object::create();
+        n->set(QStringLiteral("CreaterName"), rt::Value(QString::fromUtf16(u"علی رضایی - مدیر مالی")));
+        n->set(QStringLiteral("Text"), rt::Value(QString::fromUtf16(u"با واحد خرید هماهنگ شد؛ پیش‌فاکتور تا فردا می‌رسد. ") + QString::number(i)));
+        n->set(QStringLiteral("CreateDateTime"), rt::Value(rt::make<rt::Date>(2024, 5, 1 + i % 28, 9, i % 60)));
+        notes.push_back(n);
+    }
+    for (auto _ : state)
+        for (const auto& n : notes) benchmark::DoNotOptimize(card->setUp(rt::Value(n)));
+}
+BENCHMARK(BM_Draw100Notes)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+rt::Ref<rt::Vector> referrals(int count) {
+    auto links = rt::make<rt::Vector>(LinkData::staticClassName());
+    for (int i = 0; i < count; ++i) {
+        auto r = rt::make<LetterReferDetailModel>();
+        r->ContactNameSender = QString::fromUtf16(u"علی رضایی - مدیر مالی");
+        r->ContactNameReceiver = QString::fromUtf16(u"مریم احمدی - مدیر فناوری اطلاعات");
+        r->ReceiveDateStandard = QStringLiteral("1403/09/10 10:15");
+        r->ReferText = QString::fromUtf16(u"<p>لطفاً <b>بررسی</b> و اقدام شود.</p>");
+        r->RowNumber = i + 1;
+        links->push(rt::Value(r->linkdata()));
+    }
+    return links;
+}
+
+}  // namespace
+
+static void BM_LayOutAPageOf100Referrals(benchmark::State& state) {
+    prepare();
+    auto stage = rt::make<rt::Stage>();
+    stage->setDesignSize(768, 1024);
+    auto history = made<MailReffers2>(QStringLiteral("delmora.pages.MailReffers2"));
+    stage->addChild(history.get());
+    history->setUp(rt::Rectangle(0, 0, 768, 900));
+    history->listMC->loadAllLinksInstantly = true;
+    for (auto _ : state) {
+        history->listMC->setUp(rt::make<PageData>());
+        history->listMC->addLink(referrals(100));
+        tick();
+    }
+}
+BENCHMARK(BM_LayOutAPageOf100Referrals)->Unit(benchmark::kMillisecond);
+
+static void BM_SettledReferralListFrame(benchmark::State& state) {
+    prepare();
+    auto stage = rt::make<rt::Stage>();
+    stage->setDesignSize(768, 1024);
+    auto history = made<MailReffers2>(QStringLiteral("delmora.pages.MailReffers2"));
+    stage->addChild(history.get());
+    history->setUp(rt::Rectangle(0, 0, 768, 900));
+    history->listMC->setUp(rt::make<PageData>());
+    history->listMC->addLink(referrals(100));
+    history->listMC->noMoreLinks();
+    for (int i = 0; i < 30; ++i) tick();
+    for (auto _ : state) {
+        tick();
+        benchmark::DoNotOptimize(stage->renderImage());
+    }
+}
+BENCHMARK(BM_SettledReferralListFrame)->Unit(benchmark::kMillisecond);
