@@ -97,7 +97,7 @@ void BodyDisplay::showPDF(BodyManagerEvent& event) {
         hintMC->setVisible(true);
         rt::Ref<PDFReaderExtension> reader = newReader();
         const bool canOpen = reader && reader->hasPDFApplication(pdfFile);
-        hintText->setText(UnicodeStatic::convert(Lang::t(canOpen ? QStringLiteral("view_pdf") : QStringLiteral("no_adobe_reader_here"))));
+        hintText->setText(UnicodeStatic::convert(Lang::t(canOpen ? QStringLiteral("view_pdf") : QStringLiteral("no_pdf_reader_here"))));
         hintMC->addEventListener(rt::MouseEvent::CLICK, this, &BodyDisplay::actionOnPDFforAndroid);
         return;
     }
