@@ -153,6 +153,9 @@ void DelmoraMain::controllExitButton(AppEvent& event) {
 }
 
 void DelmoraMain::sliderLockerManager(AppEvent& event) {
+    // A refresh (after every resize) builds the same page again: the menu keeps its state, so a
+    // turned phone does not unlock it at home.
+    if (AppEvent::isRefereshEvent(event)) return;
     if (event.myID == AppEvent::home) {
         SliderManager::hide(false);
         SliderManager::lock(true);
