@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "DemoData.h"
+#include "DemoGuide.h"
 #include "OfficeService.h"
 #include "OfficeStore.h"
 #include "PasswordHash.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     }
     const QString password = cli.value(QStringLiteral("demo-password"));
     const QString filesDir = data.filePath(QStringLiteral("files"));
+    if (!office::DemoGuide::write(filesDir)) std::fprintf(stderr, "officeserver: cannot write the guide page\n");
     if (!store.hasUsers()) {
         if (!office::DemoData::seed(store, filesDir, password)) {
             std::fprintf(stderr, "officeserver: seeding the demo data failed\n");

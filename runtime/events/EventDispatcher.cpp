@@ -146,8 +146,17 @@ bool EventDispatcher::isSelfOrAncestor(const Object* owner) const {
 void EventDispatcher::add(const QString& type, Identity id, Handler call, Object* owner, bool useCapture,
                           int priority, bool useWeakReference, Ref<Function> fn) {
     ListenerList& list = table_->list(type, useCapture);
-    for (const auto& l : list)
-        if (!l->removed && l->id.sameAs(id)) return;  // already registered: one call per dispatch
+    for (auto li = list.begin(); li != list.end(); ++li) {
+        if ((*li)->removed || !(*li)->id.sameAs(id)) continue;
+        // The entry of an owner that is gone (a weak one never removed) no longer counts: a new
+        // object made at the same address registers anew.
+        if ((*li)->hasOwner && (*li)->owner.expired()) {
+            (*li)->removed = true;
+            list.erase(li);
+            break;
+        }
+        return;  // already registered: one call per dispatch
+    }
 
     auto l = std::make_shared<Listener>();
     l->id = id;

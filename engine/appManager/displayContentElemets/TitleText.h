@@ -24,7 +24,7 @@ public:
     void setWidth(double width) override;
 
     /// Fills the label in one line; a text too wide is shrunk, or cut when splitIfToLong.
-    void setUp(const QString& text, bool arabicText = true, bool splitIfToLong = false, uint32_t resolution = 0,
+    virtual void setUp(const QString& text, bool arabicText = true, bool splitIfToLong = false, uint32_t resolution = 0,
                bool replaceByBitmap = true);
     /// Fills the label as a wrapped area (labels of more than one line), always as a picture.
     void setUpMultiline(const QString& text, bool shape = true, uint32_t resolution = 0);

@@ -151,6 +151,24 @@ TEST_F(Tree, ListenersOfDestroyedOwnersAreNeverCalled) {
     SUCCEED();
 }
 
+TEST_F(Tree, ANewOwnerMadeWhereAFreedOneWasRegistersAnew) {
+    // A weak listener is never removed when its owner goes; a new object that the allocator puts
+    // at the same address must still be heard.
+    alignas(Listener) unsigned char place[sizeof(Listener)];
+    auto* first = new (place) Listener;
+    leaf->addEventListener(u"go"_qs, first, &Listener::onEvent, false, 0, true);
+    first->~Listener();
+    auto* second = new (place) Listener;
+    leaf->addEventListener(u"go"_qs, second, &Listener::onEvent, false, 0, true);
+    leaf->dispatchEvent(make<Event>(u"go"_qs));
+    EXPECT_EQ(second->calls, 1);
+    leaf->addEventListener(u"go"_qs, second, &Listener::onEvent, false, 0, true);
+    leaf->dispatchEvent(make<Event>(u"go"_qs));
+    EXPECT_EQ(second->calls, 2) << "a live owner is still registered once";
+    leaf->removeEventListener(u"go"_qs, second, &Listener::onEvent);
+    second->~Listener();
+}
+
 TEST_F(Tree, StrongRegistrationKeepsItsOwnerAlive) {
     auto l = make<Listener>();
     rt::WeakRef<Listener> watch(l);
