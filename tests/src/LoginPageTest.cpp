@@ -14,7 +14,8 @@
 #include "appManager/displayContentElemets/LightImage.h"
 #include "appManager/displayContentElemets/TitleText.h"
 #include "Layout/DynamicLinks.h"
-#include "Layout/LinkItem.h"
+#include "delmora/displayElements/UserImage.h"
+#include "delmora/pages/loginPage/LoginItem.h"
 #include "Tolvar/TextPutter.h"
 #include "popForm/PopButton.h"
 #include "popForm/PopMenuContenDisplay.h"
@@ -67,10 +68,10 @@ struct LoginPageTest : apptest::ServedAppTest {
             for (const rt::Value& v : WebManager::data_employeeList->data->items()) out.push_back(v.as<EmployeePositionModel>());
         return out;
     }
-    static std::vector<LinkItem*> rows() {
-        std::vector<LinkItem*> out;
+    static std::vector<LoginItem*> rows() {
+        std::vector<LoginItem*> out;
         for (const auto& item : page()->sematsDynamicLink->linksInterfaceStorage)
-            if (item) out.push_back(item.get());
+            if (auto* row = dynamic_cast<LoginItem*>(item.get())) out.push_back(row);
         return out;
     }
     static QString shown(const std::shared_ptr<TextPutter>& field) { return field->txt->text(); }
@@ -78,8 +79,15 @@ struct LoginPageTest : apptest::ServedAppTest {
     static QString shaped(const QString& text) { return UnicodeStatic::convert(text, false, false); }
     static bool onForm() { return page() && !page()->frameDirection && pageAtRest(); }
     static bool picturesShown() {
+        const bool arrived = apptest::settleUntil([] {
+            for (LoginItem* row : rows())
+                if (!row->userImage || !row->userImage->lighImage || row->userImage->lighImage->isLoading() ||
+                    !row->userImage->lighImage->newBitmap)
+                    return false;
+            return true;
+        });
         apptest::settle(30);
-        return true;
+        return arrived;
     }
     static PopMenuContenDisplay& chooser() { return *PopMenu1::ME1.lock()->myContent; }
 };
@@ -152,7 +160,7 @@ TEST_F(LoginPageTest, EnterTheSecondEnterAndARowTapOpenTheWorkbenchWithTheirPosi
         const char* control;
         int row;  // the row tapped, or -1
     };
-    for (const Case& c : {Case{"enter", -1}, Case{"enter2", -1}}) {
+    for (const Case& c : {Case{"enter", -1}, Case{"enter2", -1}, Case{"a row", 1}}) {
         SCOPED_TRACE(c.control);
         useProfile(rt::DeviceProfile::iphone());
         startSignedIn();
@@ -161,6 +169,7 @@ TEST_F(LoginPageTest, EnterTheSecondEnterAndARowTapOpenTheWorkbenchWithTheirPosi
         EmployeePositionModel* expected = positions[WebManager::getSelectedPosition(false)];
         if (c.row >= 0) {
             ASSERT_GT(rows().size(), size_t(c.row));
+            expected = rows()[c.row]->mydata.get();
             roottest::tap(rows()[c.row]);
         } else {
             roottest::tap(qstrcmp(c.control, "enter") == 0 ? static_cast<rt::DisplayObject*>(p->enterMC.get()) : p->enter2MC.get());
