@@ -273,7 +273,11 @@ TEST_F(LoginPageTest, AnEmptyPositionListSelectsNothingAndLeavesOnlyExit) {
     LogInPage* p = page();
     EXPECT_EQ(heard, 0) << "no position to select";
     EXPECT_TRUE(rows().empty());
-    EXPECT_TRUE(p->sematsDynamicLink->noLinksMC && p->sematsDynamicLink->noLinksMC->visible()) << "the list says so";
+    ASSERT_TRUE(p->sematsDynamicLink->noLinksMC && p->sematsDynamicLink->noLinksMC->visible()) << "the list says so";
+    auto* line = Obj::findThisClass<TitleText>(p->sematsDynamicLink->noLinksMC.get(), true);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), shaped(t("no_position")));
+    EXPECT_FALSE(p->enter2MC->visible()) << "nothing to enter";
     EXPECT_FALSE(p->enterMC->visible());
     EXPECT_FALSE(p->switchMC->visible());
     EXPECT_TRUE(p->backMC->visible());

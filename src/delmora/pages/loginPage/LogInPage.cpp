@@ -134,7 +134,6 @@ void LogInPage::bindParts() {
     fillLabel(QStringLiteral("login_title_mc"), "login_title", this, formAreaMC->width() - 40);
     fillLabel(QStringLiteral("reset_txt"), "reset_form", this);
     fillLabel(QStringLiteral("positions_title_mc"), "my_positions", this);
-    fillLabel(QStringLiteral("no_position_mc"), "no_position", this);
 }
 
 // ---- sign-in ------------------------------------------------------------------------------------
@@ -205,6 +204,9 @@ void LogInPage::employeeListReady() {
     StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZED, this, &LogInPage::updateDynamicList);
     StageManager::eventDispatcher->addEventListener(StageManagerEvent::STAGE_RESIZED, this, &LogInPage::updateDynamicList);
     updateDynamicList();
+    // The list keeps its empty-list art off the display until it has nothing to show.
+    if (!hasPositions() && sematsDynamicLink->noLinksMC)
+        fillLabel(QStringLiteral("no_position_mc"), "no_position", sematsDynamicLink->noLinksMC.get());
 }
 
 void LogInPage::employeeListNotReady() {
@@ -320,6 +322,7 @@ void LogInPage::preLoader2(bool busy) {
         clip->setMouseEnabled(takes);
         clip->setMouseChildren(takes);
     }
+    enter2MC->setVisible(busy || positionsShown);
 }
 
 // ---- every frame --------------------------------------------------------------------------------
