@@ -5,6 +5,7 @@
 #include <QHttpServer>
 #include <QMimeDatabase>
 
+#include "DemoData.h"
 #include "LowDelayTcpServer.h"
 #include "PasswordHash.h"
 #include "WsdlWriter.h"
@@ -20,6 +21,9 @@ namespace office {
 namespace {
 
 const QString kServicePath = QStringLiteral("/services/MobileAppService.svc");
+// Test sign-in names: the demo user (with its password) whose position list is empty or fails.
+const QString kNoPositionsUser = QStringLiteral("test-no-positions");
+const QString kPositionsFailUser = QStringLiteral("test-positions-fail");
 
 SoapFault loginFault(const QString& text) { return {QStringLiteral("s:Client"), text, {}, {}}; }
 
@@ -163,16 +167,19 @@ void OfficeService::addHandlers() {
         const WireValue credentials = call.params.value(QStringLiteral("credentials"));
         const QString username = credentials.field(QStringLiteral("Username")).asText();
         const QString password = credentials.field(QStringLiteral("Password")).asText();
-        // For the client's tests: a sign-in that the server answers without any ticket.
+        // For the client's tests: a sign-in that the server answers without any ticket, and the
+        // demo user under other names whose position list comes empty or fails.
         if (testOperations_ && username == QLatin1String("test-no-ticket")) return Answer{WireValue::nil(), {}, {}};
-        const auto user = store_.userByName(username);
+        const bool testUser = testOperations_ && (username == kNoPositionsUser || username == kPositionsFailUser);
+        const auto user = store_.userByName(testUser ? DemoData::demoUser() : username);
         // Unknown user and wrong password fault alike, and both pay for one key derivation.
         const bool ok = user ? PasswordHash::decode(user->passwordHash).matches(password)
                              : (PasswordHash::create(password), false);
         if (!ok) throw kFailedAuthentication;
+        const QString ticket = store_.createSession(*user);
+        if (testUser) testSessions_.insert(ticket, username);
         WireValue r = WireValue::record();
-        r.set(QStringLiteral("Ticket"), WireValue::text(store_.createSession(*user)))
-            .set(QStringLiteral("Username"), WireValue::text(user->username));
+        r.set(QStringLiteral("Ticket"), WireValue::text(ticket)).set(QStringLiteral("Username"), WireValue::text(user->username));
         return Answer{r, {}, {}};
     });
 
@@ -182,7 +189,11 @@ void OfficeService::addHandlers() {
     });
 
     handlers_.insert(QStringLiteral("GetUserEmployeePosition"), [this](Call& call) {
+        const QString testUser = testSessions_.value(call.session->ticket);
+        if (testUser == kPositionsFailUser) throw SoapFault{QStringLiteral("s:Server"), QStringLiteral("Positions unavailable"),
+                                                            QString::fromUtf16(u"فهرست سمت‌ها در دسترس نیست."), {}};
         WireValue list = WireValue::list();
+        if (testUser == kNoPositionsUser) return Answer{list, {}, {}};
         for (const auto& p : store_.positions(call.session->userId)) list.append(positionRecord(p));
         return Answer{list, {}, {}};
     });

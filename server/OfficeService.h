@@ -59,6 +59,8 @@ private:
     bool testOperations_;
     QList<OperationDef> operations_;
     QHash<QString, Handler> handlers_;
+    /// Tickets of the test sign-in names, with the name signed in under.
+    QHash<QString, QString> testSessions_;
     std::unique_ptr<QHttpServer> http_;
 };
 

@@ -2,13 +2,16 @@
 //
 //   officeserver --listen 127.0.0.1:PORT --data DIR [--demo-password TEXT] [--test-operations]
 //
-// Port 0 picks a free one. The store (DIR/office.sqlite) is seeded with the demo organisation on
+// Port 0 takes the port this data folder was served on last time (kept in DIR/port), so that an
+// address a client remembers stays right; only when that port is taken does it pick a free one.
+// The store (DIR/office.sqlite) is seeded with the demo organisation on
 // first start; pictures and attachments are served from DIR/files. When ready it prints
 //   listening on http://127.0.0.1:PORT
 //   demo sign-in: user USER password PASSWORD
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <cstdio>
 
@@ -81,10 +84,21 @@ int main(int argc, char** argv) {
     }
 
     office::OfficeService service(store, filesDir, cli.isSet(QStringLiteral("test-operations")));
-    const quint16 bound = service.listen(address, quint16(port));
+    QFile portFile(data.filePath(QStringLiteral("port")));
+    quint16 bound = 0;
+    if (port == 0 && portFile.open(QIODevice::ReadOnly)) {
+        const int last = QString::fromLatin1(portFile.readAll()).trimmed().toInt();
+        portFile.close();
+        if (last > 0 && last <= 65535) bound = service.listen(address, quint16(last));
+    }
+    if (bound == 0) bound = service.listen(address, quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "officeserver: cannot listen on %s\n", qPrintable(listen));
         return 1;
+    }
+    if (port == 0 && portFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        portFile.write(QByteArray::number(bound));
+        portFile.close();  // the server ends by a signal, before any destructor runs
     }
     const QString host = address.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
                                                                              : address.toString();

@@ -9,10 +9,32 @@
 #include "Tolvar/AnimData.h"
 #include "Tolvar/Obj.h"
 #include "Tolvar/Unicode.h"
+#include "Tolvar/DevicePrefrence.h"
+#include "Tolvar/com/quorvapp/VersionController.h"
+#include "Tolvar/soundPlayer/SoundPlayer.h"
 #include "Tolvar/stageManager/StageManager.h"
 #include "Tolvar/stageManager/StageManagerEvent.h"
 #include "appManager/animatedPages/PageManager.h"
 #include "appManager/event/AppEvent.h"
+#include "appManager/event/AppEventContent.h"
+#include "contents/LinkData.h"
+#include "contents/PageData.h"
+#include "dataManager/SavedDatas2.h"
+#include "netManager/urlSaver/URLSaver.h"
+#include "popForm/PopMenuContent.h"
+#include "popForm/PopMenuEvent.h"
+#include "runtime/core/Array.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/lang/Date.h"
+#include "runtime/lang/Xml.h"
+#include "runtime/lang/XmlList.h"
+#include "runtime/media/System.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/system/NativeApplication.h"
+#include "runtime/time/Timer.h"
+#include "webServiceManager/WebManager.h"
+#include "webServiceManager/WebManagerDispatcher.h"
+#include "webServiceManager/WebManagerEvent.h"
 #include "contents/Config.h"
 #include "contents/Contents.h"
 #include "runtime/art/Symbol.h"
@@ -28,18 +50,34 @@ DelmoraMain::DelmoraMain()
 void DelmoraMain::unLoad() {
     StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZING, this, &DelmoraMain::stageResizing);
     StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZED, this, &DelmoraMain::onStageResized);
+    WebManager::webDispatcher().removeEventListener(WebManagerEvent::LOGED_OUT, this, &DelmoraMain::userIsLogedOut);
+    if (stage()) stage()->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DelmoraMain::controllStageControll);
+    removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::sliderLockerManager);
+    removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
+    if (garbageTimer_) {
+        garbageTimer_->stop();
+        garbageTimer_->removeEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
+    }
     AppWithContent::unLoad();
 }
 
 void DelmoraMain::postConstruct() {
-    // Hyphen, square brackets and the double quote are left as typed by the shaper.
-    Unicode::estesna = QStringLiteral("-[]\"");
+    // Hyphen, square brackets, guillemets and the double quote are left as typed by the shaper.
+    Unicode::estesna = QStringLiteral("-[]\u00BB\u00AB\"");
     Lang::load(QStringLiteral("Data/language.xml"));
+    auto monthAgo = rt::make<rt::Date>();
+    monthAgo->setDate(monthAgo->date() - 30);
+    URLSaver::deleteDatasOlderThan(*monthAgo);
     AppWithContent::postConstruct();  // reads the content and runs startApp
     pageContanierMC = Obj::findThisClass<PageManager>(this, true);
     AnimData::alphaV = 0.05;
+    SavedDatas2::setUp(false);
+    WebManager::setUp();
+    WebManager::webDispatcher().addEventListener(WebManagerEvent::LOGED_OUT, this, &DelmoraMain::userIsLogedOut);
+    SoundPlayer::setUp(stage(), true, false);
     sliderMenuMC = Obj::get<rt::MovieClip>(QStringLiteral("slider_menu_mc"), this);
     topMenuAreaMC = Obj::getAllChilds(QStringLiteral("topMenuArea_mc"), this)[0];
+    stage()->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DelmoraMain::controllStageControll);
     StageManager::setUp(stage(), Contents::config->debugStageWidth, Contents::config->debugStageHeight, true);
     StageManager::eventDispatcher->addEventListener(StageManagerEvent::STAGE_RESIZING, this, &DelmoraMain::stageResizing);
     StageManager::eventDispatcher->addEventListener(StageManagerEvent::STAGE_RESIZED, this, &DelmoraMain::onStageResized);
@@ -54,10 +92,88 @@ void DelmoraMain::postConstruct() {
     StageManager::add(QStringLiteral("just_top_css"), 0, -1);
     StageManager::add(QStringLiteral("."), 0, 1);
     stageResized(nullptr);
+    addEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::sliderLockerManager);
     // The back key and a tap on a window's background choose a button titled "back"; the close
     // mark stands for a "back" or "no" button.
     PopMenu::backEnable(Lang::t(QStringLiteral("back")));
     PopMenu::staticCanselEnabled({Lang::t(QStringLiteral("back")), Lang::t(QStringLiteral("no"))});
+    addEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
+    garbageTimer_ = rt::make<rt::Timer>(20000);
+    garbageTimer_->addEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
+    garbageTimer_->start();
+    if (Constants::use_fullScreen_erjaPage) {
+        // The referral workflow opens its full-screen page through openErjaPage once it exists.
+        auto fixedLinks = Contents::homePage()->links2;
+        if (fixedLinks && fixedLinks->length() > 3) link_fullScreenErjaPage = fixedLinks->at(3).ref<LinkData>();
+    }
+}
+
+void DelmoraMain::startApp() {
+    if (!Constants::debug_activate_version_control) {
+        AppWithContent::startApp();
+        return;
+    }
+    rt::WeakRef<DelmoraMain> self(this);
+    VersionController::controllVersion([self] { if (auto me = self.lock()) me->itsOkToContinue(); },
+                                       [self] { if (auto me = self.lock()) me->currentVersionIsNotUsable(); },
+                                       rt::make<rt::URLRequest>(Lang::t(QStringLiteral("version_control_url"))),
+                                       DevicePrefrence::appVersion());
+}
+
+void DelmoraMain::itsOkToContinue() { AppWithContent::startApp(); }
+
+void DelmoraMain::currentVersionIsNotUsable() {
+    const QString title = DevicePrefrence::appDescriptor()->child(QStringLiteral("name"))->toString();
+    auto content = rt::make<PopMenuContent>(VersionController::hintText, nullptr,
+                                            std::vector<rt::Value>{rt::Value(Lang::t(QStringLiteral("download_button")))});
+    rt::WeakRef<DelmoraMain> self(this);
+    PopMenu2::popUp(title, nullptr, content, 0, [self](PopMenuEvent& e) { if (auto me = self.lock()) me->loadAppURL(e); });
+}
+
+void DelmoraMain::loadAppURL(PopMenuEvent&) {
+    rt::navigateToURL(VersionController::appStoreURL);
+    stage()->addEventListener(rt::MouseEvent::CLICK, this, &DelmoraMain::reOpenTheVersionError);
+}
+
+void DelmoraMain::reOpenTheVersionError(rt::MouseEvent&) {
+    stage()->removeEventListener(rt::MouseEvent::CLICK, this, &DelmoraMain::reOpenTheVersionError);
+    currentVersionIsNotUsable();
+}
+
+void DelmoraMain::openErjaPage() {
+    if (link_fullScreenErjaPage) dispatchEvent(rt::make<AppEventContent>(link_fullScreenErjaPage, false, false));
+}
+
+void DelmoraMain::callGarbageCollector() { rt::System::gc(); }
+
+void DelmoraMain::controllExitButton(AppEvent& event) {
+    if (event.myID != QLatin1String("exit")) return;
+    WebManager::logOut();
+    dispatchEvent(rt::make<AppEventContent>(Contents::homeLink(), false, false));
+}
+
+void DelmoraMain::sliderLockerManager(AppEvent& event) {
+    // A refresh (after every resize) builds the same page again: the menu keeps its state, so a
+    // turned phone does not unlock it at home.
+    if (AppEvent::isRefereshEvent(event)) return;
+    if (event.myID == AppEvent::home) {
+        SliderManager::hide(false);
+        SliderManager::lock(true);
+    } else {
+        SliderManager::unLock();
+    }
+}
+
+void DelmoraMain::controllStageControll(rt::MouseEvent&) {
+    if (!sliderMenuMC || !topMenuAreaMC || !stage()) return;
+    if (sliderMenuMC->mouseX() < 0 && stage()->mouseY() > topMenuAreaMC->height()) SliderManager::hide(false);
+}
+
+void DelmoraMain::userIsLogedOut() {
+    auto link = rt::make<LinkData>();
+    link->id = AppEvent::home;
+    link->level = 0;
+    dispatchEvent(rt::make<AppEventContent>(link, false, false));
 }
 
 void DelmoraMain::controllBackButton(rt::KeyboardEvent& event) {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpServer>
+#include <QUrl>
 #include <sqlite3.h>
 
 #include "ServerTestSupport.h"
@@ -123,6 +125,30 @@ TEST_F(OfficeServer, PositionsComeAsAListAlsoWhenThereIsOne) {
         }
         EXPECT_EQ(defaults, 1);
     }
+}
+
+TEST_F(OfficeServer, TestSignInNamesGiveTheDemoUserAnEmptyOrAFailingPositionList) {
+    struct Case {
+        const char* name;
+        bool faults;
+    };
+    for (const Case& c : {Case{"test-no-positions", false}, Case{"test-positions-fail", true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(signIn(*ws, QString::fromLatin1(c.name), QStringLiteral("not the password")).isEmpty())
+            << "the demo password is still asked";
+        const QString t = signIn(*ws, QString::fromLatin1(c.name), server->password);
+        ASSERT_FALSE(t.isEmpty());
+        Outcome o = call(*ws, QStringLiteral("GetUserEmployeePosition"), {rt::Value(t), rt::Value(server->user)});
+        if (c.faults) {
+            ASSERT_TRUE(o.fault);
+            continue;
+        }
+        ASSERT_FALSE(o.fault) << o.faultText().toStdString();
+        auto* list = o.result.as<rt::Array>();
+        EXPECT_TRUE(!list || list->length() == 0) << str(show(o.result));
+    }
+    // The demo user's own sessions are untouched.
+    EXPECT_FALSE(firstPosition(*ws, ticket(), server->user).isEmpty());
 }
 
 TEST_F(OfficeServer, ConfigurationAndServerTimeNeedNoTicket) {
@@ -342,4 +368,22 @@ TEST(OfficeServerStore, AStoreOfAnEarlierVersionIsRefusedWithAMessage) {
     ASSERT_TRUE(server.waitForFinished(20000)) << "it stops rather than serving an old store";
     EXPECT_NE(server.exitCode(), 0);
     EXPECT_TRUE(server.readAllStandardError().contains("earlier version")) << "the run script looks for these words";
+}
+
+TEST(OfficeServerPort, KeepsItsPortBetweenRunsAndTakesAnotherOnlyWhenItIsTaken) {
+    OfficeServerProcess server;
+    ASSERT_TRUE(server.running());
+    const QString first = server.base;
+    ASSERT_TRUE(server.restart());
+    EXPECT_EQ(server.base, first) << "the address a client remembers stays right";
+
+    const quint16 port = quint16(QUrl(first).port());
+    ASSERT_TRUE(server.stop());
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(server.restart());
+    EXPECT_NE(server.base, first);
+    squatter.close();
+    ASSERT_TRUE(server.restart());
+    EXPECT_NE(server.base, first) << "from then on the new port is the one kept";
 }

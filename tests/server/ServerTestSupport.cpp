@@ -23,11 +23,16 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs) { return testen
 
 OfficeServerProcess::OfficeServerProcess() { start(); }
 
-bool OfficeServerProcess::restart() {
+bool OfficeServerProcess::stop() {
     process.terminate();
     if (!process.waitForFinished(3000)) process.kill();
     process.waitForFinished(1000);
     base.clear();
+    return process.state() == QProcess::NotRunning;
+}
+
+bool OfficeServerProcess::restart() {
+    stop();
     start();
     return running();
 }
@@ -58,11 +63,7 @@ void OfficeServerProcess::start() {
     password = d.captured(2);
 }
 
-OfficeServerProcess::~OfficeServerProcess() {
-    process.terminate();
-    if (!process.waitForFinished(3000)) process.kill();
-    process.waitForFinished(1000);
-}
+OfficeServerProcess::~OfficeServerProcess() { stop(); }
 
 rt::Ref<rt::WebService> connectedService(const OfficeServerProcess& server) {
     auto ws = rt::make<rt::WebService>();

@@ -24,8 +24,11 @@ public:
     ~OfficeServerProcess();
 
     bool running() const { return !base.isEmpty(); }
-    /// Stops the server and starts it again on the same data folder (it may get another port).
+    /// Stops the server and starts it again on the same data folder (on the port it had, unless
+    /// that is taken meanwhile).
     bool restart();
+    /// Stops the server; true when it ended.
+    bool stop();
     QString url(const QString& path) const { return base + path; }
     QString wsdl() const { return url(QStringLiteral("/services/MobileAppService.svc?singleWsdl")); }
     QString dataDir() const { return dir.path(); }

@@ -7,6 +7,15 @@
 
 #include "Constants.h"
 #include "DelmoraMain.h"
+#include "PopMenu2.h"
+#include "Tolvar/Obj.h"
+#include "Tolvar/Unicode.h"
+#include "appManager/pageManager/History.h"
+#include "contents/LinkData.h"
+#include "dataManager/SavedDatas2.h"
+#include "delmora/menu/DelmoraBackMenuManager.h"
+#include "popForm/PopMenuContent.h"
+#include "webServiceManager/WebManager.h"
 #include "Tolvar/stageManager/StageManager.h"
 #include "appManager/animatedPages/PageContainer.h"
 #include "appManager/animatedPages/PageManager.h"
@@ -31,12 +40,19 @@ const QString kLetterPage = QString::fromUtf16(
     u"در سالن اجتماعات ساختمان مرکزی است. از همهٔ مدیران درخواست می‌شود گزارش عملکرد سه ماه گذشته را "
     u"همراه خود بیاورند.</content></page>");
 
+// A second page of the same kind, one step deeper.
+const QString kNotePage = QString::fromUtf16(
+    u"<page id=\"note\"><type>tests.TextPage</type><title>یادداشت</title>"
+    u"<content>پیگیری نتیجهٔ جلسه با واحد مالی.</content></page>");
+
 const unsigned kEscape = rt::StageWindow::keyCodeFor(Qt::Key_Escape);
+
+QString poptestBack() { return QString::fromUtf8("بازگشت"); }
 
 struct DelmoraMainTest : apptest::AppScreenTest {
     void SetUp() override {
         AppScreenTest::SetUp();
-        writeShippedData(kLetterPage);
+        writeShippedData(kLetterPage + kNotePage);
     }
     void compareWithGolden(const char* name) { AppScreenTest::compareWithGolden(QLatin1String(name)); }
     /// From the home screen, a tap on a link to the letter page, and the page settled.
@@ -145,4 +161,102 @@ TEST_F(DelmoraMainTest, ADescriptorWithoutArbitraryLoadsStopsStartUp) {
     application->setApplicationDescriptorText(QStringLiteral("<application><id>x</id></application>"));
     EXPECT_THROW(stage->createMainTimeline(QStringLiteral("DelmoraMain")), rt::Error);
     application->setApplicationDescriptorText(descriptor);
+}
+
+TEST_F(DelmoraMainTest, StartUpSetsTheShaperExceptionsOpensTheStoreAndKeepsTheReferralLink) {
+    auto root = start();
+    EXPECT_EQ(Unicode::estesna, QString::fromUtf16(u"-[]\u00BB\u00AB\"")) << "hyphen, brackets, guillemets, double quote";
+    SavedDatas2::save(QStringLiteral("start-up probe"), rt::Value(QStringLiteral("kept")));
+    EXPECT_EQ(SavedDatas2::load(QStringLiteral("start-up probe")).toString(), QStringLiteral("kept")) << "the store is open";
+    ASSERT_TRUE(root->link_fullScreenErjaPage);
+    EXPECT_EQ(root->link_fullScreenErjaPage->id, QStringLiteral("erja_full_page")) << "the home page's fourth fixed link";
+}
+
+TEST_F(DelmoraMainTest, WithoutTheFullScreenReferralPageNoLinkIsKept) {
+    Constants::use_fullScreen_erjaPage = false;
+    auto root = start();
+    Constants::use_fullScreen_erjaPage = true;
+    EXPECT_FALSE(root->link_fullScreenErjaPage);
+}
+
+TEST_F(DelmoraMainTest, ExitAndEveryLogoutBringBackTheHomeStateAndItsLockedMenu) {
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const std::vector<Case> cases = {
+        {"the exit entry", [this] { go(QStringLiteral("exit")); }},
+        {"a logout of the login manager", [] { WebManager::logOut(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        useProfile(rt::DeviceProfile::iphone());
+        auto root = openLetter();
+        SavedDatas2::save(WebManager::s_logedIn, rt::Value(QStringLiteral("1")));
+        ASSERT_FALSE(App::isInHome());
+        c.leave();
+        EXPECT_FALSE(WebManager::isLogedIn());
+        EXPECT_TRUE(App::isInHome());
+        EXPECT_EQ(History::length(), 1u) << "the history is cut to its root";
+        roottest::tick(40);
+        EXPECT_FALSE(root->pageContanierMC->pageContainer->currentPage) << "no page of id exit is made";
+        roottest::drag(stage.get(), rt::Point(760, 600), rt::Point(360, 600));
+        EXPECT_FALSE(SliderManager::isOpen()) << "locked at home";
+        App::ME->unLoad();
+        resetEngine();
+    }
+}
+
+TEST_F(DelmoraMainTest, APressBesideTheOpenSideMenuClosesItButNotOnTheMenuOrTheTopBar) {
+    struct Case {
+        const char* where;
+        rt::Point at;
+        bool closes;
+    };
+    for (const Case& c : {Case{"on the page, left of the menu", rt::Point(80, 600), true},
+                          Case{"on the menu", rt::Point(600, 600), false},
+                          Case{"on the top bar", rt::Point(300, 40), false}}) {
+        SCOPED_TRACE(c.where);
+        useProfile(rt::DeviceProfile::iphone());
+        auto root = openLetter();
+        roottest::tap(root->sliderButtonMC.get());
+        roottest::tick(20);
+        ASSERT_TRUE(SliderManager::isOpen());
+        stage->sendMouseDown(c.at.x, c.at.y);
+        stage->sendMouseUp(c.at.x, c.at.y);
+        roottest::tick(20);
+        EXPECT_EQ(SliderManager::isOpen(), !c.closes);
+        App::ME->unLoad();
+        resetEngine();
+    }
+}
+
+TEST_F(DelmoraMainTest, TheBackKeyWithAPopUpOpenClosesItAndStaysOnThePage) {
+    openLetter();
+    go(QStringLiteral("note"));
+    roottest::tick(40);
+    PopMenu2::popUp(QStringLiteral("پیام"), nullptr, rt::make<PopMenuContent>(QStringLiteral("متن"), nullptr,
+                                                                           std::vector<rt::Value>{rt::Value(poptestBack())}));
+    roottest::tick(12);
+    ASSERT_TRUE(PopMenu2::isOpen());
+    EXPECT_FALSE(roottest::key(kEscape));
+    roottest::tick(12);
+    EXPECT_FALSE(PopMenu2::isOpen());
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("note")) << "the key went to the window only";
+    EXPECT_FALSE(roottest::key(kEscape));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("letter"));
+}
+
+TEST_F(DelmoraMainTest, TheBackArrowShowsOnlyFromTheSecondPageDeep) {
+    auto root = openLetter();
+    auto* arrow = Obj::findThisClass<DelmoraBackMenuManager>(root.get(), true);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->minHistoryRequired, 2u);
+    EXPECT_EQ(arrow->currentFrame(), 1) << "one page from home: the side menu leads back";
+    go(QStringLiteral("note"));
+    roottest::tick(40);
+    EXPECT_EQ(arrow->currentFrame(), arrow->totalFrames()) << History::length() << " entries";
+    EXPECT_FALSE(roottest::key(kEscape));
+    roottest::tick(40);
+    EXPECT_EQ(arrow->currentFrame(), 1);
 }

@@ -39,6 +39,13 @@ inline void key(rt::Stage* stage, unsigned keyCode, const QString& text = QStrin
     stage->sendKeyUp(keyCode, charCode, text);
 }
 
+/// The key code a keyboard sends with the character: letters by their capital, the full stop as
+/// the period key (its character code is the Delete key's code), others by their character code.
+inline unsigned keyCodeOf(QChar c) {
+    if (c == QLatin1Char('.')) return 190;
+    return c.isLetter() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode();
+}
+
 /// Taps the field (which opens the native editor over it), erases what it holds, types the text
 /// and leaves the editor.
 inline void typeInto(rt::TextField* field, const QString& text) {
@@ -46,7 +53,7 @@ inline void typeInto(rt::TextField* field, const QString& text) {
     ASSERT_TRUE(stage) << "the field is not on the stage";
     roottest::tap(field);
     for (qsizetype i = field->text().size(); i > 0; --i) key(stage, rt::Keyboard::BACKSPACE);
-    for (QChar c : text) key(stage, c.isLetter() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode(), QString(c));
+    for (QChar c : text) key(stage, keyCodeOf(c), QString(c));
     stage->setFocus(nullptr);
     roottest::tick();
 }

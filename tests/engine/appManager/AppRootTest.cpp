@@ -231,10 +231,12 @@ TEST_F(AppRootTest, NameDispatchedLinksOpenTheirPageAndTheBackButtonStepsBack) {
     EXPECT_EQ(History::history->back()->level, 1);
     tick(settleTicks);
 
+    // The application's back arrow shows from the second page deep; one page from home it stays
+    // out, and the back key steps back.
     auto* back = Obj::getAllChilds(QStringLiteral("backButtonDispatcher"), App::ME)[0].get();
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->visible()) << "the back arrow is in";
-    roottest::tap(back);
+    EXPECT_FALSE(back->visible()) << "one page deep the arrow stays out";
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
     EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("home"));
 
     link->setName(QStringLiteral("instance12"));

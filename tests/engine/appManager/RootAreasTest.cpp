@@ -74,9 +74,10 @@ TEST_F(RootAreasTest, EachAreaStepsOneFramePerTickUnlessAnimationsAreSkipped) {
         // a → b (the same menu): the page and the title go out and come in, the menu stays.
         std::vector<int> pageSwap, titleSwap;
     } cases[] = {
-        {false, path({1, 12}), path({1, 10}), path({1, 8}), path({1, 8}), path({10, 1, 10}), path({8, 1, 8})},
+        // The main animation waits on frame 1 under the intro; home is frame 2, inside frame 13.
+        {false, path({2, 13}), path({1, 10}), path({1, 8}), path({1, 8}), path({10, 1, 10}), path({8, 1, 8})},
         // The title area does not read the switch: it still steps.
-        {true, jumps({1, 12}), jumps({1, 10}), jumps({1, 8}), path({1, 8}), jumps({10, 1, 10}), path({8, 1, 8})},
+        {true, jumps({2, 13}), jumps({1, 10}), jumps({1, 8}), path({1, 8}), jumps({10, 1, 10}), path({8, 1, 8})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skip ? "skipped animations" : "animated");
@@ -96,7 +97,7 @@ TEST_F(RootAreasTest, EachAreaStepsOneFramePerTickUnlessAnimationsAreSkipped) {
 
         go(QStringLiteral("b"));
         Frames swap = record(settleTicks);
-        EXPECT_EQ(moving(swap.main), jumps({12})) << "already inside";
+        EXPECT_EQ(moving(swap.main), jumps({13})) << "already inside";
         EXPECT_EQ(moving(swap.page), c.pageSwap);
         EXPECT_EQ(moving(swap.menu), jumps({8})) << "a shared menu is not played again";
         EXPECT_EQ(moving(swap.title), c.titleSwap);

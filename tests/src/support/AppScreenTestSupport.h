@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "DelmoraMain.h"
+#include "Tolvar/soundPlayer/SoundPlayer.h"
 #include "support/RootTestSupport.h"
 #include "support/TestEnv.h"
 
@@ -16,6 +17,13 @@ namespace apptest {
 struct AppScreenTest : roottest::RootTest {
     void SetUp() override {
         RootTest::SetUp();
+        // The sound player keeps the stage it is first set up with for the whole program; it is
+        // given one of its own here, so that it never keeps a test's stage and windows alive.
+        static const bool soundReady = [] {
+            SoundPlayer::setUp(rt::make<rt::Stage>().get(), true, false);
+            return true;
+        }();
+        (void)soundReady;
         writeShippedData();
         // The shipped version address never resolves; the tests keep the check off the network.
         writeConfig(QStringLiteral("<config><version_controll_url>http://127.0.0.1:9/</version_controll_url></config>"));

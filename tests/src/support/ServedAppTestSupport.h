@@ -1,0 +1,124 @@
+#pragma once
+// The whole application against the stand-in office server on 127.0.0.1: one server per test
+// suite (with its test sign-in names), the login page the home state shows, typing into its boxes
+// through the native editor, and a settle step that advances the virtual clock a frame at a time
+// while the replies of the server arrive on real time.
+//
+//   struct MyTest : apptest::ServedAppTest {};
+//   TEST_F(MyTest, Something) {
+//       auto root = startSignedIn();               // past the form, the positions shown
+//       roottest::tap(page()->enterMC.get());
+//       settleUntil([] { return App::currentAppEvent->myID == "mizKar"; });
+//   }
+#include <QCoreApplication>
+#include <functional>
+
+#include "DelmoraMain.h"
+#include "PopMenu1.h"
+#include "PopMenu2.h"
+#include "Tolvar/Obj.h"
+#include "appManager/animatedPages/MainAnim.h"
+#include "dataManager/SavedDatas2.h"
+#include "delmora/displayElements/InputTexts.h"
+#include "delmora/pages/loginPage/LogInPage.h"
+#include "runtime/storage/CredentialStore.h"
+#include "src/support/AppScreenTestSupport.h"
+#include "src/support/SoapTestSupport.h"
+#include "support/PopupTestSupport.h"
+#include "webService/myWebService.h"
+#include "webService/webCallers/GetUserEmployeePositionReq.h"
+#include "webServiceManager/WebManager.h"
+
+namespace apptest {
+
+/// One frame tick and the server's replies that came meanwhile.
+inline void settleStep() {
+    roottest::tick();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+/// Settle steps until `done` holds; false when it did not within `timeoutMs` of real time.
+inline bool settleUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
+    return testenv::pumpUntil([&] {
+        if (done()) return true;
+        settleStep();
+        return done();
+    }, timeoutMs);
+}
+
+/// Settle steps for `frames` frame ticks.
+inline void settle(int frames) {
+    for (int i = 0; i < frames; ++i) settleStep();
+}
+
+struct ServedAppTest : AppScreenTest {
+    static void SetUpTestSuite() { server = new soaptest::OfficeServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        AppScreenTest::SetUp();
+        ASSERT_TRUE(server->running());
+    }
+    void TearDown() override {
+        PopMenu1::close();
+        PopMenu2::close();
+        roottest::tick(4);
+        forgetSignIn();
+        AppScreenTest::TearDown();
+    }
+
+    /// Nothing stored of a sign-in: the next start shows an empty form.
+    static void forgetSignIn() {
+        SavedDatas2::setUp(false);
+        for (const QString& key : {WebManager::s_user, WebManager::s_ip, WebManager::s_logedIn})
+            SavedDatas2::save(key, rt::Value::null());
+        for (const QString& key : {WebManager::s_pass, WebManager::s_ticket}) rt::CredentialStore::remove(key);
+        WebManager::data_employeeList = nullptr;
+        WebManager::cash_selected_position = -1;
+        myWebService::setTicket(QString());
+    }
+
+    /// The login page the home state shows, or null.
+    static LogInPage* page() {
+        return MainAnim::ME ? Obj::findThisClass<LogInPage>(MainAnim::ME, true) : nullptr;
+    }
+    /// The page at rest on the view it steps towards.
+    static bool pageAtRest() {
+        LogInPage* p = page();
+        return p && p->currentFrame() == (p->frameDirection ? p->totalFrames() : 1);
+    }
+
+    /// Taps the box, types the text through the native editor and leaves it.
+    static void typeInto(InputTexts& box, const QString& text) { poptest::typeInto(box.tf.get(), text); }
+
+    /// Fills the form and taps login.
+    static void signInWith(const QString& user, const QString& password, const QString& address) {
+        LogInPage* p = page();
+        ASSERT_TRUE(p);
+        typeInto(*p->user_field, user);
+        typeInto(*p->pass_field, password);
+        typeInto(*p->ip_field, address);
+        roottest::tap(p->loginMC.get());
+    }
+
+    /// Started past the intro, signed in through the form with the demo user and settled on the
+    /// position view with the positions shown.
+    rt::Ref<DelmoraMain> startSignedIn() {
+        auto root = start();
+        EXPECT_TRUE(settleUntil([] { return page() != nullptr; })) << "the home state shows the login page";
+        signInWith(server->user, server->password, server->address);
+        EXPECT_TRUE(settleUntil([] { return positionsShown(); })) << "signed in and the positions arrived";
+        settleUntil([] { return pageAtRest(); });
+        return root;
+    }
+    static bool positionsShown() {
+        LogInPage* p = page();
+        return p && WebManager::data_employeeList && WebManager::data_employeeList->data && !p->preLoader2MC->visible();
+    }
+
+    static inline soaptest::OfficeServer* server = nullptr;
+};
+
+}  // namespace apptest
