@@ -14,7 +14,7 @@
 #include "popForm/PopButtonData.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/KeyboardEvent.h"
-#include "src/support/AppScreenTestSupport.h"
+#include "src/support/ServedAppTestSupport.h"
 #include "src/support/SoapTestSupport.h"
 #include "support/PopupTestSupport.h"
 #include "webService/myWebService.h"
@@ -27,22 +27,7 @@
 
 namespace {
 
-struct ServerDialogsTest : apptest::AppScreenTest {
-    static void SetUpTestSuite() { server = new soaptest::OfficeServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        AppScreenTest::SetUp();
-        ASSERT_TRUE(server->running());
-    }
-    void TearDown() override {
-        PopMenu2::close();
-        roottest::tick(4);
-        myWebService::setTicket(QString());
-        AppScreenTest::TearDown();
-    }
+struct ServerDialogsTest : apptest::ServedAppTest {
     static QString t(const char* key) { return Lang::t(QLatin1String(key)); }
     static QString profileName() { return rt::DeviceProfile::current().name; }
 
@@ -111,7 +96,6 @@ struct ServerDialogsTest : apptest::AppScreenTest {
         return arrived;
     }
 
-    static inline soaptest::OfficeServer* server = nullptr;
 };
 
 }  // namespace

@@ -14,20 +14,11 @@
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/DeviceProfile.h"
 #include "src/letterbody/LetterServerSupport.h"
-#include "src/support/AppScreenTestSupport.h"
+#include "src/support/ServedAppTestSupport.h"
 
 namespace lettertest {
 
-struct PanelScreenTest : apptest::AppScreenTest {
-    static void SetUpTestSuite() { server = new soaptest::OfficeServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        AppScreenTest::SetUp();
-        ASSERT_TRUE(server->running());
-    }
+struct PanelScreenTest : apptest::ServedAppTest {
     void TearDown() override {
         PopMenu1::close();
         PopMenu2::close();
@@ -35,8 +26,7 @@ struct PanelScreenTest : apptest::AppScreenTest {
         panel = nullptr;
         ground = nullptr;
         root = nullptr;
-        myWebService::setTicket(QString());
-        AppScreenTest::TearDown();
+        ServedAppTest::TearDown();
     }
 
     /// Starts the application on the device profile, signs in and answers the page area (in the
@@ -82,7 +72,6 @@ struct PanelScreenTest : apptest::AppScreenTest {
     rt::Ref<rt::Sprite> ground;
     rt::Ref<rt::DisplayObject> panel;
     rt::Rectangle area;
-    static inline soaptest::OfficeServer* server = nullptr;
 };
 
 }  // namespace lettertest
