@@ -46,3 +46,9 @@ QString Lang::t(const QString& key) {
     if (entry.isNullish()) return QString();
     return entry.toString();
 }
+
+QString Lang::label(const QString& key) {
+    QString text = t(key);
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char(' '))) text += QLatin1Char(' ');
+    return text;
+}

@@ -31,6 +31,9 @@ public:
     /// The key's wording in the current language: the empty text when the entry has no wording
     /// for that language, a null text when the file has no such key.
     static QString t(const QString& key);
+    /// The key's wording as a label that something follows ("From: " + a name): the file cannot
+    /// end a text with a space, so one is added here when the wording has none.
+    static QString label(const QString& key);
     /// The table itself: key to the entry's elements for the current language.
     static rt::Object& table();
 };

@@ -359,10 +359,7 @@ void FileBrowser::ShowSearchResult() {
     std::vector<rt::Value> buttons{commandButton("back", aloneFrame), rt::Value(QStringLiteral(""))};
     for (const rt::Ref<rt::File>& file : foundedFiles) buttons.push_back(entryButton(file, fileFrame));
     if (foundedFiles.empty()) buttons.push_back(noFileLine());
-    // The language file cannot end a text with a space; the term is set apart from it here.
-    QString heading = t("founded_files_with");
-    if (!heading.endsWith(QLatin1Char(' '))) heading += QLatin1Char(' ');
-    auto content = rt::make<PopMenuContent>(heading + lastSearchVal, nullptr, buttons);
+    auto content = rt::make<PopMenuContent>(Lang::label(QStringLiteral("founded_files_with")) + lastSearchVal, nullptr, buttons);
     PopMenu1::popUp(t("search"), nullptr, content, 0, &FileBrowser::onResultButton);
 }
 

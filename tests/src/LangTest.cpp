@@ -62,6 +62,17 @@ TEST_F(LangFiles, EntriesGiveTheWordingOfTheCurrentLanguage) {
     EXPECT_EQ(Lang::t(QStringLiteral("t_new")), QStringLiteral("New"));
 }
 
+TEST_F(LangFiles, ALabelIsSetApartFromWhatFollowsItByOneSpace) {
+    write(QStringLiteral("labels.xml"), QStringLiteral(
+        "<language><currentlang>fa</currentlang><texts>"
+        "<l_from><fa>فرستنده: </fa></l_from><l_empty><fa></fa></l_empty>"
+        "</texts></language>"));
+    ASSERT_TRUE(Lang::load(QStringLiteral("labels.xml")));
+    EXPECT_EQ(Lang::label(QStringLiteral("l_from")) + QStringLiteral("رضا"), QStringLiteral("فرستنده: رضا"));
+    EXPECT_EQ(Lang::label(QStringLiteral("l_empty")), QString()) << "no wording, no stray space";
+    EXPECT_EQ(Lang::label(QStringLiteral("l_missing")), QString());
+}
+
 TEST(ShippedLanguageFile, HoldsAPersianWordingForEveryKeyInUse) {
     ASSERT_TRUE(Lang::load(QStringLiteral("Data/language.xml")));
     EXPECT_EQ(Lang::currentLang, QStringLiteral("fa"));

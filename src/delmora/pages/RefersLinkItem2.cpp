@@ -53,8 +53,8 @@ void RefersLinkItem2::setUp(const rt::Ref<LinkData>& link) {
     dateMC->setUp(dateLine(r.ReceiveDateStandard), false, false, 1, true);
     if (!r.ReceiverImage().isNull()) receiverImage->setUp(r.ReceiverImage());
     if (!r.SenderImage().isNull()) senderImage->setUp(r.SenderImage());
-    senderName->setUp(Lang::t(QStringLiteral("ferestande")) + r.ContactNameSender, true, true, 1, true);
-    receiverName->setUp(Lang::t(QStringLiteral("girande")) + r.ContactNameReceiver, true, true, 1, true);
+    senderName->setUp(Lang::label(QStringLiteral("ferestande")) + r.ContactNameSender, true, true, 1, true);
+    receiverName->setUp(Lang::label(QStringLiteral("girande")) + r.ContactNameReceiver, true, true, 1, true);
     rowMC->setUp(QString::number(r.RowNumber), false, false, 1, true);
 
     if (r.penImage().isNull()) {
