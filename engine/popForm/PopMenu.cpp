@@ -62,7 +62,10 @@ PopMenu::PopMenu(const rt::Symbol* art) : rt::MovieClip(art) {
     }
 
     Y0 = y();
-    addEventListener(rt::Event::ENTER_FRAME, this, &PopMenu::anim);
+    // Frames are heard only while the window is on a stage: a frame listener keeps its object for
+    // as long as it listens, and a window whose art was let go of must be freed, not tick on.
+    addEventListener(rt::Event::ADDED_TO_STAGE, this, &PopMenu::startTicking);
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &PopMenu::stopTicking);
     myContent = Obj::findThisClass<PopMenuContenDisplay>(this, true);
     if (myContent) {
         // The opening moves and scales the panel: measure where the column stands once open.
@@ -288,3 +291,7 @@ PopMenuDispatcher* PopMenu::popDispatcherOfLast() {
 }
 
 RT_REGISTER_CLASS(PopMenu, "popForm.PopMenu", "rt.display.MovieClip")
+
+void PopMenu::startTicking(rt::Event&) { addEventListener(rt::Event::ENTER_FRAME, this, &PopMenu::anim); }
+
+void PopMenu::stopTicking(rt::Event&) { removeEventListener(rt::Event::ENTER_FRAME, this, &PopMenu::anim); }

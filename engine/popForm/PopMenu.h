@@ -107,6 +107,8 @@ private:
     void cancelSelected(rt::MouseEvent& event);
     void closeME(rt::Event& event);
     void anim(rt::Event& event);
+    void startTicking(rt::Event& event);
+    void stopTicking(rt::Event& event);
     void backTapped(rt::MouseEvent& event) { backClicked(&event); }
     void stopCloseTimer();
     /// Whether another shown window was opened after this one (it takes the back key).

@@ -252,3 +252,19 @@ TEST_F(PopWindowTest, WithTwoWindowsOpenEachKeepsItsCallbackAndCloseMarkAndTheBa
     roottest::tap(window->cancelButton.get());
     EXPECT_EQ(got, (QStringList{u"second:"_qs + backTitle(), u"second:2"_qs, u"first:1"_qs}));
 }
+
+TEST_F(PopWindowTest, AWindowTakenOffItsStageAndLetGoOfIsFreed) {
+    rt::Ref<PopMenu> other = rt::ClassRegistry::create(QStringLiteral("PopMenu3")).cast<PopMenu>();
+    ASSERT_TRUE(other);
+    stage->addChild(other.get());
+    other->popUp2(QStringLiteral("عنوان"), nullptr, buttons({rt::Value(backTitle())}), 0, nullptr);
+    roottest::tick(other->totalFrames());
+    EXPECT_EQ(other->currentFrame(), other->totalFrames()) << "it opens while on the stage";
+    other->close();
+    roottest::tick(4);
+    stage->removeChild(other.get());
+    rt::WeakRef<PopMenu> gone(other.get());
+    other = nullptr;
+    roottest::tick(1);
+    EXPECT_TRUE(gone.expired());
+}
