@@ -130,15 +130,21 @@ rt::Ref<rt::Vector> referrals(int count) {
     return links;
 }
 
+// The referral-history tab on a stage of the design size, set up on most of its height.
+rt::Ref<MailReffers2> historyOn(rt::Stage& stage) {
+    prepare();
+    stage.setDesignSize(768, 1024);
+    auto history = made<MailReffers2>(QStringLiteral("delmora.pages.MailReffers2"));
+    stage.addChild(history.get());
+    history->setUp(rt::Rectangle(0, 0, 768, 900));
+    return history;
+}
+
 }  // namespace
 
 static void BM_LayOutAPageOf100Referrals(benchmark::State& state) {
-    prepare();
     auto stage = rt::make<rt::Stage>();
-    stage->setDesignSize(768, 1024);
-    auto history = made<MailReffers2>(QStringLiteral("delmora.pages.MailReffers2"));
-    stage->addChild(history.get());
-    history->setUp(rt::Rectangle(0, 0, 768, 900));
+    auto history = historyOn(*stage);
     history->listMC->loadAllLinksInstantly = true;
     for (auto _ : state) {
         history->listMC->setUp(rt::make<PageData>());
@@ -149,12 +155,8 @@ static void BM_LayOutAPageOf100Referrals(benchmark::State& state) {
 BENCHMARK(BM_LayOutAPageOf100Referrals)->Unit(benchmark::kMillisecond);
 
 static void BM_SettledReferralListFrame(benchmark::State& state) {
-    prepare();
     auto stage = rt::make<rt::Stage>();
-    stage->setDesignSize(768, 1024);
-    auto history = made<MailReffers2>(QStringLiteral("delmora.pages.MailReffers2"));
-    stage->addChild(history.get());
-    history->setUp(rt::Rectangle(0, 0, 768, 900));
+    auto history = historyOn(*stage);
     history->listMC->setUp(rt::make<PageData>());
     history->listMC->addLink(referrals(100));
     history->listMC->noMoreLinks();
