@@ -4,20 +4,26 @@
 
 #include "Tolvar/BitmapEffects.h"
 #include "runtime/core/Error.h"
+#include "runtime/core/LiveObjects.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Loader.h"
 #include "runtime/events/IOErrorEvent.h"
+#include "runtime/media/CameraRoll.h"
+#include "runtime/media/CameraUI.h"
+#include "runtime/media/ErrorEvent.h"
+#include "runtime/media/MediaEvent.h"
+#include "runtime/media/MediaType.h"
 #include "runtime/storage/ByteArray.h"
 #include "runtime/storage/File.h"
 #include "runtime/storage/FileMode.h"
 #include "runtime/storage/FileStream.h"
-#include "runtime/core/LiveObjects.h"
 #include "runtime/system/Log.h"
 
 bool DeviceImage::autoResize = true;
 rt::Ref<rt::ByteArray> DeviceImage::imageBytes;
 rt::Ref<rt::BitmapData> DeviceImage::imageBitmapData;
+bool DeviceImage::savedToGallery = false;
 
 namespace {
 constexpr double kDefaultWidth = 1024;
@@ -28,13 +34,107 @@ DeviceImage::Done& onDone() {
     static DeviceImage::Done done;
     return done;
 }
+DeviceImage::Done& cashedOnDone() {
+    static DeviceImage::Done done;
+    return done;
+}
+// The box the running load asked for, and the one the running downsizing fits into.
+double tempW = NAN;
+double tempH = NAN;
 double boxW = NAN;
 double boxH = NAN;
 rt::Ref<rt::Loader> loader;
+rt::Ref<rt::Loader> imageLoder;
+rt::Ref<rt::Bitmap> lastBitmap;
+rt::Ref<rt::CameraUI> camera;
+rt::Ref<rt::CameraRoll> cameraRoll;
+
+// Each of these is kept for the whole run once made; a new operation replaces it.
+template <class T>
+rt::Ref<T> lastingNew() {
+    rt::Ref<T> made = rt::make<T>();
+    rt::LiveObjects::lasting(made.get());
+    return made;
+}
+
+void call(const DeviceImage::Done& done) {
+    // The callback may start the next operation, which replaces the stored one: it runs as a copy.
+    if (DeviceImage::Done copy = done) copy();
+}
 }  // namespace
 
-void DeviceImage::loadFile(Done done, const rt::Ref<rt::File>& file, double width, double height) {
+bool DeviceImage::isSupported() { return rt::CameraUI::isSupported(); }
+
+void DeviceImage::startPictureLoad(Done done, double width, double height) {
+    tempW = width;
+    tempH = height;
     onDone() = std::move(done);
+}
+
+void DeviceImage::getCameraImage(Done done, double width, double height, const QString& path) {
+    startPictureLoad(std::move(done), width, height);
+    imageBytes = nullptr;
+    imageBitmapData = nullptr;
+    if (!isSupported()) {
+        loadStandIn(path);
+        return;
+    }
+    camera = lastingNew<rt::CameraUI>();
+    camera->addEventListener(rt::MediaEvent::COMPLETE, [](rt::Event& e) {
+        const auto& medium = static_cast<rt::MediaEvent&>(e).data;
+        if (medium) loadThisImageToSend(medium->file());
+        else mediaLoadingCanseled();
+    });
+    camera->addEventListener(rt::Event::CANCEL, [](rt::Event&) { mediaLoadingCanseled(); });
+    // A camera that fails to open gave the user nothing to take: the same as cancelling.
+    camera->addEventListener(rt::ErrorEvent::ERROR, [](rt::Event&) { mediaLoadingCanseled(); });
+    camera->launch(rt::MediaType::IMAGE);
+}
+
+void DeviceImage::loadImageFromGallery(Done done, std::optional<rt::Rectangle> origin, double width, double height,
+                                       const QString& path) {
+    startPictureLoad(std::move(done), width, height);
+    imageBytes = nullptr;
+    imageBitmapData = nullptr;
+    if (!rt::CameraRoll::supportsBrowseForImage()) {
+        loadStandIn(path);
+        return;
+    }
+    cameraRoll = lastingNew<rt::CameraRoll>();
+    cameraRoll->addEventListener(rt::MediaEvent::SELECT, [](rt::Event& e) {
+        const auto& medium = static_cast<rt::MediaEvent&>(e).data;
+        if (medium) loadThisImageToSend(medium->file());
+        else mediaLoadingCanseled();
+    });
+    cameraRoll->addEventListener(rt::Event::CANCEL, [](rt::Event&) { mediaLoadingCanseled(); });
+    auto options = rt::make<rt::CameraRollBrowseOptions>();
+    if (origin) options->origin = *origin;
+    cameraRoll->browseForImage(options);
+}
+
+void DeviceImage::loadStandIn(const QString& path) {
+    // Without the device's own source a picture file stands in; with none there is nothing to
+    // hand over, which the caller hears as a cancelled pick rather than never hearing at all.
+    rt::Ref<rt::File> file;
+    try {
+        if (!path.isEmpty()) file = rt::make<rt::File>(path);
+    } catch (const rt::Error& error) {
+        rt::trace(QStringLiteral("Stand-in picture path refused : "), error.message());
+    }
+    if (!file || !file->exists()) {
+        rt::trace(QStringLiteral("No picture to stand in for the device : "), path);
+        mediaLoadingCanseled();
+        return;
+    }
+    loadThisImageToSend(file);
+}
+
+void DeviceImage::loadFile(Done done, const rt::Ref<rt::File>& file, double width, double height) {
+    startPictureLoad(std::move(done), width, height);
+    loadThisImageToSend(file);
+}
+
+void DeviceImage::loadThisImageToSend(const rt::Ref<rt::File>& file) {
     try {
         auto stream = rt::make<rt::FileStream>();
         stream->open(file, rt::FileMode::READ);
@@ -46,8 +146,14 @@ void DeviceImage::loadFile(Done done, const rt::Ref<rt::File>& file, double widt
         rt::trace(QStringLiteral("File cannot load : ") + error.toString());
         return;
     }
-    if (autoResize || !std::isnan(width)) resizeLoadedImage(onDone(), width, height, imageBytes, true);
-    else if (onDone()) onDone()();
+    if (autoResize || !std::isnan(tempW)) resizeLoadedImage(onDone(), tempW, tempH, imageBytes, true);
+    else call(onDone());
+}
+
+void DeviceImage::mediaLoadingCanseled() {
+    imageBytes = nullptr;
+    imageBitmapData = nullptr;
+    call(onDone());
 }
 
 void DeviceImage::resizeLoadedImage(Done done, double width, double height, const rt::Ref<rt::ByteArray>& bytes,
@@ -55,7 +161,7 @@ void DeviceImage::resizeLoadedImage(Done done, double width, double height, cons
     onDone() = std::move(done);
     if (!bytes && !imageBytes) {
         rt::trace(QStringLiteral("No image loaded yet"));
-        if (onDone()) onDone()();
+        call(onDone());
         return;
     }
     if (bytes) imageBytes = bytes;
@@ -66,8 +172,7 @@ void DeviceImage::resizeLoadedImage(Done done, double width, double height, cons
         if (std::isnan(boxW)) boxW = kDefaultWidth;
     }
     if (loader) loader->close();
-    loader = rt::make<rt::Loader>();
-    rt::LiveObjects::lasting(loader.get());
+    loader = lastingNew<rt::Loader>();
     loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, [](rt::Event&) { fileLoaderToResize(); });
     loader->contentLoaderInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR,
                                                   [](rt::Event&) { rt::trace(QStringLiteral("File cannot load")); });
@@ -86,5 +191,50 @@ void DeviceImage::fileLoaderToResize() {
         imageBytes = BitmapEffects::createJPG(smaller.get(), kJpegQuality);
         imageBitmapData = smaller->clone();
     }
-    if (onDone()) onDone()();
+    call(onDone());
+}
+
+void DeviceImage::saveImageToGallery(const rt::Ref<rt::ByteArray>& bytes, Done done) {
+    onDone() = done;
+    cashedOnDone() = std::move(done);
+    savedToGallery = false;
+    lastBitmap = nullptr;
+    if (!bytes) {
+        saveEnds(false);
+        return;
+    }
+    if (imageLoder) imageLoder->close();
+    imageLoder = lastingNew<rt::Loader>();
+    imageLoder->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, [](rt::Event&) {
+        lastBitmap = dynamic_cast<rt::Bitmap*>(imageLoder->content());
+        saveToGall();
+    });
+    // Bytes that are not a picture save nothing; the caller still hears, so its wait ends.
+    imageLoder->contentLoaderInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR, [](rt::Event&) {
+        rt::trace(QStringLiteral("File cannot load"));
+        saveEnds(false);
+    });
+    imageLoder->loadBytes(bytes->data());
+}
+
+void DeviceImage::saveToGall() {
+    if (!lastBitmap || !lastBitmap->bitmapData() || !rt::CameraRoll::supportsAddBitmapData()) {
+        rt::trace(QStringLiteral("save not supports"));
+        saveEnds(false);
+        return;
+    }
+    cameraRoll = lastingNew<rt::CameraRoll>();
+    cameraRoll->addEventListener(rt::Event::COMPLETE, [](rt::Event&) { saveEnds(true); });
+    cameraRoll->addEventListener(rt::ErrorEvent::ERROR, [](rt::Event&) { saveEnds(false); });
+    try {
+        cameraRoll->addBitmapData(lastBitmap->bitmapData());
+    } catch (const rt::Error& error) {
+        rt::trace(QStringLiteral("save not supports : "), error.message());
+        saveEnds(false);
+    }
+}
+
+void DeviceImage::saveEnds(bool saved) {
+    savedToGallery = saved;
+    call(cashedOnDone());
 }

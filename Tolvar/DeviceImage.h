@@ -1,13 +1,19 @@
 #pragma once
-// Pictures brought in from the device's files: read, decoded and, when larger than the box asked
-// for (1024 x 768 when none is), downsized with their proportion kept and re-encoded as JPEG.
-// One operation at a time; the callback reads the results from the static fields:
+// Pictures brought in from the device: a photograph from the camera, a picture from the photo
+// library or from a file, read, decoded and, when larger than the box asked for (1024 x 768 when
+// none is), downsized with their proportion kept and re-encoded as JPEG; and a picture saved into
+// the photo library. One operation at a time; the callback reads the results from the static
+// fields:
 //
+//   DeviceImage::loadImageFromGallery([] { attach(DeviceImage::imageBytes); });   // null: cancelled
 //   DeviceImage::loadFile([] { use(DeviceImage::imageBitmapData); }, file);
+#include <QString>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "runtime/core/Ref.h"
+#include "runtime/display/Rectangle.h"
 
 namespace rt {
 class BitmapData;
@@ -20,20 +26,42 @@ class DeviceImage {
 public:
     using Done = std::function<void()>;
 
+    /// Whether the device has a camera (the desktop profiles have none).
+    static bool isSupported();
+    /// A photograph from the camera, downsized to fit width × height. Without a camera the
+    /// picture file at `path` stands in for it. Cancelling (or no picture at all) calls back with
+    /// imageBytes null.
+    static void getCameraImage(Done onDone, double width = NAN, double height = NAN, const QString& path = QString());
+    /// A picture the user picks in the photo library, whose picker points at `origin` when one is
+    /// given; downsized to fit width × height. Where the library cannot be browsed the picture
+    /// file at `path` stands in. Cancelling (or no picture at all) calls back with imageBytes null.
+    static void loadImageFromGallery(Done onDone, std::optional<rt::Rectangle> origin = std::nullopt,
+                                     double width = NAN, double height = NAN, const QString& path = QString());
     /// Reads the picture file and decodes it, downsized to fit width × height (NaN: the default
     /// box), then calls onDone. A file that cannot be read or decoded is logged and never called back.
     static void loadFile(Done onDone, const rt::Ref<rt::File>& file, double width = NAN, double height = NAN);
     /// Decodes picture bytes (or those read last) into imageBitmapData, downsized to fit the box.
     static void resizeLoadedImage(Done onDone, double width = NAN, double height = NAN,
                                   const rt::Ref<rt::ByteArray>& bytes = nullptr, bool useDefaultBox = true);
+    /// Decodes the picture bytes and adds the picture to the photo library, then calls onDone;
+    /// savedToGallery tells whether it is there. Bytes that are not a picture save nothing.
+    static void saveImageToGallery(const rt::Ref<rt::ByteArray>& bytes, Done onDone);
 
     /// Decodes and downsizes every loaded picture, even without a box asked for.
     static bool autoResize;
-    /// The picture's file bytes: JPEG when downsized, else as read.
+    /// The picture's file bytes: JPEG when downsized, else as read; null when nothing was loaded.
     static rt::Ref<rt::ByteArray> imageBytes;
     /// The picture decoded last.
     static rt::Ref<rt::BitmapData> imageBitmapData;
+    /// Whether the last save to the photo library wrote the picture.
+    static bool savedToGallery;
 
 private:
+    static void startPictureLoad(Done onDone, double width, double height);
+    static void loadStandIn(const QString& path);
+    static void loadThisImageToSend(const rt::Ref<rt::File>& file);
+    static void mediaLoadingCanseled();
     static void fileLoaderToResize();
+    static void saveToGall();
+    static void saveEnds(bool saved);
 };
