@@ -47,9 +47,11 @@ struct ClockState {
     bool running = false;
 };
 
+// The clock's state and its table of timeouts are never destroyed: objects held by statics cancel
+// their timeouts in their destructors at exit, after statics made later are gone.
 ClockState& st() {
-    static ClockState s;
-    return s;
+    static ClockState* s = new ClockState;
+    return *s;
 }
 
 double frameInterval() { return 1000.0 / st().fps; }
@@ -216,8 +218,8 @@ struct Pending {
     double interval = -1;  // < 0: a timeout
 };
 QHash<unsigned, Pending>& pendings() {
-    static QHash<unsigned, Pending> p;
-    return p;
+    static auto* p = new QHash<unsigned, Pending>;
+    return *p;
 }
 unsigned nextTimeoutId = 1;
 

@@ -147,3 +147,26 @@ TEST_F(VirtualClock, FramesRunAfterTimersOfTheSameMomentThenHooks) {
     Clock::advance(500);
     EXPECT_EQ(order.size(), 3);
 }
+
+// Long-lived callers are often held by statics and cancel their retry in their destructor, which
+// runs at exit. The clock's tables must still be there then, whichever static was made first.
+TEST(ClockAtExit, AStaticCancellingItsTimeoutAtExitFindsTheClockStillThere) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the holder is made first
+    EXPECT_EXIT(
+        {
+            struct Holder {
+                unsigned timeout = 0;
+                unsigned interval = 0;
+                ~Holder() {
+                    rt::clearTimeout(timeout);
+                    rt::clearInterval(interval);
+                    Clock::cancel(Clock::schedule(10, [] {}));
+                }
+            };
+            static Holder holder;
+            holder.timeout = rt::setTimeout([] {}, 1000);
+            holder.interval = rt::setInterval([] {}, 1000);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
