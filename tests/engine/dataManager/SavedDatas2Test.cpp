@@ -29,12 +29,16 @@ protected:
         return out;
     }
 
-    /// Lets the writer work while the virtual clock moves (its retries wait on the clock).
+    /// Lets the writer work while the virtual clock moves (its retries wait on the clock). Each
+    /// step opens the file afresh, so on a loaded machine or under the sanitizers the sixty steps
+    /// of three retries can take longer than the usual five seconds of waiting.
     static bool runWriterUntil(const std::function<bool()>& done) {
-        return storagetest::waitUntil([&] {
-            rt::Clock::advance(50);
-            return done();
-        });
+        return storagetest::waitUntil(
+            [&] {
+                rt::Clock::advance(50);
+                return done();
+            },
+            30000);
     }
 };
 

@@ -62,7 +62,8 @@ OfficeServer::OfficeServer() {
     t.start();
     static const QRegularExpression listening(QStringLiteral("listening on http://(\\S+)"));
     static const QRegularExpression demo(QStringLiteral("demo sign-in: user (\\S+) password (\\S+)"));
-    while (t.elapsed() < 20000 && !(listening.match(out).hasMatch() && demo.match(out).hasMatch())) {
+    // Seeding the demo takes a few seconds, many more under the sanitizers on a busy machine.
+    while (t.elapsed() < 90000 && !(listening.match(out).hasMatch() && demo.match(out).hasMatch())) {
         if (!process_.waitForReadyRead(200) && process_.state() == QProcess::NotRunning) break;
         out += QString::fromUtf8(process_.readAllStandardOutput());
     }
