@@ -7,6 +7,7 @@
 
 #include "Hints.h"
 #include "Lang.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "delmora/pages/BodyDisplay.h"
 #include "delmora/pages/BodyManager.h"
 #include "delmora/pages/BodyStorageManager.h"
@@ -71,6 +72,8 @@ TEST_F(BodyDisplayTest, ShowsTheBusyStateThePercentageThePdfAndTheErrorAtBothPro
         lettertest::renderBodies(QStringLiteral("endless"));
         body->setUp2(unstored(0), false);
         EXPECT_TRUE(body->preLoaderMC->visible());
+        ASSERT_TRUE(dynamic_cast<PreLoaderDM*>(body->preLoaderMC.get())) << "the application's one busy indicator";
+        EXPECT_TRUE(body->preLoaderMC->isPlaying());
         EXPECT_TRUE(body->hintMC->visible());
         EXPECT_EQ(hint(), QStringLiteral(""));
         roottest::tick(3);
@@ -95,6 +98,7 @@ TEST_F(BodyDisplayTest, ShowsTheBusyStateThePercentageThePdfAndTheErrorAtBothPro
         ASSERT_TRUE(runUntil([&] { return viewShown() && BodyDisplay::webView->pdfPageCount() > 0; }));
         EXPECT_FALSE(body->hintMC->visible());
         EXPECT_FALSE(body->preLoaderMC->visible());
+        EXPECT_FALSE(body->preLoaderMC->isPlaying()) << "a hidden indicator stops turning";
         roottest::tick(2);
         const rt::Rectangle port = BodyDisplay::webView->viewPort();
         EXPECT_EQ(port, body->getBounds(stage.get())) << "the view lies over the display";
