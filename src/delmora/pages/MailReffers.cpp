@@ -7,7 +7,7 @@
 #include "Obj.h"
 #include "ScrollQV.h"
 #include "TextPutter.h"
-#include "delmora/pages/BusyIndicator.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "delmora/pages/MailReffers2.h"
 #include "delmora/pages/RefferText.h"
 #include "runtime/art/Symbol.h"
@@ -69,11 +69,11 @@ void MailReffers::createList() {
     detector->graphics()->beginFill(0x000000, 0);
     detector->graphics()->drawRect(0, 0, titleMC->width(), listRect.height / 2);
     detector->graphics()->endFill();
-    rt::Ref<rt::MovieClip> busy = BusyIndicator::make();
-    busy->setX(listRect.width / 2);
-    busy->setY(listRect.height / 4);
-    detector->addChild(busy.get());
-    detector->setVisible(false);
+    detectorBusy_ = rt::make<PreLoaderDM>();
+    detectorBusy_->setX(listRect.width / 2);
+    detectorBusy_->setY(listRect.height / 4);
+    detector->addChild(detectorBusy_.get());
+    showDetector(false);
     listMC->addChild(detector.get());
     listScrollQV = rt::make<ScrollQV>(listMC.get(), listRect, rt::Rectangle(0, 0, listRect.width, listRect.height), true, false,
                                       true, false, false, 0);
@@ -124,7 +124,7 @@ void MailReffers::createRow() {
 
 void MailReffers::request() {
     const bool wasHidden = !detector->visible();
-    detector->setVisible(true);
+    showDetector(true);
     if (wasHidden) refferLoader->load(myLetterCode, unsigned(std::floor(double(loadedRefer) / referPerLoad)), referPerLoad);
 }
 
@@ -133,7 +133,7 @@ void MailReffers::loaded() {
     if (refferLoader->data)
         for (const rt::Value& v : refferLoader->data->items())
             if (auto r = v.ref<LetterReferDetailModel>()) myListA.push_back(r);
-    detector->setVisible(false);
+    showDetector(false);
     check();
 }
 
@@ -146,6 +146,11 @@ void MailReffers::rowTapped(rt::Event& event) {
             if (MailReffers2::openImage) MailReffers2::openImage(RefferText::getImage(r), r.LetterReferTypeName);
             return;
         }
+}
+
+void MailReffers::showDetector(bool shown) {
+    detector->setVisible(shown);
+    detectorBusy_->setVisible(shown);
 }
 
 void MailReffers::stopChecking() {

@@ -13,6 +13,7 @@ class Sprite;
 }
 class GetLetterReferReq;
 class LetterReferDetailModel;
+class PreLoaderDM;
 class RefferText;
 class ScrollQV;
 
@@ -52,4 +53,8 @@ private:
     void noConnection();
     void rowTapped(rt::Event& event);
     void stopChecking();
+    /// Shows or hides the end detector, its busy indicator turning only while it shows.
+    void showDetector(bool shown);
+
+    rt::Ref<PreLoaderDM> detectorBusy_;
 };

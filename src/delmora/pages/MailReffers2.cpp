@@ -7,7 +7,7 @@
 #include "appManager/event/AppEventContent.h"
 #include "contents/LinkData.h"
 #include "contents/PageData.h"
-#include "delmora/pages/BusyIndicator.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/events/Parts.h"
@@ -24,7 +24,7 @@ MailReffers2::MailReffers2(const rt::Symbol* art) : rt::MovieClip(art) {
     refferLoader->addEventListener(rt::Event::UNLOAD, this, &MailReffers2::noConnection);
     listMC->addEventListener(AppEvent::PAGE_CHANGES, this, &MailReffers2::itemTapped);
     listMC->changeDeltaXY(NAN, 0);
-    refersPreLoaderMC = BusyIndicator::make();
+    refersPreLoaderMC = rt::make<PreLoaderDM>();
 }
 
 void MailReffers2::setUp(const rt::Rectangle& area) {

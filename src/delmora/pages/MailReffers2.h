@@ -18,6 +18,7 @@ class Event;
 }
 class DynamicLinks;
 class GetLetterReferReq;
+class PreLoaderDM;
 
 class MailReffers2 : public rt::MovieClip {
     RT_OBJECT("delmora.pages::MailReffers2")
@@ -39,7 +40,7 @@ public:
     unsigned loadedRefer = 0;
     unsigned referPerLoad = 100;
     QString myLetterCode;
-    rt::Ref<rt::MovieClip> refersPreLoaderMC;
+    rt::Ref<PreLoaderDM> refersPreLoaderMC;
 
 private:
     void requestMore();

@@ -5,10 +5,10 @@
 #include "UnicodeStatic.h"
 #include "appManager/displayContentElemets/LightImage.h"
 #include "appManager/displayContentElemets/TitleText.h"
-#include "com/quorvapp/StringFunctions.h"
 #include "contents/LinkData.h"
 #include "Layout/DynamicLinks.h"
-#include "delmora/pages/BusyIndicator.h"
+#include "delmora/displayElements/PreLoaderDM.h"
+#include "delmora/pages/ReferralText.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/system/ClassRegistry.h"
 #include "webService/types/LetterReferDetailModel.h"
@@ -32,7 +32,7 @@ void RefersLinkItem2::findParts() {
 
 QString RefersLinkItem2::dateLine(const QString& receiveDateStandard) {
     if (receiveDateStandard.isEmpty()) return QStringLiteral("");
-    return receiveDateStandard + QLatin1Char(' ') + UnicodeStatic::convert(Lang::t(QStringLiteral("sent_at")), false, false);
+    return UnicodeStatic::arabicNumber(receiveDateStandard) + QLatin1Char(' ') + UnicodeStatic::convert(Lang::t(QStringLiteral("sent_at")), false, false);
 }
 
 void RefersLinkItem2::setUp(const rt::Ref<LinkData>& link) {
@@ -55,19 +55,19 @@ void RefersLinkItem2::setUp(const rt::Ref<LinkData>& link) {
     if (!r.SenderImage().isNull()) senderImage->setUp(r.SenderImage());
     senderName->setUp(Lang::label(QStringLiteral("ferestande")) + r.ContactNameSender, true, true, 1, true);
     receiverName->setUp(Lang::label(QStringLiteral("girande")) + r.ContactNameReceiver, true, true, 1, true);
-    rowMC->setUp(QString::number(r.RowNumber), false, false, 1, true);
+    rowMC->setUp(UnicodeStatic::arabicNumber(QString::number(r.RowNumber)), false, false, 1, true);
 
     if (r.penImage().isNull()) {
         const double h0 = referTextMC->height();
-        referTextMC->setUpMultiline(StringFunctions::removeHTML(r.ReferText), true, 0);
+        referTextMC->setUpMultiline(ReferralText::plain(r.ReferText), true, 0);
         const double grown = referTextMC->height() - h0;
         backMC->setHeight(backMC->height() + grown);
         dateMC->setY(dateMC->y() + grown);
         return;
     }
-    preLoaderMC = BusyIndicator::make();
+    preLoaderMC = rt::make<PreLoaderDM>();
     preLoaderMC->setX(referTextMC->x() + referTextMC->width() / 2);
-    preLoaderMC->setY(referTextMC->y() + preLoaderMC->height() / 2);
+    preLoaderMC->setY(referTextMC->y());
     addChild(preLoaderMC.get());
     myPenImage = rt::make<LightImage>(static_cast<const rt::Symbol*>(nullptr), 0x000000, 0);
     myPenImage->setX(referTextMC->x());

@@ -7,6 +7,7 @@
 
 class LetterReferDetailModel;
 class LightImage;
+class PreLoaderDM;
 
 class RefersLinkItem2 : public LinkItem {
     RT_OBJECT("delmora.pages::RefersLinkItem2")
@@ -30,7 +31,7 @@ public:
     rt::Ref<TitleText> referTextMC;
     rt::Ref<LetterReferDetailModel> selectedrefer;
     rt::Ref<LightImage> myPenImage;
-    rt::Ref<rt::MovieClip> preLoaderMC;
+    rt::Ref<PreLoaderDM> preLoaderMC;
 
 private:
     void findParts();

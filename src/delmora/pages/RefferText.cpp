@@ -5,7 +5,7 @@
 #include "Constants.h"
 #include "Obj.h"
 #include "UnicodeStatic.h"
-#include "com/quorvapp/StringFunctions.h"
+#include "delmora/pages/ReferralText.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/display/BitmapData.h"
@@ -51,17 +51,17 @@ rt::Ref<rt::BitmapData> RefferText::setUp(const LetterReferDetailModel& m, doubl
     for (rt::TextField* f : {dateTF.get(), senderTF.get(), receiverTF.get(), contentTF.get()}) f->setHeight(minHeight);
 
     // Date and time on two lines; a referral the server gave no date shows none.
-    QString date = m.ReceiveDateStandard.isNull() ? QStringLiteral("") : m.ReceiveDateStandard;
+    QString date = m.ReceiveDateStandard.isNull() ? QStringLiteral("") : UnicodeStatic::arabicNumber(m.ReceiveDateStandard);
     date.replace(QLatin1Char(' '), QLatin1Char('\n'));
     UnicodeStatic::fastUnicodeOnLines(*dateTF, date, true);
     UnicodeStatic::fastUnicodeOnLines(*senderTF, m.ContactNameSender, true);
     UnicodeStatic::fastUnicodeOnLines(*receiverTF, m.ContactNameReceiver, true);
     if (hasImage(m)) penIconMC->setVisible(true);
-    else if (!m.ReferText.isNull()) UnicodeStatic::fastUnicodeOnLines(*contentTF, StringFunctions::removeHTML(m.ReferText), true);
+    else if (!m.ReferText.isNull()) UnicodeStatic::fastUnicodeOnLines(*contentTF, ReferralText::plain(m.ReferText), true);
 
     back1MC->setHeight(std::max({dateContainerMC->y() + dateTF->height(), contentTF->y() + contentTF->textHeight(),
                                  senderTF->y() + senderTF->height(), senderTF->y() + receiverTF->height()}));
-    rowTF->setText(QString::number(m.RowNumber));
+    rowTF->setText(UnicodeStatic::arabicNumber(QString::number(m.RowNumber)));
 
     auto picture = rt::make<rt::BitmapData>(int(width()), int(height()), false, 0xFFFFFF);
     const bool shown = visible();

@@ -3,7 +3,7 @@
 #include "FarsiInputCorrection.h"
 #include "Lang.h"
 #include "Obj.h"
-#include "delmora/pages/BusyIndicator.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "popForm/PopButton.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/system/ClassRegistry.h"
@@ -20,9 +20,10 @@ YaddashtSend::YaddashtSend(const rt::Symbol* art) : rt::MovieClip(art) {
 
 void YaddashtSend::setUp(const rt::Rectangle&) {
     sendBTN->setUp(Lang::t(QStringLiteral("new_yaddasht")), rt::Value(0), 1, rt::Value::null(), QString());
-    preLoaderMC = BusyIndicator::make();
+    // The indicator takes the button's place, centred where the button is.
+    preLoaderMC = rt::make<PreLoaderDM>();
     preLoaderMC->setX(sendBTN->x());
-    preLoaderMC->setY(sendBTN->y());
+    preLoaderMC->setY(sendBTN->y() - preLoaderMC->height() / 2);
     FarsiInputCorrection::setUp(inputTF.get(), QString(), true, true, true, false, true, true, QStringLiteral("default"), nullptr);
     addChild(preLoaderMC.get());
     preLoaderMC->setVisible(false);

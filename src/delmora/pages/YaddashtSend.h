@@ -8,6 +8,7 @@ namespace rt {
 class TextField;
 }
 class PopButton;
+class PreLoaderDM;
 
 class YaddashtSend : public rt::MovieClip {
     RT_OBJECT("delmora.pages::YaddashtSend")
@@ -27,5 +28,5 @@ public:
     rt::Ref<rt::MovieClip> backMC;
     rt::Ref<rt::TextField> inputTF;
     rt::Ref<PopButton> sendBTN;
-    rt::Ref<rt::MovieClip> preLoaderMC;
+    rt::Ref<PreLoaderDM> preLoaderMC;
 };

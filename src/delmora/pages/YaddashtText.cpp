@@ -36,12 +36,12 @@ QString YaddashtText::dateText(const rt::Value& value) {
     const rt::Ref<rt::Date> date = value.isObject() ? value.as<rt::Date>() : nullptr;
     if (!date || std::isnan(date->time())) return QStringLiteral("");
     const rt::Ref<MyShamsi> d = MyShamsi::miladiToShamsi(*date);
-    return QStringLiteral("%1/%2/%3 %4:%5")
-        .arg(d->fullYear)
-        .arg(d->month + 1)
-        .arg(d->date)
-        .arg(d->hours)
-        .arg(d->minutes);
+    return UnicodeStatic::arabicNumber(QStringLiteral("%1/%2/%3 %4:%5")
+                                           .arg(d->fullYear)
+                                           .arg(d->month + 1)
+                                           .arg(d->date)
+                                           .arg(d->hours)
+                                           .arg(d->minutes));
 }
 
 rt::Ref<rt::BitmapData> YaddashtText::setUp(const rt::Value& note) {

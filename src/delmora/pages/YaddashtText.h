@@ -19,8 +19,8 @@ public:
     void setUp0(double width);
     /// The note record (CreateDateTime, CreaterName, Text) drawn on a white card.
     rt::Ref<rt::BitmapData> setUp(const rt::Value& note);
-    /// A note's date as the card writes it: Solar Hijri year/month/day hours:minutes, numbers
-    /// without leading zeros; the empty text without a date.
+    /// A note's date as the card writes it: Solar Hijri year/month/day hours:minutes in Persian
+    /// digits, numbers without leading zeros; the empty text without a date.
     static QString dateText(const rt::Value& date);
 
     rt::Ref<rt::TextField> dateTF;

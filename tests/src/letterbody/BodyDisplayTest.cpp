@@ -1,18 +1,24 @@
 // The body of an opened letter on the application's screen at both device profiles: the busy
 // state, the percentage while the server renders, the PDF in the web view over the display and
 // the error text; the web view leaving the screen whenever it must (the tab hidden, a pop-up open,
-// something over the display, the display removed) and coming back after.
+// something over the display, the display removed) and coming back after; a stored body compared
+// with a checked-in picture.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include "Hints.h"
 #include "Lang.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "delmora/pages/BodyDisplay.h"
 #include "delmora/pages/BodyManager.h"
 #include "delmora/pages/BodyStorageManager.h"
 #include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuTypes.h"
 #include "runtime/media/StageWebView.h"
+#include "runtime/storage/ByteArray.h"
 #include "runtime/storage/File.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/text/TextField.h"
@@ -71,6 +77,8 @@ TEST_F(BodyDisplayTest, ShowsTheBusyStateThePercentageThePdfAndTheErrorAtBothPro
         lettertest::renderBodies(QStringLiteral("endless"));
         body->setUp2(unstored(0), false);
         EXPECT_TRUE(body->preLoaderMC->visible());
+        ASSERT_TRUE(dynamic_cast<PreLoaderDM*>(body->preLoaderMC.get())) << "the application's one busy indicator";
+        EXPECT_TRUE(body->preLoaderMC->isPlaying());
         EXPECT_TRUE(body->hintMC->visible());
         EXPECT_EQ(hint(), QStringLiteral(""));
         roottest::tick(3);
@@ -95,6 +103,7 @@ TEST_F(BodyDisplayTest, ShowsTheBusyStateThePercentageThePdfAndTheErrorAtBothPro
         ASSERT_TRUE(runUntil([&] { return viewShown() && BodyDisplay::webView->pdfPageCount() > 0; }));
         EXPECT_FALSE(body->hintMC->visible());
         EXPECT_FALSE(body->preLoaderMC->visible());
+        EXPECT_FALSE(body->preLoaderMC->isPlaying()) << "a hidden indicator stops turning";
         roottest::tick(2);
         const rt::Rectangle port = BodyDisplay::webView->viewPort();
         EXPECT_EQ(port, body->getBounds(stage.get())) << "the view lies over the display";
@@ -141,6 +150,41 @@ TEST_F(BodyDisplayTest, TheWebViewLeavesTheScreenWhileHiddenCoveredOrUnderAPopUp
         EXPECT_FALSE(viewShown());
         c.uncover();
         ASSERT_GE(roottest::tickUntil([&] { return viewShown(); }, 30), 0) << "back once uncovered";
+    }
+}
+
+/// A one-page letter body of fixed lines, as the server prints one.
+QByteArray fixedBody() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&pdf);
+    QFont font = p.font();
+    font.setPointSize(14);
+    p.setFont(font);
+    p.drawText(QRect(600, 600, 8400, 800), Qt::AlignRight, QString::fromUtf16(u"به نام خدا"));
+    for (int line = 0; line < 12; ++line)
+        p.drawText(QRect(600, 1800 + line * 500, 8400, 400), Qt::AlignRight,
+                   QString::fromUtf16(u"متن نامه اداری، سطر ") + QString::number(line + 1));
+    p.end();
+    return bytes;
+}
+
+TEST_F(BodyDisplayTest, AStoredBodyShowsOverTheDisplayLikeItsPictureAtBothProfiles) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        open(profile);
+        BodyStorageManager::saveTheseBytes(rt::ByteArray::fromBytes(fixedBody()), QStringLiteral("fixed-body"));
+        auto mail = rt::make<InboxModel>();
+        mail->LetterCode = QStringLiteral("fixed-body");
+        body->setUp2(mail);
+        ASSERT_TRUE(runUntil([&] { return viewShown() && BodyDisplay::webView->pdfPageCount() > 0; }));
+        roottest::tick(3);
+        look(QStringLiteral("body-stored"));
+        compareWithGolden(QStringLiteral("body-stored-") + profileName());
+        App::ME->unLoad();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Hints.h"
 #include "Lang.h"
 #include "PopMenu2.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "delmora/pages/MailYaddasht.h"
 #include "delmora/pages/YaddashtSend.h"
 #include "delmora/pages/YaddashtText.h"
@@ -64,14 +65,14 @@ struct NotesTabTest : lettertest::PanelScreenTest {
 
 }  // namespace
 
-TEST(NoteCardTest, WritesTheSolarHijriDateWithoutLeadingZeros) {
+TEST(NoteCardTest, WritesTheSolarHijriDateInPersianDigitsWithoutLeadingZeros) {
     const struct {
         rt::Value date;
         QString shown;
     } cases[] = {
-        {rt::Value(rt::make<rt::Date>(2024, 2, 20, 9, 5)), QStringLiteral("1403/1/1 9:5")},
-        {rt::Value(rt::make<rt::Date>(2025, 2, 21, 14, 30)), QStringLiteral("1404/1/1 14:30")},
-        {rt::Value(rt::make<rt::Date>(2024, 11, 17, 0, 0)), QStringLiteral("1403/9/27 0:0")},
+        {rt::Value(rt::make<rt::Date>(2024, 2, 20, 9, 5)), QStringLiteral("۱۴۰۳/۱/۱ ۹:۵")},
+        {rt::Value(rt::make<rt::Date>(2025, 2, 21, 14, 30)), QStringLiteral("۱۴۰۴/۱/۱ ۱۴:۳۰")},
+        {rt::Value(rt::make<rt::Date>(2024, 11, 17, 0, 0)), QStringLiteral("۱۴۰۳/۹/۲۷ ۰:۰")},
         {rt::Value::null(), QStringLiteral("")},
         {rt::Value(), QStringLiteral("")},
     };
@@ -147,8 +148,14 @@ TEST_F(NotesTabTest, SendingANoteAddsItAndEmptiesTheBoxOfflineTheTextStays) {
     poptest::typeInto(notes->yaddashtSender->inputTF.get(), text);
     roottest::tap(notes->yaddashtSender->sendBTN.get());
     EXPECT_FALSE(notes->yaddashtSender->sendBTN->visible()) << "busy while the note travels";
+    EXPECT_TRUE(notes->yaddashtSender->preLoaderMC->visible());
+    EXPECT_TRUE(notes->yaddashtSender->preLoaderMC->isPlaying());
+    roottest::tick(6);
+    look(QStringLiteral("notes-sending"));
     ASSERT_TRUE(runUntil([&] { return drawn() == before + 1; }));
     EXPECT_TRUE(notes->yaddashtSender->sendBTN->visible());
+    EXPECT_FALSE(notes->yaddashtSender->preLoaderMC->visible());
+    EXPECT_FALSE(notes->yaddashtSender->preLoaderMC->isPlaying());
     EXPECT_EQ(notes->yaddashtSender->text(), QStringLiteral(""));
     rt::Ref<rt::Array> after = notesOnServer(code);
     ASSERT_EQ(after->length(), before + 1);

@@ -4,6 +4,7 @@
 
 #include "Constants.h"
 #include "ScrollQV.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "delmora/pages/MailReffers.h"
 #include "delmora/pages/MailReffers2.h"
 #include "delmora/pages/RefferText.h"
@@ -44,7 +45,13 @@ TEST_F(OlderReferralPanelTest, TwentyFiveReferralsComeInThreePagesOfTenAsTheList
     open();
     panel_->setUp2(lettertest::letterWithReferrals(25));
     panel_->setVisible(true);
+    // The first page is on its way: the detector shows the application's busy indicator.
+    auto* busy = dynamic_cast<PreLoaderDM*>(panel_->detector->getChildAt(0));
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(panel_->detector->visible());
+    EXPECT_TRUE(busy->isPlaying());
     ASSERT_TRUE(runUntil([&] { return rows() > 0 && !panel_->detector->visible(); }));
+    EXPECT_FALSE(busy->isPlaying()) << "hidden with its detector, it stops turning";
     EXPECT_EQ(panel_->totalRefers, 25u);
     EXPECT_LE(panel_->myListA.size(), 20u) << "no page is asked for before its rows are needed";
     const int first = rows();
@@ -87,7 +94,7 @@ TEST_F(OlderReferralPanelTest, APenReferralShowsItsIconAndItsRowOpensTheDrawing)
     drawer.setUp(pen, area.width);
     EXPECT_TRUE(drawer.penIconMC->visible());
     EXPECT_EQ(drawer.contentTF->text(), QStringLiteral("")) << "the pen wins over the text";
-    EXPECT_EQ(drawer.rowTF->text(), QStringLiteral("7"));
+    EXPECT_EQ(drawer.rowTF->text(), QString::fromUtf16(u"۷")) << "in Persian digits";
     EXPECT_EQ(drawer.dateTF->text(), QStringLiteral("")) << "no date from the server, no date shown";
     EXPECT_EQ(RefferText::getImage(pen), Constants::serverRoot() + pen.PenImageUrl);
 

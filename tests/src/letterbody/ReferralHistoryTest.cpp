@@ -13,6 +13,7 @@
 #include "appManager/mains/App.h"
 #include "contents/LinkData.h"
 #include "contents/PageData.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "delmora/pages/MailReffers2.h"
 #include "delmora/pages/RefersLinkItem2.h"
 #include "runtime/text/TextField.h"
@@ -92,6 +93,32 @@ TEST_F(ReferralHistoryTest, HidingTheTabCancelsTheRequestAndShowingItStartsAgain
     ASSERT_TRUE(runUntil([&] { return ended(); }));
     EXPECT_EQ(list().length(), 30u);
     EXPECT_EQ(history->loadedRefer, 100u);
+}
+
+TEST_F(ReferralHistoryTest, WhileAPageIsOnItsWayTheListShowsTheBusyIndicatorAtBothProfiles) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        open(profile);
+        show(lettertest::letterWithPenReferral());
+        roottest::tick(6);
+        PreLoaderDM& busy = *history->refersPreLoaderMC;
+        EXPECT_TRUE(busy.visible());
+        EXPECT_TRUE(busy.stage()) << "shown in the list";
+        EXPECT_TRUE(busy.isPlaying());
+        look(QStringLiteral("referrals-loading"));
+        ASSERT_TRUE(runUntil([&] { return ended(); }));
+        EXPECT_FALSE(busy.visible());
+        EXPECT_FALSE(busy.isPlaying());
+        runUntil([&] {
+            roottest::tick();
+            for (RefersLinkItem2* r : rows())
+                if (r->preLoaderMC) return false;
+            return true;
+        });
+        roottest::tick(10);
+        look(QStringLiteral("referrals-loaded"));
+        App::ME->unLoad();
+    }
 }
 
 TEST_F(ReferralHistoryTest, TextsLoseTheirMarkupAndOnlyAPenReferralOpensTheImageViewer) {
