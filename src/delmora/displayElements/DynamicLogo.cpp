@@ -15,6 +15,7 @@
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
 #include "webService/types/ClientConfigurationModel.h"
+#include "webService/webCallers/GetClientConfigurationReq.h"
 #include "webServiceManager/WebManager.h"
 #include "webServiceManager/WebManagerDispatcher.h"
 #include "webServiceManager/WebManagerEvent.h"
@@ -31,17 +32,13 @@ DynamicLogo::DynamicLogo(const rt::Symbol* art) : rt::MovieClip(art) {
     mySaver = rt::makePart<URLSaver>(this, true);
 }
 
-DynamicLogo::~DynamicLogo() {
-    auto& manager = WebManager::webDispatcher();
-    manager.removeEventListener(WebManagerEvent::CLIENT_CONFIG_UPDATED, this, &DynamicLogo::onConfiguration);
-    manager.removeEventListener(WebManagerEvent::LOGED_IN, this, &DynamicLogo::onConfiguration);
-    dropLoader();
-}
-
 void DynamicLogo::onConfiguration() { updateImage(nullptr); }
 
 void DynamicLogo::updateImage(rt::Event*) {
-    const rt::Ref<ClientConfigurationModel> config = WebManager::clientConfigData();
+    // The configuration the server delivered last: the one in hand, else the stored one. Right
+    // after a sign-in the reply is in hand before the store has it.
+    rt::Ref<ClientConfigurationModel> config = WebManager::data_confoguration ? WebManager::data_confoguration->data : nullptr;
+    if (!config) config = WebManager::clientConfigData();
     if (!config || config->CompanyLogoUrl.isEmpty()) return;
     loadImage(Constants::serverRoot() + config->CompanyLogoUrl);
 }

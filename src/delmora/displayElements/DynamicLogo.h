@@ -23,7 +23,6 @@ class DynamicLogo : public rt::MovieClip {
 public:
     DynamicLogo();
     explicit DynamicLogo(const rt::Symbol* art);
-    ~DynamicLogo() override;
 
     /// Fetches the logo of the stored client configuration; nothing without one. The event may
     /// be null.
