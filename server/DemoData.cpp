@@ -16,6 +16,7 @@
 #include "demo/DemoFiles.h"
 #include "demo/DemoHistory.h"
 #include "demo/DemoLetters.h"
+#include "demo/DemoWorkbench.h"
 #include "handlers/HandlerKit.h"
 #include "render/LetterheadPicture.h"
 #include "store/LetterNumbers.h"
@@ -369,19 +370,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         }
     }
 
-    const std::pair<const char16_t*, const char16_t*> news[] = {
-        {u"تعطیلی رسمی", u"روز پنجشنبه آینده ادارات تعطیل است."},
-        {u"به‌روزرسانی سامانه", u"سامانه مکاتبات روز شنبه از ساعت ۱۸ به‌روزرسانی می‌شود."},
-        {u"جلسه عمومی کارکنان", u"جلسه عمومی کارکنان در سالن اجتماعات برگزار می‌شود."},
-    };
-    int n = 0;
-    for (const auto& [title, text] : news) {
-        const QString rel = QStringLiteral("pictures/announcement-%1.png").arg(++n);
-        writePicture(files.filePath(rel), colors[n % 5]);
-        auto a = store.prepare("INSERT INTO announcements (title, text, image_path, created_ms) VALUES (?1, ?2, ?3, ?4)");
-        a.bind(1, q(title)).bind(2, q(text)).bind(3, n == 2 ? QString() : QStringLiteral("/files/") + rel).bind(4, now - n * day);
-        a.step();
-    }
+    demo::DemoWorkbench::seed(store, filesDir, logoFile, now);
     // What each position has ready for quick actions: a signature, fast archive, signature and
     // referral commands, and stored referral texts.
     for (int i = 0; i < positionIds.size(); ++i) {

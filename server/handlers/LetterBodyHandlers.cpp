@@ -41,7 +41,9 @@ LetterPrint printOf(OfficeStore& store, const QString& filesDir, qint64 letterId
     LetterPrint p;
     if (!s.step()) return p;
     p.organisation = store.setting(QStringLiteral("CompanyName"));
-    const QString logo = store.setting(QStringLiteral("CompanyLogoUrl"));
+    // The letterhead prints the emblem beside the name; the logo the client shows has the name in it.
+    QString logo = store.setting(QStringLiteral("CompanyEmblemUrl"));
+    if (logo.isEmpty()) logo = store.setting(QStringLiteral("CompanyLogoUrl"));
     if (logo.startsWith(QLatin1String("/files/"))) p.logoFile = QDir(filesDir).filePath(logo.mid(7));
     p.subject = s.text(0);
     p.number = s.text(1);

@@ -134,6 +134,37 @@ TEST_F(DemoOffice, AttachmentsAreFilesOfTheKindsPeopleAttachUnderPersianNames) {
     }
 }
 
+TEST_F(DemoOffice, TheWorkbenchShowsALogoWithTheCompanyNameAndNewsWithPhotographs) {
+    const Session s = as(kUsers[0]);
+    // The logo: the emblem and the name beside it, wider than tall, on a transparent ground.
+    const QImage logo = QImage::fromData(fetch(server->url(ok(s, "GetClientConfiguration")[QStringLiteral("CompanyLogoUrl")].toString()))
+                                             .value_or(QByteArray()));
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_GE(logo.width(), 2 * logo.height());
+    EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0);
+
+    const auto news = each(ok(s, "GetAnnouncement"));
+    ASSERT_GE(news.size(), 3u);
+    int withoutPicture = 0;
+    for (const V& a : news) {
+        EXPECT_TRUE(persian(a[QStringLiteral("Title")].toString()));
+        const QString url = a[QStringLiteral("ImageUrl")].toString();
+        if (url.isEmpty()) {
+            ++withoutPicture;
+            continue;
+        }
+        // A photograph: landscape, and of many shades rather than a few flat colours.
+        const QImage photo = QImage::fromData(fetch(server->url(url)).value_or(QByteArray()), "JPEG");
+        ASSERT_FALSE(photo.isNull()) << url.toStdString();
+        EXPECT_GT(photo.width(), photo.height());
+        QSet<QRgb> shades;
+        for (int y = 0; y < photo.height(); y += 7)
+            for (int x = 0; x < photo.width(); x += 7) shades.insert(photo.pixel(x, y) & 0xF8F8F8);
+        EXPECT_GT(shades.size(), 100) << url.toStdString();
+    }
+    EXPECT_EQ(withoutPicture, 1);
+}
+
 TEST_F(DemoOffice, ALetterBodyIsPrintedAsAnOfficeLetter) {
     const Session ali = as(QStringLiteral("ali"));
     const Session maryam = as(QStringLiteral("maryam"));

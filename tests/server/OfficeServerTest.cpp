@@ -155,7 +155,7 @@ TEST_F(OfficeServer, ConfigurationAndServerTimeNeedNoTicket) {
     Outcome config = call(*ws, QStringLiteral("GetClientConfiguration"), {});
     ASSERT_FALSE(config.fault);
     EXPECT_TRUE(config.result[QStringLiteral("WebOfficeVersion")].isNumber());
-    EXPECT_EQ(config.result[QStringLiteral("CompanyLogoUrl")].toString(), QStringLiteral("/files/pictures/logo.png"));
+    EXPECT_EQ(config.result[QStringLiteral("CompanyLogoUrl")].toString(), QStringLiteral("/files/pictures/company-logo.png"));
     EXPECT_FALSE(config.result[QStringLiteral("CompanyName")].toString().isEmpty());
 
     Outcome time = call(*ws, QStringLiteral("GetServerDateTime"), {});

@@ -1,5 +1,7 @@
 #include "diagrams/calender/CalenderBox.h"
 
+#include <algorithm>
+
 #include "Tolvar/AnimData.h"
 #include "Tolvar/Obj.h"
 #include "diagrams/calender/CalenderConstants.h"
@@ -89,17 +91,21 @@ void CalenderBox::addContents(const rt::Ref<CalenderContents>& contents) {
         contentInterface = nullptr;
     }
     if (contents && !contents->contents.empty()) {
+        // The bands begin under the day number, never over it, leaving them at least a third
+        // of the box.
+        const double numberHeight = std::max(dateTitle->textHeight(), CalenderConstants::Font_size_dates * 1.3);
+        const double top = std::clamp(numberHeight, maskPaddingT, Height * 2 / 3);
         const double w = Width - 2 * maskPadding;
-        const double h = Height - maskPaddingT - maskPadding;
+        const double h = Height - top - maskPadding;
         contentMask = rt::make<rt::MovieClip>();
         contentMask->setX(maskPadding);
-        contentMask->setY(maskPaddingT);
+        contentMask->setY(top);
         contentMask->graphics()->beginFill(0x000000, 1);
         contentMask->graphics()->drawRoundRect(0, 0, w, h, ellipse, ellipse);
         contentMask->graphics()->endFill();
         contentInterface = rt::make<CelenderBoxContent>(w, h, *contents);
         contentInterface->setX(maskPadding);
-        contentInterface->setY(maskPaddingT);
+        contentInterface->setY(top);
         addChild(contentMask.get());
         addChild(contentInterface.get());
         if (CalenderConstants::maskAvailable) contentInterface->setMask(contentMask.get());

@@ -22,6 +22,7 @@ class CalenderBox : public rt::MovieClip {
 public:
     static constexpr double padding = 1;
     static constexpr double maskPadding = 5;
+    /// The least room above the bands; the day number's height when it is taller.
     static constexpr double maskPaddingT = 20;
     static constexpr double ellipse = 10;
 

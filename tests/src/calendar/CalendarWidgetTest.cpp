@@ -95,6 +95,27 @@ TEST_F(CalendarWidget, DaysFillTheGridFromTheRightAndTheLastOnesWrapToTheFirstRo
     }
 }
 
+// The names of neighbouring columns never touch, the long ones included, at the width the
+// pickers give the grid.
+TEST_F(CalendarWidget, WeekdayNamesKeepAGapBetweenColumns) {
+    for (double width : {kW}) {
+        SCOPED_TRACE(width);
+        auto calendar = rt::make<Calender>(rt::Rectangle(0, 0, width, kH), shamsiDay(1403, 2, 1), Calender::MONTHLY);
+        stage->addChild(calendar.get());
+        const int rowHeight = int(calendar->storedTitles.front()->height());
+        auto picture = rt::make<rt::BitmapData>(int(width), rowHeight, false, 0x808080);
+        picture->draw(calendar.get());
+        const double column = width / 7;
+        for (int k = 1; k < 7; ++k) {
+            int inked = 0;
+            for (int x = int(k * column) - 2; x <= int(k * column) + 2; ++x)
+                for (int y = 0; y < rowHeight; ++y) inked += !pictures::near(picture->getPixel32(x, y), 0xFF808080);
+            EXPECT_EQ(inked, 0) << "between columns " << k - 1 << " and " << k;
+        }
+        stage->removeChild(calendar.get());
+    }
+}
+
 TEST_F(CalendarWidget, TodayIsOrangeEvenOnAFridayAndOtherFridaysAreDark) {
     // 25 Esfand 1402 was a Friday.
     auto calendar = calendarOn(shamsiDay(1402, 12, 25, 15));
@@ -126,7 +147,9 @@ TEST_F(CalendarWidget, ContentsAreBandsInTheBoxesOfTheDaysTheyCover) {
     ASSERT_TRUE(twelfth.contentInterface);
     auto picture = rt::make<rt::BitmapData>(int(twelfth.width()), int(twelfth.height()), false, 0x808080);
     picture->draw(&twelfth);
-    const double top = CalenderBox::maskPaddingT, h = twelfth.height() - CalenderBox::maskPaddingT - CalenderBox::maskPadding;
+    // The bands begin under the day number, never over it.
+    const double top = twelfth.contentInterface->y(), h = twelfth.height() - top - CalenderBox::maskPadding;
+    EXPECT_GE(top, twelfth.dateTitle->textHeight());
     EXPECT_TRUE(pictures::near(picture->getPixel32(8, int(top + 3)), 0xFF2E8B57)) << pictures::hex(picture->getPixel32(8, int(top + 3)));
     EXPECT_TRUE(pictures::near(picture->getPixel32(8, int(top + h - 3)), 0xFFE0A526));
 

@@ -36,17 +36,7 @@ struct ClockSelectorTest : apptest::AppScreenTest {
         PopMenu2::popUp(QStringLiteral("ساعت یادآوری"), nullptr, rt::make<PopMenuContent>(QString(), nullptr, std::nullopt, picker));
         roottest::tick(12);
     }
-    /// Slides the window's content up by the read-out, as a user reaches the buttons under the
-    /// dials where the window shows less than the whole picker.
-    void reachTheButtons() {
-        const rt::Point from = roottest::centreOf(picker->houreTF.get());
-        roottest::drag(stage.get(), from, rt::Point(from.x, from.y - 400));
-        roottest::tick(40);
-    }
-    void confirm() {
-        reachTheButtons();
-        roottest::tap(picker->button_ok.get());
-    }
+    void confirm() { roottest::tap(picker->button_ok.get()); }
     static int highlighted(const ClockDivider& dial) {
         for (size_t i = 0; i < dial.partsList.size(); ++i)
             if (dial.partsList[i]->colorTransform().color() == Constants::color_orange) return int(i);
@@ -153,7 +143,6 @@ TEST_F(ClockSelectorTest, GoingBackLeavesTheCallersDateAsItWas) {
     open(date);
     slide(*picker->houreDivider, hourAngle(3), hourAngle(7));
     roottest::tap(picker->switchMC.get());
-    reachTheButtons();
     roottest::tap(picker->button_cansel.get());
     EXPECT_EQ(answers, QStringList{QStringLiteral("back")});
     EXPECT_EQ(date->time(), time);

@@ -59,13 +59,6 @@ struct DateSelectorTest : apptest::AppScreenTest {
                         rt::make<PopMenuContent>(QString(), nullptr, std::nullopt, picker));
         roottest::tick(12);
     }
-    /// Slides the window's content up by its month bar, as a user reaches the buttons under the
-    /// grid where the window shows less than the whole picker.
-    void reachTheButtons() {
-        const rt::Point from = roottest::centreOf(picker->monthNameTF.get());
-        roottest::drag(stage.get(), from, rt::Point(from.x, from.y - 400));
-        roottest::tick(40);
-    }
     CalenderBox* box(int day) const { return picker->mainCalender->storedBoxes.at(size_t(day - 1)).get(); }
     QString title() const { return picker->monthNameTF->text(); }
     static QString titleOf(const char* year, const char* month) {
@@ -113,7 +106,6 @@ TEST_F(DateSelectorTest, ATappedDayAnswersItsStartAndTheButtonsAnswerNullOrBack)
     start();
     open(shamsiDay(1402, 12, 5, 10), false);
     roottest::tap(box(23));
-    reachTheButtons();
     roottest::tap(picker->canselMC.get());
     roottest::tap(picker->okMC.get());
     EXPECT_EQ(answers, (QStringList{QStringLiteral("1402/12/23 0"), QStringLiteral("null"), QStringLiteral("back")}));
@@ -197,7 +189,6 @@ TEST_F(DateSelectorOnServer, TodayComesFromTheServersClockAndRemovingWorksBefore
     // Waiting: no grid, no month bar; the buttons already answer.
     EXPECT_FALSE(picker->mainCalender);
     EXPECT_FALSE(picker->topMenuMC->visible());
-    reachTheButtons();
     roottest::tap(picker->canselMC.get());
     EXPECT_EQ(answers, QStringList{QStringLiteral("null")});
 
@@ -267,8 +258,7 @@ TEST_F(DateSelectorTest, ThePickerInTheSmallWindowOnBothDevices) {
         open(shamsiDay(1402, 12, 5, 10), false);
         screenshot(QStringLiteral("/tmp/delmora-date-picker-") + profile.name + QStringLiteral(".png"));
         roottest::tap(box(29));
-        reachTheButtons();
-        roottest::tap(picker->canselMC.get());
+            roottest::tap(picker->canselMC.get());
         EXPECT_EQ(answers, (QStringList{QStringLiteral("1402/12/29 0"), QStringLiteral("null")}));
         PopMenu2::close();
         roottest::tick(4);

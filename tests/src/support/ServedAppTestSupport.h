@@ -10,9 +10,11 @@
 //       roottest::tap(page()->enterMC.get());
 //       settleUntil([] { return App::currentAppEvent->myID == "mizKar"; });
 //   }
+//   TEST_F(MyTest, OnTheWorkbench) { auto root = startOnWorkbench(); ... }
 #include <QCoreApplication>
 #include <functional>
 
+#include "Constants.h"
 #include "DelmoraMain.h"
 #include "PopMenu1.h"
 #include "PopMenu2.h"
@@ -111,6 +113,14 @@ struct ServedAppTest : AppScreenTest {
         signInWith(server->user, server->password, server->address);
         EXPECT_TRUE(settleUntil([] { return positionsShown(); })) << "signed in and the positions arrived";
         settleUntil([] { return pageAtRest(); });
+        return root;
+    }
+    /// Signed in as startSignedIn, then enter tapped and settled on the workbench page.
+    rt::Ref<DelmoraMain> startOnWorkbench() {
+        auto root = startSignedIn();
+        if (LogInPage* p = page()) roottest::tap(p->enterMC.get());
+        EXPECT_TRUE(settleUntil([] { return App::currentAppEvent && App::currentAppEvent->myID == Constants::link_mizKar; }))
+            << "the workbench opens";
         return root;
     }
     static bool positionsShown() {

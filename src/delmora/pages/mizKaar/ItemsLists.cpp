@@ -1,0 +1,33 @@
+#include "ItemsLists.h"
+
+#include "Tolvar/ScrollQV.h"
+#include "runtime/art/Symbol.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/system/ClassRegistry.h"
+
+namespace {
+// The shared spacing goes to 0 before the base constructor reads it into this list's own.
+const rt::Symbol* withoutSpacing(const rt::Symbol* art) {
+    DynamicLinks::deltaY = 0;
+    return art;
+}
+}  // namespace
+
+ItemsLists::ItemsLists() : ItemsLists(rt::Symbol::of<ItemsLists>()) {}
+
+ItemsLists::ItemsLists(const rt::Symbol* art) : DynamicLinks(withoutSpacing(art)) {}
+
+void ItemsLists::setUp(const rt::Ref<PageData>& pageData) {
+    loadAllLinksInstantly = true;
+    DynamicLinks::setUp(pageData);
+    // Measured without the sensor, which reaches beyond the last row.
+    const rt::Ref<rt::Sprite> sensor = linksSensor;
+    const bool sensorIn = sensor && sensor->parent() == linksContainer.get();
+    if (sensorIn) linksContainer->removeChild(sensor.get());
+    setHeight(linksContainer->height());
+    if (sensorIn) linksContainer->addChild(sensor.get());
+    DynamicLinks::setUp(pageData);
+    if (linkScroller) linkScroller->lock(false);
+}
+
+RT_REGISTER_CLASS(ItemsLists, "delmora.pages.mizKaar.ItemsLists", "Layout.DynamicLinks")
