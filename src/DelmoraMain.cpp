@@ -36,6 +36,7 @@
 #include "webServiceManager/WebManagerDispatcher.h"
 #include "webServiceManager/WebManagerEvent.h"
 #include "contents/Config.h"
+#include "delmora/menu/sliderMenuContents/DynamicMainMenu.h"
 #include "contents/Contents.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Stage.h"
@@ -197,6 +198,7 @@ void DelmoraMain::createStageSizes() {
     FullScreenDrawPad::setUp(rt::Rectangle((design.width - Constants::stageSize.width) * 0.5,
                                            (design.height - Constants::stageSize.height) * 0.5,
                                            Constants::stageSize.width, Constants::stageSize.height));
+    DynamicMainMenu::updateSize(Constants::stageSize.height);
 }
 
 void DelmoraMain::stageResizing(StageManagerEvent&) {
