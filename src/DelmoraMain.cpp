@@ -55,6 +55,7 @@ void DelmoraMain::unLoad() {
     if (stage()) stage()->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DelmoraMain::controllStageControll);
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::sliderLockerManager);
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
+    if (auto* menu = Obj::findThisClass<DynamicMainMenu>(this, true)) menu->unLoad();
     if (garbageTimer_) {
         garbageTimer_->stop();
         garbageTimer_->removeEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);

@@ -205,18 +205,22 @@ struct SideMenuBuildTest : roottest::ContentTest {
             R"(<link id="exit" name="خروج"><link id="stray" name="زیر"/></link></links></page>)"
             R"(<page id="mails"><type>delmora.pages.mails.MainMailLoader</type><title>نامه‌ها</title></page></pages>)"));
         Contents::setUp();
+        forgetLists();
         menu = rt::make<DynamicMainMenu>();
         menu->getReadyToGenerateMenu();
     }
     void TearDown() override {
+        forgetLists();
+        menu = nullptr;
+        ContentTest::TearDown();
+    }
+    static void forgetLists() {
         for (auto* list : {WebManager::data_folders_kartabl().get(), WebManager::data_folders_sentBox().get()}) list->data = nullptr;
         for (auto* list : {WebManager::data_employeeFolders_kartabl().get(), WebManager::data_employeeFolders_sentBox().get(),
                            WebManager::data_employeeFolders_draft().get()})
             list->data = nullptr;
         WebManager::data_allArchive()->data = nullptr;
         WebManager::data_personalArchive()->data = nullptr;
-        menu = nullptr;
-        ContentTest::TearDown();
     }
     static QStringList ids(const QString& linkId) {
         QStringList out;
@@ -259,6 +263,9 @@ TEST_F(SideMenuBuildTest, FoldersBecomeSubEntriesWithPagesInTheirOrder) {
     // and no page has it.
     EXPECT_EQ(topIds(), (QStringList{"mizKar", "kartabl", "ersalshodeHa", "pishnevis", "Allbaygani_0_3", "", "exit"}));
     EXPECT_EQ(ids(QStringLiteral("Allbaygani_0_3")).size(), 3);
+    auto* archiveIcon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), menu->links->getMainMenu(4));
+    ASSERT_TRUE(archiveIcon);
+    EXPECT_EQ(archiveIcon->currentLabel(), QStringLiteral("Allbaygani")) << "the archive entry keeps its icon";
     EXPECT_TRUE(Contents::getPage(QString())->content.isEmpty());
     EXPECT_TRUE(ids(QStringLiteral("exit")).isEmpty()) << "an entry of no box loses what the table gave it";
     EXPECT_TRUE(ids(QStringLiteral("ersalshodeHa")).isEmpty()) << "no lists, no sub-entries";

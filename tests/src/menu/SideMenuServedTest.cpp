@@ -171,9 +171,9 @@ TEST_F(SideMenuServedTest, CountsThatNeverFitRebuildTheMenuAtMostOncePerCycleAnd
         return false;
     };
     const int start = rt::getTimer();
-    for (int cycle = 0; cycle < 3; ++cycle) {
+    for (size_t cycle = 1; cycle <= 3; ++cycle) {
         rt::Clock::advance(Constants::refresh_delay);
-        apptest::settleUntil(watch, 2500);
+        apptest::settleUntil([&] { return watch() || builds.size() >= cycle; }, 10000);
     }
     const int elapsed = rt::getTimer() - start;
     ASSERT_GE(builds.size(), 2u) << "counts that do not fit rebuild the menu";

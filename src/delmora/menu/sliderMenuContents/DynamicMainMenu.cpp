@@ -90,6 +90,22 @@ DynamicMainMenu::~DynamicMainMenu() {
     if (ME == this) ME = nullptr;
 }
 
+void DynamicMainMenu::unLoad() {
+    stopFromGettingCounts();
+    WebManagerDispatcher& web = WebManager::webDispatcher();
+    web.removeEventListener(WebManagerEvent::UPDATE_NEEDED, this, &DynamicMainMenu::reLoadHomeMenus);
+    web.removeEventListener(WebManagerEvent::POSITION_CHANGED, this, &DynamicMainMenu::reLoadHomeMenus);
+    web.removeEventListener(WebManagerEvent::LOGED_OUT, this, &DynamicMainMenu::stopFromGettingCounts);
+    for (const FolderList& list : folderLists()) {
+        list.caller->removeEventListener(rt::Event::COMPLETE, this, list.handler);
+        list.caller->removeEventListener(rt::Event::UNLOAD, this, list.handler);
+    }
+    tearDownCounters();
+    tearDownNotifications();
+    if (links) links->unLoad();
+    if (ME == this) ME = nullptr;
+}
+
 void DynamicMainMenu::onAddedToStage() {
     removeEventListener(rt::Event::ADDED_TO_STAGE, this, &DynamicMainMenu::onAddedToStage);
     stage()->addEventListener(ContentsEvent::CONTENT_READY_EVENT, this, &DynamicMainMenu::getReadyToGenerateMenu, false, 0, true);
@@ -185,6 +201,7 @@ void DynamicMainMenu::generateDownloadedMenus() {
             auto link = value.ref<LinkData>();
             if (!link) continue;
             link->subLinks = rt::make<rt::Vector>(LinkData::staticClassName());
+            link->dynamicData = rt::Value(link->id);  // the shipped id names the entry's icon
             const QString kind = boxKind(link->id);
             if (!kind.isEmpty()) {
                 const QString title = link->name;

@@ -49,6 +49,9 @@ public:
     /// When on, navigation events that start inside the menu go no further.
     static inline bool debug_prevent_events = false;
 
+    /// Stops counting and listening, for a main timeline that is being let go of.
+    void unLoad();
+
     /// Sizes the menu's scrolling area to a stage of height h; nothing before the menu exists.
     static void updateSize(double h);
     static void preventNotificationsPopUp() { dontRemindMeAgaing = true; }
@@ -109,7 +112,9 @@ private:
     void doNotLetEventsBuble(rt::Event& event);
     void folderListDone(void (DynamicMainMenu::*handler)());
     void setUpNotifications();
+    void tearDownNotifications();
     void setUpCounters();
+    void tearDownCounters();
     void resizeScroller(double h);
     void cancelReminderNotifications();
 

@@ -35,6 +35,14 @@ void DynamicMainMenu::setUpCounters() {
     WebManager::number_folders_sentBox()->addEventListener(rt::Event::COMPLETE, this, &DynamicMainMenu::staticSentBoxNumLoaded, false, 0, true);
 }
 
+void DynamicMainMenu::tearDownCounters() {
+    WebManager::number_employeeFolders_Draft()->removeEventListener(rt::Event::COMPLETE, this, &DynamicMainMenu::DraftNumLoaded);
+    WebManager::number_employeeFolders_kartabl()->removeEventListener(rt::Event::COMPLETE, this, &DynamicMainMenu::KartablNumLoaded);
+    WebManager::number_employeeFolders_SentBox()->removeEventListener(rt::Event::COMPLETE, this, &DynamicMainMenu::SentBoxNumLoaded);
+    WebManager::number_folders_kartabl()->removeEventListener(rt::Event::COMPLETE, this, &DynamicMainMenu::staticKartabNumLoaded);
+    WebManager::number_folders_sentBox()->removeEventListener(rt::Event::COMPLETE, this, &DynamicMainMenu::staticSentBoxNumLoaded);
+}
+
 void DynamicMainMenu::startToGetCounts() {
     getCounts();
     if (numRefresher) numRefresher->stop();

@@ -43,6 +43,16 @@ void DynamicMainMenu::setUpNotifications() {
     WebManager::service_getRemindsNotDone()->addEventListener(rt::Event::COMPLETE, this, &DynamicMainMenu::notDoneTasksLoaded, false, 0, true);
 }
 
+void DynamicMainMenu::tearDownNotifications() {
+    rt::CoreMobile* mobile = rt::CoreMobile::mobile();
+    mobile->removeEventListener(rt::CMLocalNotificationEvent::LOCAL_NOTIFICATION_RECEIVED, this, &DynamicMainMenu::onNotification);
+    mobile->removeEventListener(rt::CMLocalNotificationEvent::RESUMED_FROM_LOCAL_NOTIFICATION, this, &DynamicMainMenu::onNotification);
+    rt::NativeApplication* app = rt::NativeApplication::nativeApplication();
+    app->removeEventListener(rt::Event::DEACTIVATE, this, &DynamicMainMenu::dispatchNotofies);
+    app->removeEventListener(rt::Event::ACTIVATE, this, &DynamicMainMenu::clearNotofies);
+    WebManager::service_getRemindsNotDone()->removeEventListener(rt::Event::COMPLETE, this, &DynamicMainMenu::notDoneTasksLoaded);
+}
+
 void DynamicMainMenu::dispatchNotofies() {
     const unsigned unread = WebManager::data_dashboardLoader()->UnreadCount;
     if (unread == 0) return;

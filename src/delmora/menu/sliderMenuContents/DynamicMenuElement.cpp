@@ -17,12 +17,14 @@ DynamicMenuElement::DynamicMenuElement(const rt::Symbol* art) : LinkItem(art, fa
 void DynamicMenuElement::setUp(const rt::Ref<LinkData>& link) {
     myTitleStr = link ? link->name : QString();
     LinkItem::setUp(link);
-    // The entry's icon is the frame of its icon clip labelled with the page it opens.
+    // The entry's icon is the frame of its icon clip labelled with the page it opens, or with the
+    // page the home links shipped it for (the archive entries open their first archive).
     auto* icon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), this);
     if (!icon || !link) return;
+    const QString page = link->dynamicData.isString() ? link->dynamicData.toString() : link->id;
     QString label = QStringLiteral("other");
     for (const rt::FrameLabel& l : icon->currentLabels())
-        if (l.name == link->id) label = l.name;
+        if (l.name == page) label = l.name;
     icon->gotoAndStop(label);
 }
 
