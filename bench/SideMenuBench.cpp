@@ -2,6 +2,8 @@
 // entries, and the counts of 200 inbox folders matched and shown.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+
 #include "BenchApplication.h"
 #include "Tolvar/com/quorvapp/Syncer.h"
 #include "delmora/menu/sliderMenuContents/DynamicMainMenu.h"
