@@ -28,25 +28,26 @@ const std::pair<const char16_t*, int> kAhead[] = {{u"جلسه هماهنگی ب�
 }  // namespace
 
 void DemoMenu::seed(OfficeStore& store, qint64 now) {
-    const qint64 hour = 3600LL * 1000, day = 24 * hour;
+    const qint64 day = 24 * 3600LL * 1000;
     QList<qint64> positions;
     auto all = store.prepare("SELECT id FROM positions ORDER BY id");
     while (all.step()) positions.append(all.integer(0));
 
     for (qint64 pos : positions) {
-        // The newest letters of other writers that have not reached this position yet.
+        // The oldest letters of other writers that have not reached this position yet, passed on
+        // soon after they were written: they stand at the end of the inbox, still unread.
         auto letters = store.prepare(
-            "SELECT l.id, own.id, own.sender_position_id FROM letters l "
+            "SELECT l.id, own.id, own.sender_position_id, l.created_ms FROM letters l "
             "JOIN referrals own ON own.letter_id = l.id AND own.is_own = 1 "
             "WHERE l.is_draft = 0 AND own.sender_position_id <> ?1 "
             "AND NOT EXISTS (SELECT 1 FROM referrals r WHERE r.letter_id = l.id AND r.receiver_position_id = ?1) "
-            "ORDER BY l.created_ms DESC, l.id DESC LIMIT 3");
+            "ORDER BY l.created_ms, l.id LIMIT 3");
         letters.bind(1, pos);
         struct Row {
-            qint64 letter, parent, sender;
+            qint64 letter, parent, sender, created;
         };
         QList<Row> rows;
-        while (letters.step()) rows.append({letters.integer(0), letters.integer(1), letters.integer(2)});
+        while (letters.step()) rows.append({letters.integer(0), letters.integer(1), letters.integer(2), letters.integer(3)});
         auto folder = store.prepare("SELECT id FROM folders WHERE position_id = ?1 AND kind = 'Inbox' ORDER BY sort_order, id LIMIT 1");
         folder.bind(1, pos);
         const QVariant firstFolder = folder.step() ? folder.value(0) : QVariant();
@@ -56,7 +57,7 @@ void DemoMenu::seed(OfficeStore& store, qint64 now) {
                 "INSERT INTO referrals (letter_id, parent_id, sender_position_id, receiver_position_id, refer_type_id, "
                 "receiver_folder_id, sent_ms, refer_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
             r.bind(1, rows[k].letter).bind(2, rows[k].parent).bind(3, rows[k].sender).bind(4, pos).bind(5, f.referType)
-                .bind(6, f.inFolder ? firstFolder : QVariant()).bind(7, now - (k + 1) * hour).bind(8, q(f.text));
+                .bind(6, f.inFolder ? firstFolder : QVariant()).bind(7, rows[k].created + (40 + k) * 60 * 1000).bind(8, q(f.text));
             r.step();
         }
         for (const auto& [text, days] : kAhead) {
