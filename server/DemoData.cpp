@@ -15,6 +15,7 @@
 #include "PasswordHash.h"
 #include "demo/DemoFiles.h"
 #include "demo/DemoHistory.h"
+#include "demo/DemoMenu.h"
 #include "demo/DemoLetters.h"
 #include "demo/DemoWorkbench.h"
 #include "handlers/HandlerKit.h"
@@ -437,6 +438,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         s.step();
     }
     demo::DemoHistory::seed(store, filesDir, now);
+    demo::DemoMenu::seed(store, now);
     return store.exec("COMMIT");
 }
 

@@ -81,6 +81,9 @@ QList<OperationDef> ServiceSchema::operations(bool withTestOperations) {
         // A new letter of the caller with that many referrals in its history; answers its code.
         ops.append({QStringLiteral("TestReferralHistory"), sessionParams({{QStringLiteral("count"), QStringLiteral("xs:int")}}),
                     QStringLiteral("xs:string")});
+        // Whether the employee-folder counts carry one count no folder list names (MenuTestHandlers).
+        ops.append({QStringLiteral("TestFolderCounts"), sessionParams({{QStringLiteral("mode"), QStringLiteral("xs:string")}}),
+                    QStringLiteral("xs:boolean")});
         ops.append({QStringLiteral("Misbehave"), {{QStringLiteral("kind"), QStringLiteral("xs:string")}},
                     QStringLiteral("xs:boolean")});
     }

@@ -36,6 +36,7 @@
 #include "webServiceManager/WebManagerDispatcher.h"
 #include "webServiceManager/WebManagerEvent.h"
 #include "contents/Config.h"
+#include "delmora/menu/sliderMenuContents/DynamicMainMenu.h"
 #include "contents/Contents.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Stage.h"
@@ -54,6 +55,7 @@ void DelmoraMain::unLoad() {
     if (stage()) stage()->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DelmoraMain::controllStageControll);
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::sliderLockerManager);
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
+    if (auto* menu = Obj::findThisClass<DynamicMainMenu>(this, true)) menu->unLoad();
     if (garbageTimer_) {
         garbageTimer_->stop();
         garbageTimer_->removeEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
@@ -197,6 +199,7 @@ void DelmoraMain::createStageSizes() {
     FullScreenDrawPad::setUp(rt::Rectangle((design.width - Constants::stageSize.width) * 0.5,
                                            (design.height - Constants::stageSize.height) * 0.5,
                                            Constants::stageSize.width, Constants::stageSize.height));
+    DynamicMainMenu::updateSize(Constants::stageSize.height);
 }
 
 void DelmoraMain::stageResizing(StageManagerEvent&) {

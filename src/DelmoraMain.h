@@ -24,7 +24,8 @@ class DelmoraMain : public AppWithContent {
 public:
     DelmoraMain();
     void postConstruct() override;
-    /// Also stops following the stage's size, the stage's presses, the logout and the timer.
+    /// Also stops following the stage's size, the stage's presses, the logout and the timer, and
+    /// stops the side menu's counters.
     void unLoad() override;
 
     rt::Ref<rt::MovieClip> sliderMenuMC;

@@ -1,5 +1,6 @@
 #include "WorkbenchHandlers.h"
 
+#include "MenuTestHandlers.h"
 #include "store/LetterRows.h"
 
 namespace office {
@@ -134,6 +135,8 @@ void WorkbenchHandlers::add(HandlerMap& h, OfficeStore& store) {
             filter.folderId = f.id;
             list.append(folderCount(f.id, LetterRows::count(store, filter), call.positionId, kind));
         }
+        if (MenuTestHandlers::extraFolderCount(store))
+            list.append(folderCount(MenuTestHandlers::kStrayFolderId, {0, 0}, call.positionId, kind));
         return K::value(list);
     });
 

@@ -1,0 +1,41 @@
+#include "DynamicMenuElement.h"
+
+#include "Constants.h"
+#include "Tones.h"
+#include "Tolvar/Obj.h"
+#include "runtime/display/FrameLabel.h"
+#include "appManager/displayContentElemets/TitleText.h"
+#include "contents/LinkData.h"
+#include "runtime/art/Symbol.h"
+#include "runtime/system/ClassRegistry.h"
+#include "webService/types/FolderCount.h"
+
+DynamicMenuElement::DynamicMenuElement() : DynamicMenuElement(rt::Symbol::of<DynamicMenuElement>()) {}
+
+DynamicMenuElement::DynamicMenuElement(const rt::Symbol* art) : LinkItem(art, false, true) {}
+
+void DynamicMenuElement::setUp(const rt::Ref<LinkData>& link) {
+    myTitleStr = link ? link->name : QString();
+    LinkItem::setUp(link);
+    // The entry's icon is the frame of its icon clip labelled with the page it opens, or with the
+    // page the home links shipped it for (the archive entries open their first archive).
+    auto* icon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), this);
+    if (!icon || !link) return;
+    const QString page = link->dynamicData.isString() ? link->dynamicData.toString() : link->id;
+    QString label = QStringLiteral("other");
+    for (const rt::FrameLabel& l : icon->currentLabels())
+        if (l.name == page) label = l.name;
+    icon->gotoAndStop(label);
+}
+
+void DynamicMenuElement::setUp2(const rt::Ref<FolderCount>& count, bool) {
+    if (!count) return;
+    if (lastCount != -1 && lastCount < int(count->Count)) Tones::inboxChanges();
+    lastCount = int(count->Count);
+    QString suffix;
+    if (count->UnreadCount != 0 || Constants::debug_show_0_on_boxes)
+        suffix = QStringLiteral(" (") + QString::number(count->UnreadCount) + QLatin1Char(')');
+    if (myTitle) myTitle->setUp(myTitleStr + suffix, true, false, 0, true);
+}
+
+RT_REGISTER_CLASS(DynamicMenuElement, "delmora.menu.sliderMenuContents.DynamicMenuElement", "Layout.LinkItem")

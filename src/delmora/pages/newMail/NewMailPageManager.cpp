@@ -1,0 +1,3 @@
+#include "NewMailPageManager.h"
+
+void NewMailPageManager::changeNewMailPageType(const QString& kind) { kind_ = kind; }

@@ -1,0 +1,348 @@
+// The side menu's parts without a server: the entries' count titles, the layout's numbers, the
+// build from folder lists into entries and pages, and the matching of counts with folders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Constants.h"
+#include "Tolvar/Obj.h"
+#include "runtime/core/Error.h"
+#include "runtime/time/Clock.h"
+#include "appManager/displayContentElemets/TitleText.h"
+#include "appManager/event/AppEventContent.h"
+#include "contents/Contents.h"
+#include "contents/LinkData.h"
+#include "contents/PageData.h"
+#include "delmora/menu/sliderMenuContents/DynamicMainMenu.h"
+#include "delmora/menu/sliderMenuContents/DynamicMenuElement.h"
+#include "delmora/menu/sliderMenuContents/LinksManager.h"
+#include "runtime/core/Array.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/system/ClassRegistry.h"
+#include "support/ContentTestSupport.h"
+#include "webService/types/Folder.h"
+#include "webService/types/FolderCount.h"
+#include "webService/webCallers/GetAllArchiveListReq.h"
+#include "webService/webCallers/GetEmployeePositionFolderReq.h"
+#include "webService/webCallers/GetLetterReferTypeReq.h"
+#include "webService/webCallers/GetPersonalArchiveReq.h"
+#include "webServiceManager/WebManager.h"
+
+namespace {
+
+rt::Ref<DynamicMenuElement> element(const char* variant, const QString& name, const QString& id = QStringLiteral("x")) {
+    auto e = rt::ClassRegistry::create(QString::fromLatin1(variant)).cast<DynamicMenuElement>();
+    auto link = rt::make<LinkData>();
+    link->name = name;
+    link->id = id;
+    e->setUp(link);
+    return e;
+}
+
+rt::Ref<FolderCount> count(double id, unsigned total, unsigned unread = 0) {
+    auto c = rt::make<FolderCount>();
+    c->Id = id;
+    c->Count = total;
+    c->UnreadCount = unread;
+    return c;
+}
+
+rt::Ref<Folder> folder(const QString& type, bool employee, unsigned id, const QString& name) {
+    auto f = rt::make<Folder>();
+    f->Type = type;
+    f->isEmployeeFolder = employee;
+    f->Id = id;
+    f->Name = name;
+    return f;
+}
+
+rt::Ref<rt::Vector> vectorOf(std::initializer_list<rt::Ref<rt::Object>> items) {
+    auto v = rt::make<rt::Vector>();
+    for (const auto& i : items) v->push(rt::Value(i));
+    return v;
+}
+
+}  // namespace
+
+// ---- entries ------------------------------------------------------------------------------------
+
+struct SideMenuEntryTest : roottest::ContentTest {};
+
+TEST_F(SideMenuEntryTest, TheTitleShowsTheUnreadLettersAndTheTotalIsRemembered) {
+    struct Step {
+        unsigned total, unread;
+        const char* shown;  // the name the title reads as
+    };
+    const Step steps[] = {{5, 2, "کارتابل (2)"}, {6, 3, "کارتابل (3)"}, {6, 0, "کارتابل"}, {4, 1, "کارتابل (1)"}};
+    auto entry = element("DynamicMenuElement_1", QStringLiteral("کارتابل"));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.shown);
+        entry->setUp2(count(0, s.total, s.unread));
+        auto expected = element("DynamicMenuElement_1", QString::fromUtf8(s.shown));
+        EXPECT_EQ(entry->myTitle->text(), expected->myTitle->text());
+        EXPECT_EQ(entry->lastCount, int(s.total));
+    }
+    // With the debugging switch, no unread letter reads 0.
+    Constants::debug_show_0_on_boxes = true;
+    entry->setUp2(count(0, 4, 0));
+    Constants::debug_show_0_on_boxes = false;
+    EXPECT_EQ(entry->myTitle->text(), element("DynamicMenuElement_1", QStringLiteral("کارتابل (0)"))->myTitle->text());
+}
+
+TEST_F(SideMenuEntryTest, AnEntryShowsTheIconOfThePageItOpens) {
+    auto inbox = element("DynamicMenuElement_1", QStringLiteral("کارتابل"), Constants::link_kartabl);
+    auto other = element("DynamicMenuElement_1", QStringLiteral("پوشه"), QStringLiteral("Inbox_1_5"));
+    auto* inboxIcon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), inbox.get());
+    auto* otherIcon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), other.get());
+    ASSERT_TRUE(inboxIcon && otherIcon);
+    EXPECT_EQ(inboxIcon->currentLabel(), Constants::link_kartabl);
+    EXPECT_EQ(otherIcon->currentLabel(), QStringLiteral("other"));
+}
+
+// ---- layout -------------------------------------------------------------------------------------
+
+struct SideMenuLayoutTest : roottest::ContentTest {
+    // Three entries, the second with three sub-entries.
+    void build() {
+        column = rt::make<rt::Sprite>();
+        links = rt::make<LinksManager>();
+        for (int i = 0; i < 3; ++i) {
+            auto e = element("DynamicMenuElement_1", QStringLiteral("مدخل"));
+            if (i == 1) e->myLinkData->subLinks->push(rt::Value(rt::make<LinkData>()));
+            links->addMenu(e.get(), i * 96.0);
+            column->addChild(e.get());
+            top.push_back(e);
+            if (i != 1) continue;
+            for (int j = 0; j < 3; ++j) {
+                auto s = element("DynamicMenuElement_2", QStringLiteral("پوشه"));
+                links->addSubMenu(s.get());
+                subs.push_back(s);
+            }
+        }
+        links->startAnimation();
+    }
+    void tapTop(int i) { top[size_t(i)]->dispatchEvent(rt::make<AppEventContent>(top[size_t(i)]->myLinkData)); }
+    void frames(int n) {
+        for (int k = 0; k < n; ++k) links->anim();
+    }
+
+    rt::Ref<rt::Sprite> column;
+    rt::Ref<LinksManager> links;
+    std::vector<rt::Ref<DynamicMenuElement>> top, subs;
+};
+
+TEST_F(SideMenuLayoutTest, TappingAnEntryOpensItsGroupAndTheEntriesBelowMakeRoom) {
+    build();
+    ASSERT_DOUBLE_EQ(subs[0]->height(), 88);
+    EXPECT_EQ(links->submenus[0], nullptr) << "an entry without sub-entries has no group";
+    EXPECT_NE(links->submenus[1], nullptr);
+    EXPECT_EQ(links->submenus[2], nullptr);
+
+    tapTop(1);
+    EXPECT_EQ(links->lastOpenedMenuIndex, 1);
+    EXPECT_DOUBLE_EQ(links->maskHeight[1], 264);
+    EXPECT_DOUBLE_EQ(links->menuPose[2], 192 + 264);
+    // A quarter of the way each frame: 264 away, then 198 after one frame, about 83.5 after four.
+    frames(1);
+    EXPECT_NEAR(top[2]->y(), 192 + 264 - 198, 1e-9);
+    frames(3);
+    EXPECT_NEAR(456 - top[2]->y(), 264 * std::pow(0.75, 4), 1e-9);
+    frames(60);
+    EXPECT_NEAR(links->masks[1]->height(), 264, 0.01);
+    EXPECT_NEAR(links->masks[1]->y(), top[1]->y() + top[1]->height(), 1e-9) << "the group hangs under its entry";
+
+    // Hiding the middle sub-entry closes the gap at once.
+    links->hide(1, 1);
+    EXPECT_DOUBLE_EQ(subs[1]->y(), 88);
+    EXPECT_DOUBLE_EQ(subs[2]->y(), 88);
+    EXPECT_DOUBLE_EQ(links->maskHeight[1], 176);
+    EXPECT_DOUBLE_EQ(links->menuPose[2], 192 + 176);
+    links->show(1, 1);
+    EXPECT_DOUBLE_EQ(subs[2]->y(), 176);
+
+    // The open entry tapped again closes; an entry without a group closes every group.
+    tapTop(1);
+    EXPECT_EQ(links->lastOpenedMenuIndex, -1);
+    EXPECT_DOUBLE_EQ(links->menuPose[2], 192);
+    tapTop(1);
+    tapTop(0);
+    EXPECT_EQ(links->lastOpenedMenuIndex, -1);
+    EXPECT_DOUBLE_EQ(links->maskHeight[1], 0);
+}
+
+TEST_F(SideMenuLayoutTest, SubEntriesNeedTheirEntryOnADisplayListAndMissingOnesAreNull) {
+    links = rt::make<LinksManager>();
+    auto loose = element("DynamicMenuElement_1", QStringLiteral("مدخل"));
+    links->addMenu(loose.get(), 0);
+    EXPECT_THROW(links->addSubMenu(element("DynamicMenuElement_2", QStringLiteral("پوشه")).get()), rt::Error);
+    build();
+    EXPECT_EQ(links->getLink(1, 3), nullptr);
+    EXPECT_EQ(links->getLink(7, 0), nullptr);
+    EXPECT_EQ(links->getLink(0, 0), nullptr);
+}
+
+TEST_F(SideMenuLayoutTest, AReplacedManagerStopsMovingItsEntries) {
+    build();
+    tapTop(1);
+    rt::Clock::advance(100);
+    const double moved = top[2]->y();
+    EXPECT_GT(moved, 192) << "the frames move the entries";
+    tapTop(1);
+    links->unLoad();
+    rt::Clock::advance(200);
+    EXPECT_DOUBLE_EQ(top[2]->y(), moved);
+}
+
+// ---- the build and the counts ------------------------------------------------------------------
+
+struct SideMenuBuildTest : roottest::ContentTest {
+    void SetUp() override {
+        ContentTest::SetUp();
+        writeData(QStringLiteral(
+            R"(<pages><page id="home"><type>home</type><content w="768" h="1024"/><links>)"
+            R"(<link id="mizKar" name="میز کار"/><link id="kartabl" name="کارتابل"/><link id="ersalshodeHa" name="ارسالی"/>)"
+            R"(<link id="pishnevis" name="پیش‌نویس"/><link id="Allbaygani" name="بایگانی"/><link id="Personalbaygani" name="شخصی"/>)"
+            R"(<link id="exit" name="خروج"><link id="stray" name="زیر"/></link></links></page>)"
+            R"(<page id="mails"><type>delmora.pages.mails.MainMailLoader</type><title>نامه‌ها</title></page></pages>)"));
+        Contents::setUp();
+        forgetLists();
+        menu = rt::make<DynamicMainMenu>();
+        menu->getReadyToGenerateMenu();
+    }
+    void TearDown() override {
+        forgetLists();
+        menu = nullptr;
+        ContentTest::TearDown();
+    }
+    static void forgetLists() {
+        for (auto* list : {WebManager::data_folders_kartabl().get(), WebManager::data_folders_sentBox().get()}) list->data = nullptr;
+        for (auto* list : {WebManager::data_employeeFolders_kartabl().get(), WebManager::data_employeeFolders_sentBox().get(),
+                           WebManager::data_employeeFolders_draft().get()})
+            list->data = nullptr;
+        WebManager::data_allArchive()->data = nullptr;
+        WebManager::data_personalArchive()->data = nullptr;
+    }
+    static QStringList ids(const QString& linkId) {
+        QStringList out;
+        const auto home = Contents::getPage(QStringLiteral("home"));
+        for (const rt::Value& v : home->links1->items()) {
+            auto link = v.ref<LinkData>();
+            if (link->id != linkId) continue;
+            for (const rt::Value& s : link->subLinks->items()) out << s.ref<LinkData>()->id;
+        }
+        return out;
+    }
+    static QStringList topIds() {
+        QStringList out;
+        const auto home = Contents::getPage(QStringLiteral("home"));
+        for (const rt::Value& v : home->links1->items()) out << v.ref<LinkData>()->id;
+        return out;
+    }
+    rt::Ref<DynamicMainMenu> menu;
+};
+
+TEST_F(SideMenuBuildTest, FoldersBecomeSubEntriesWithPagesInTheirOrder) {
+    WebManager::data_folders_kartabl()->data = vectorOf({folder("Inbox", false, 1, "اقدام"), folder("Inbox", false, 2, "اطلاع")});
+    WebManager::data_employeeFolders_kartabl()->data =
+        vectorOf({folder("Inbox", true, 5, "فوری"), folder("Inbox", true, 7, "قرارداد"), folder("Inbox", true, 5, "تکراری")});
+    WebManager::data_allArchive()->data =
+        vectorOf({folder("Allbaygani", false, 3, "مالی"), folder("Allbaygani", false, 4, "اداری"), folder("Allbaygani", false, 9, "راکد")});
+    menu->generateDownloadedMenus();
+
+    EXPECT_EQ(ids(QStringLiteral("kartabl")),
+              (QStringList{"Inbox_0_1", "Inbox_0_2", "Inbox_1_5", "Inbox_1_7", "Inbox_1_5"}))
+        << "referral types first, a repeated folder twice";
+    EXPECT_EQ(Contents::getPage(QStringLiteral("Inbox_1_7"))->title, QStringLiteral("کارتابل/قرارداد"));
+    EXPECT_EQ(Contents::getPage(QStringLiteral("Inbox_1_5"))->title, QStringLiteral("کارتابل/تکراری")) << "the second page replaces the first";
+    const auto box = Contents::getPage(QStringLiteral("kartabl"));
+    EXPECT_EQ(box->content, QStringLiteral("Inbox_1_0"));
+    EXPECT_EQ(box->title, QStringLiteral("کارتابل"));
+    EXPECT_EQ(box->type, QStringLiteral("delmora.pages.mails.MainMailLoader"));
+    EXPECT_EQ(Contents::getPage(QStringLiteral("pishnevis"))->content, QStringLiteral("Draft_1_0"));
+    // The archives: the entry opens the first one. No personal archive: the entry's id is empty
+    // and no page has it.
+    EXPECT_EQ(topIds(), (QStringList{"mizKar", "kartabl", "ersalshodeHa", "pishnevis", "Allbaygani_0_3", "", "exit"}));
+    EXPECT_EQ(ids(QStringLiteral("Allbaygani_0_3")).size(), 3);
+    auto* archiveIcon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), menu->links->getMainMenu(4));
+    ASSERT_TRUE(archiveIcon);
+    EXPECT_EQ(archiveIcon->currentLabel(), QStringLiteral("Allbaygani")) << "the archive entry keeps its icon";
+    EXPECT_TRUE(Contents::getPage(QString())->content.isEmpty());
+    EXPECT_TRUE(ids(QStringLiteral("exit")).isEmpty()) << "an entry of no box loses what the table gave it";
+    EXPECT_TRUE(ids(QStringLiteral("ersalshodeHa")).isEmpty()) << "no lists, no sub-entries";
+}
+
+TEST_F(SideMenuBuildTest, ALaterBuildStartsAgainFromTheShippedEntries) {
+    WebManager::data_allArchive()->data = vectorOf({folder("Allbaygani", false, 3, "مالی")});
+    WebManager::data_personalArchive()->data = vectorOf({folder("Personalbaygani", false, 8, "پرونده")});
+    menu->generateDownloadedMenus();
+    EXPECT_EQ(ids(QString()), QStringList{"Personalbaygani_0_8"});
+    const auto all = Contents::getPage(QString());
+    EXPECT_EQ(all->content, QStringLiteral("Personalbaygani_0_0"));
+    EXPECT_EQ(all->title, QStringLiteral("شخصی"));
+
+    // Another position: other archives, no personal one; both entries are recognised again.
+    WebManager::data_allArchive()->data = vectorOf({folder("Allbaygani", false, 6, "فنی"), folder("Allbaygani", false, 3, "مالی")});
+    WebManager::data_personalArchive()->data = vectorOf({});
+    menu->generateDownloadedMenus();
+    EXPECT_EQ(topIds()[4], QStringLiteral("Allbaygani_0_6"));
+    EXPECT_EQ(ids(QStringLiteral("Allbaygani_0_6")), (QStringList{"Allbaygani_0_6", "Allbaygani_0_3"}));
+    EXPECT_TRUE(ids(QString()).isEmpty());
+    // With no archives at all the entry keeps its own id.
+    WebManager::data_allArchive()->data = nullptr;
+    menu->generateDownloadedMenus();
+    EXPECT_EQ(topIds()[4], QStringLiteral("Allbaygani"));
+}
+
+TEST_F(SideMenuBuildTest, AHomePageWithoutPersonalArchivesIsStoredToo) {
+    writeData(QStringLiteral(R"(<pages><page id="home"><type>home</type><links><link id="kartabl" name="کارتابل"/></links></page>)"
+                             R"(<page id="mails"><type>M</type></page></pages>)"));
+    resetContent();
+    Contents::setUp();
+    menu = rt::make<DynamicMainMenu>();
+    menu->getReadyToGenerateMenu();
+    WebManager::data_employeeFolders_kartabl()->data = vectorOf({folder("Inbox", true, 5, "فوری")});
+    menu->generateDownloadedMenus();
+    EXPECT_EQ(ids(QStringLiteral("kartabl")), QStringList{"Inbox_1_5"});
+}
+
+TEST_F(SideMenuBuildTest, CountsArePutInTheFoldersOrderOrTheMenuIsRebuiltAtMostOncePerPeriod) {
+    auto ids = [](const rt::Ref<rt::Vector>& counts) {
+        QList<double> out;
+        for (const rt::Value& v : counts->items()) out << (v.as<FolderCount>() ? v.as<FolderCount>()->Id : -1);
+        return out;
+    };
+    const auto folders = vectorOf({folder("Inbox", true, 5, "a"), folder("Inbox", true, 7, "b")});
+    struct Case {
+        std::vector<double> counts;
+        bool fits;
+        QList<double> sorted;  // when they fit
+    };
+    const Case cases[] = {{{0, 7, 5}, true, {0, 5, 7}},
+                          {{7, 5}, true, {5, 7}},
+                          {{5}, false, {}},
+                          {{5, 7, 9}, false, {}},
+                          {{0, 0, 5, 7}, false, {}}};
+    for (const Case& c : cases) {
+        auto counts = rt::make<rt::Vector>();
+        for (double id : c.counts) counts->push(rt::Value(count(id, 1)));
+        rt::Clock::advance(Constants::refresh_delay);  // the last rebuild is a period ago
+        EXPECT_EQ(menu->matchFoldersAndCounts(counts.get(), folders.get()), c.fits) << c.counts.size();
+        if (c.fits) {
+            EXPECT_EQ(ids(counts), c.sorted);
+        }
+    }
+    // Within the period after a rebuild the counts that fit are kept, in the folders' order, with
+    // a hole for the folder that has none.
+    auto missing = vectorOf({count(0, 1), count(7, 1), count(9, 1)});
+    EXPECT_TRUE(menu->matchFoldersAndCounts(missing.get(), folders.get()));
+    EXPECT_EQ(ids(missing), (QList<double>{0, -1, 7}));
+    // Lists not there yet count for nothing.
+    EXPECT_TRUE(menu->matchFoldersAndCounts(nullptr, folders.get()));
+}
+
+TEST_F(SideMenuBuildTest, SizingBeforeTheMenuExistsDoesNothing) {
+    menu = nullptr;
+    ASSERT_EQ(DynamicMainMenu::ME, nullptr);
+    DynamicMainMenu::updateSize(1024);
+    SUCCEED();
+}
