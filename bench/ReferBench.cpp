@@ -2,6 +2,7 @@
 // first drawn frame, and one drawn frame while a group's option rows fold or unfold.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "Constants.h"

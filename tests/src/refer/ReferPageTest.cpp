@@ -9,6 +9,7 @@
 #include "delmora/pages/erja/ClockSelector.h"
 #include "delmora/pages/erja/DateSelector.h"
 #include "delmora/displayElements/InsertText.h"
+#include "delmora/pages/erja/erjaFullPageElements/ReceiverListItem.h"
 #include "runtime/lang/Date.h"
 #include "runtime/text/StageText.h"
 #include "src/refer/ReferTestSupport.h"
@@ -222,6 +223,15 @@ TEST_F(ReferPageTest, ReplyReceiversStandAloneAndDeleteOneByOne) {
         << "a new group after server receivers starts at 0";
 }
 
+TEST_F(ReferPageTest, TheBackKeyLeavesThePageAndKeepsTheReferral) {
+    startSignedIn();
+    ASSERT_TRUE(openPage(aLetter()));
+    ASSERT_FALSE(addPerson(cards()[0], 0).isEmpty());
+    roottest::key(rt::Keyboard::BACK);
+    ASSERT_TRUE(apptest::settleUntil([&] { return !page(); })) << "the back key steps back from the page";
+    EXPECT_EQ(ErjaManager::refers->length(), 2) << "the referral in preparation survives until the next refer";
+}
+
 struct ReferPageLookTest : ReferPageTest, ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ReferPageLookTest, TheFullPageWithATypedAndADrawnGroup) {
@@ -245,7 +255,14 @@ TEST_P(ReferPageLookTest, TheFullPageWithATypedAndADrawnGroup) {
     roottest::tap(FullScreenDrawPad::instance()->doneMC.get());
     apptest::settle(4);
     ASSERT_FALSE(addPerson(cards()[0], 1).isEmpty());
-    apptest::settle(10);
+    // The receivers' pictures arrive from the server and fade in before the picture is taken.
+    apptest::settleUntil([&] {
+        for (ErjaDynamicItem* card : cards())
+            for (const auto& row : card->receiverList->linksInterfaceStorage)
+                if (auto* r = dynamic_cast<ReceiverListItem*>(row.get()); r && r->userImage && r->userImage->isLoading()) return false;
+        return true;
+    });
+    apptest::settle(40);
     look(QStringLiteral("refer-page"));
     if (QString::fromLatin1(GetParam()) == QLatin1String("iphone")) compareWithGolden(QStringLiteral("refer-page-iphone"));
     roottest::tap(cards()[0]->refferOption->field_copyType.get());
