@@ -11,7 +11,7 @@ namespace {
 // What a store holds and how: raised whenever tables or the demo organisation change. 2: letters
 // numbered per secretariat and year, positions in their own departments, demo letters with
 // several paragraphs and real attachments.
-constexpr int kStoreVersion = 2;
+constexpr int kStoreVersion = 3;
 
 constexpr qint64 kSessionIdleMs = 24LL * 60 * 60 * 1000;
 constexpr qint64 kSessionTouchMs = 60LL * 1000;
@@ -55,7 +55,7 @@ CREATE TABLE IF NOT EXISTS referrals (
   moved_out INTEGER NOT NULL DEFAULT 0, sender_deleted INTEGER NOT NULL DEFAULT 0,
   archive_id INTEGER, personal_archive_id INTEGER, archived_ms INTEGER,
   send_type_id INTEGER NOT NULL DEFAULT 0, pen_path TEXT NOT NULL DEFAULT '', signed_ms INTEGER,
-  signed_signature_id INTEGER REFERENCES signatures(id));
+  signed_signature_id INTEGER REFERENCES signatures(id), is_confidential INTEGER NOT NULL DEFAULT 0, answer_ms INTEGER);
 CREATE INDEX IF NOT EXISTS referrals_receiver ON referrals (receiver_position_id, sent_ms);
 CREATE INDEX IF NOT EXISTS referrals_sender ON referrals (sender_position_id, sent_ms);
 CREATE INDEX IF NOT EXISTS referrals_letter ON referrals (letter_id);

@@ -8,6 +8,7 @@
 #include "PopMenu2.h"
 #include "Tolvar/AnimData.h"
 #include "Tolvar/Obj.h"
+#include "delmora/pages/erja/ErjaManager.h"
 #include "Tolvar/Unicode.h"
 #include "Tolvar/DevicePrefrence.h"
 #include "Tolvar/com/quorvapp/VersionController.h"
@@ -104,9 +105,11 @@ void DelmoraMain::postConstruct() {
     garbageTimer_->addEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
     garbageTimer_->start();
     if (Constants::use_fullScreen_erjaPage) {
-        // The referral workflow opens its full-screen page through openErjaPage once it exists.
+        // The referral workflow opens its full-screen page through openErjaPage.
         auto fixedLinks = Contents::homePage()->links2;
         if (fixedLinks && fixedLinks->length() > 3) link_fullScreenErjaPage = fixedLinks->at(3).ref<LinkData>();
+        rt::WeakRef<DelmoraMain> self(this);
+        ErjaManager::changeErjaPage([self] { if (auto me = self.lock()) me->openErjaPage(); });
     }
 }
 

@@ -1,5 +1,7 @@
 #include "popForm/PopButton.h"
 
+#include <algorithm>
+
 #include "Tolvar/Obj.h"
 #include "Tolvar/TextPutter.h"
 #include "appManager/displayContentElemets/LightImage.h"
@@ -94,8 +96,16 @@ void PopButton::onAddedToStageForText(rt::Event&) {
     controllPosition();
 }
 
+namespace {
+/// A button on the screen renders wherever it stands; only those further down wait.
+double renderLineOf(const rt::DisplayObject& button) {
+    const rt::Stage* stage = button.stage();
+    return stage ? std::max(PopButton::renderLine, double(stage->stageHeight())) : PopButton::renderLine;
+}
+}  // namespace
+
 void PopButton::controllPosition() {
-    if (localToGlobal(rt::Point(0, 0)).y < renderLine) {
+    if (localToGlobal(rt::Point(0, 0)).y < renderLineOf(*this)) {
         createElements();
         return;
     }
@@ -106,7 +116,7 @@ void PopButton::controllPosition() {
 }
 
 void PopButton::controllPosition2(rt::Event&) {
-    if (!stage() || localToGlobal(rt::Point(0, 0)).y >= renderLine) return;
+    if (!stage() || localToGlobal(rt::Point(0, 0)).y >= renderLineOf(*this)) return;
     watching_ = false;
     removeEventListener(rt::Event::ENTER_FRAME, this, &PopButton::controllPosition2);
     createElements();

@@ -51,6 +51,9 @@ struct Receiver {
     QString copyType;
     qint64 sendType = 0;
     QByteArray pen;
+    bool confidential = false;
+    /// The answer date as this server's local time; invalid without one.
+    QVariant answerMs;
 };
 
 Receiver readReceiver(OfficeStore& store, const WireValue& r) {
@@ -78,6 +81,14 @@ Receiver readReceiver(OfficeStore& store, const WireValue& r) {
     out.sendType = r.field(QStringLiteral("LetterReferSendTypeId")).asInt();
     if (out.sendType < 0 || out.sendType > 2) K::badArgument(QStringLiteral("receivers"));
     out.pen = r.field(QStringLiteral("PenReferContent")).asBytes();
+    out.confidential = r.field(QStringLiteral("IsConfidential")).kind() == WireValue::Kind::Bool &&
+                       r.field(QStringLiteral("IsConfidential")).asBool();
+    const WireValue answer = r.field(QStringLiteral("AnswerDate"));
+    if (answer.kind() == WireValue::Kind::DateTime && answer.asDateTime().isValid()) {
+        // The form sends the wall-clock time it shows as if it were UTC, as for reminders.
+        const QDateTime utc = answer.asDateTime().toUTC();
+        out.answerMs = QDateTime(utc.date(), utc.time(), Qt::LocalTime).toMSecsSinceEpoch();
+    }
     // A pen text must be a picture; anything else is refused rather than served back.
     if (!out.pen.isEmpty() && QImage::fromData(out.pen).isNull()) K::badArgument(QStringLiteral("receivers"));
     return out;
@@ -94,9 +105,11 @@ void refer(OfficeStore& store, const QString& filesDir, qint64 position, qint64 
     for (const Receiver& r : receivers) {
         auto s = store.prepare(
             "INSERT INTO referrals (letter_id, parent_id, sender_position_id, receiver_position_id, refer_type_id, sent_ms, "
-            "is_urgent, refer_text, copy_type, send_type_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+            "is_urgent, refer_text, copy_type, send_type_id, is_confidential, answer_ms) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
         s.bind(1, letter).bind(2, parent).bind(3, position).bind(4, r.position).bind(5, r.referType).bind(6, now)
-            .bind(7, r.sendType > 0 ? 1 : 0).bind(8, r.pen.isEmpty() ? r.text : QString()).bind(9, r.copyType).bind(10, r.sendType);
+            .bind(7, r.sendType > 0 ? 1 : 0).bind(8, r.pen.isEmpty() ? r.text : QString()).bind(9, r.copyType).bind(10, r.sendType)
+            .bind(11, r.confidential ? 1 : 0).bind(12, r.answerMs);
         s.step();
         if (!r.pen.isEmpty()) {
             const qint64 id = store.lastInsertId();

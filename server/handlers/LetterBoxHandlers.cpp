@@ -90,7 +90,7 @@ void LetterBoxHandlers::add(HandlerMap& h, OfficeStore& store) {
         auto s = store.prepare(
             "SELECT r.id, sp.person_name || ' - ' || sp.title, rp.person_name || ' - ' || rp.title, r.sent_ms, r.first_view_ms, "
             "t.name, r.pen_path, rp.image_path, r.refer_text, sp.image_path, r.copy_type, r.refer_type_id, r.sender_position_id, "
-            "r.receiver_position_id, r.is_urgent, r.parent_id FROM referrals r JOIN positions sp ON sp.id = r.sender_position_id "
+            "r.receiver_position_id, r.is_urgent, r.parent_id, r.is_confidential FROM referrals r JOIN positions sp ON sp.id = r.sender_position_id "
             "JOIN positions rp ON rp.id = r.receiver_position_id LEFT JOIN refer_types t ON t.id = r.refer_type_id "
             "WHERE r.letter_id = ?1 AND r.is_own = 0 ORDER BY r.sent_ms, r.id LIMIT ?2 OFFSET ?3");
         s.bind(1, letter).bind(2, page.limit()).bind(3, page.offset());
@@ -107,6 +107,7 @@ void LetterBoxHandlers::add(HandlerMap& h, OfficeStore& store) {
                 .set(QStringLiteral("PenTypeKind"), WireValue::text(pen ? QStringLiteral("TabletPen") : QStringLiteral("None")))
                 .set(QStringLiteral("Read"), WireValue::boolean(!s.value(4).isNull()))
                 .set(QStringLiteral("IsDraft"), WireValue::boolean(false))
+                .set(QStringLiteral("IsConfidential"), WireValue::boolean(s.integer(16) != 0))
                 .set(QStringLiteral("CopyTypeKindName"),
                      WireValue::text(s.text(10) == QLatin1String("Original") ? QString::fromUtf16(u"اصل") : QString::fromUtf16(u"رونوشت")))
                 .set(QStringLiteral("LetterId"), WireValue::integer(letter))

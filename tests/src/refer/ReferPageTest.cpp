@@ -1,0 +1,275 @@
+// The full-screen referral page against the stand-in office server, driven as a user does: the
+// letter's refer action, taps on the cards, their option rows and the bottom bar, typing into the
+// native editor, pen strokes in the full-screen editor and the back key; what the server got.
+#include <gtest/gtest.h>
+
+#include "FullScreenDrawPad.h"
+#include "Lang.h"
+#include "appManager/displayContentElemets/LightImage.h"
+#include "delmora/pages/erja/ClockSelector.h"
+#include "delmora/pages/erja/DateSelector.h"
+#include "delmora/displayElements/InsertText.h"
+#include "delmora/pages/erja/erjaFullPageElements/ReceiverListItem.h"
+#include "runtime/lang/Date.h"
+#include "runtime/text/StageText.h"
+#include "src/refer/ReferTestSupport.h"
+#include "support/PadTestSupport.h"
+#include "textPad/TextPad.h"
+#include "webService/types/LetterReferDetailModel.h"
+#include "webService/webCallers/GetLetterReferReq.h"
+
+namespace {
+
+using refertest::ReferScreenTest;
+
+rt::DeviceProfile profileNamed(const char* name) {
+    return QString::fromLatin1(name) == QLatin1String("ipad") ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone();
+}
+
+/// The referral history of the letter as the server keeps it.
+std::vector<rt::Ref<LetterReferDetailModel>> history(const QString& letterCode) {
+    auto req = rt::make<GetLetterReferReq>(false, false);
+    std::vector<rt::Ref<LetterReferDetailModel>> out;
+    if (!soaptest::run(*req, [&] { req->load(letterCode, 0, 100); })) return out;
+    for (const rt::Value& v : req->data->items()) out.push_back(v.ref<LetterReferDetailModel>());
+    return out;
+}
+
+struct ReferPageTest : ReferScreenTest {
+    /// Taps the card's add-receiver button and picks the person at `index` of the selector.
+    QString addPerson(ErjaDynamicItem* card, int index) {
+        roottest::tap(card->addReceiver.get());
+        std::vector<PopButton*> people;
+        apptest::settleUntil([&] {
+            people.clear();
+            if (PopMenuContenDisplay* column = smallColumn())
+                for (PopButton* b : poptest::buttonsOf(*column))
+                    if (b->ID.isString()) people.push_back(b);
+            return int(people.size()) > index;
+        });
+        if (int(people.size()) <= index) return QString();
+        apptest::settle(15);  // the window settles before a tap reaches its rows
+        const QString name = people[size_t(index)]->title;
+        roottest::tap(people[size_t(index)]);
+        apptest::settle(6);
+        return name;
+    }
+    /// Taps one of the card's option rows.
+    static void tapRow(InsertText* row) {
+        roottest::tap(row);
+        apptest::settle(2);
+    }
+    /// Picks the answer date and then its time in the two pickers the date row opens.
+    void pickAnswerDate(ErjaDynamicItem* card, const rt::Ref<rt::Date>& day, int hours, int minutes) {
+        tapRow(card->refferOption->field_date.get());
+        DateSelector* dates = nullptr;
+        ASSERT_TRUE(apptest::settleUntil([&] { return (dates = Obj::findThisClass<DateSelector>(PopMenu2::ME2.lock().get(), true)); }));
+        dates->onDone(day);
+        apptest::settle(4);
+        ClockSelector* clock = nullptr;
+        ASSERT_TRUE(apptest::settleUntil([&] { return (clock = Obj::findThisClass<ClockSelector>(PopMenu2::ME2.lock().get(), true)); }));
+        auto at = rt::make<rt::Date>(day->time());
+        at->setHours(hours, minutes);
+        clock->onDone(at);
+        apptest::settle(4);
+    }
+    /// Draws two strokes on the card's drawing through the full-screen editor.
+    void drawOn(ErjaDynamicItem* card) {
+        roottest::tap(card->imagePadMC.get());
+        FullScreenDrawPad* editor = FullScreenDrawPad::instance();
+        ASSERT_TRUE(editor && editor->visible()) << "a tap on the drawing opens the full-screen editor";
+        roottest::drag(stage.get(), rt::Point(200, 400), rt::Point(500, 300), 8);
+        roottest::drag(stage.get(), rt::Point(220, 520), rt::Point(560, 520), 8);
+        roottest::tick();
+        roottest::tap(editor->doneMC.get());
+        apptest::settle(4);
+    }
+};
+
+TEST_F(ReferPageTest, AReferralOfTwoGroupsReachesTheServerAndItsHistory) {
+    startSignedIn();
+    auto letter = aLetter();
+    ASSERT_TRUE(letter);
+    const size_t before = history(letter->LetterCode).size();
+    ASSERT_TRUE(openPage(letter));
+    ASSERT_EQ(cards().size(), 1u);
+
+    // The first group: a receiver, a typed text and every option.
+    ErjaDynamicItem* typed = cards()[0];
+    const QString first = addPerson(typed, 0);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_EQ(cards().size(), 1u) << "the receiver joins the group";
+    typed = cards()[0];
+    EXPECT_EQ(typed->myData->length(), 2);
+    roottest::tap(typed->refferInputType.get());
+    apptest::settle(2);
+    ASSERT_TRUE(typed->textPadMC);
+    typed->textPadMC->textArea->assignFocus();
+    typed->textPadMC->textArea->inputMethodText(QStringLiteral("لطفاً بررسی و اقدام شود"));
+    apptest::settle(2);
+    EXPECT_EQ(typed->refferInfo->ReferText, QStringLiteral("لطفاً بررسی و اقدام شود"));
+
+    tapRow(typed->refferOption->field_copyType.get());
+    ASSERT_TRUE(tapChoice(Constants::copy_type_copy));
+    tapRow(typed->refferOption->field_condfidetial.get());
+    tapRow(typed->refferOption->field_sendType.get());
+    const QStringList sendTypes = choices(1);
+    ASSERT_GE(sendTypes.size(), 2);
+    ASSERT_TRUE(tapChoice(sendTypes.last()));
+    tapRow(typed->refferOption->field_refferType.get());
+    const QStringList referTypes = choices(1);
+    ASSERT_GE(referTypes.size(), 2);
+    ASSERT_TRUE(tapChoice(referTypes[1]));
+    pickAnswerDate(typed, rt::make<rt::Date>(2026, 11, 24), 14, 30);
+    EXPECT_EQ(typed->refferInfo->CopyTypeKind, Constants::copy_type_copy_id);
+    EXPECT_TRUE(typed->refferInfo->IsConfidential);
+    EXPECT_EQ(typed->refferInfo->LetterReferSendTypeName, sendTypes.last());
+    EXPECT_EQ(typed->refferInfo->LetterReferTypeName, referTypes[1]);
+    ASSERT_TRUE(typed->refferInfo->AnswerDate);
+    EXPECT_EQ(typed->refferInfo->AnswerDate->hours(), 14);
+    EXPECT_EQ(typed->refferOption->field_copyType->text(), Constants::copy_type_copy);
+
+    // A second group, drawn with the pen.
+    roottest::tap(page()->button_add.get());
+    apptest::settle(6);
+    ASSERT_EQ(cards().size(), 2u);
+    ErjaDynamicItem* drawn = cards()[0];
+    EXPECT_EQ(drawn->myData->length(), 1) << "the newest group, empty, comes first";
+    if (drawn->myInputType != 1) roottest::tap(drawn->refferInputType.get());
+    apptest::settle(2);
+    ASSERT_TRUE(drawn->imagePadMC);
+    drawOn(drawn);
+    ASSERT_TRUE(drawn->refferInfo->PenReferContent) << "the drawing is kept as the group's pen text";
+    EXPECT_EQ(drawn->refferInfo->PenTypeKind, Constants::pen_slpen);
+    const QString second = addPerson(drawn, 1);
+    ASSERT_FALSE(second.isEmpty());
+    look(QStringLiteral("refer-two-groups"));
+
+    // Send, pressed twice while the first is on its way: one referral.
+    roottest::tap(page()->button_send.get());
+    roottest::tap(page()->button_send.get());
+    ASSERT_TRUE(apptest::settleUntil([&] { return !page(); })) << "after success the page steps back";
+    const auto rows = history(letter->LetterCode);
+    ASSERT_EQ(rows.size(), before + 2) << "one row per receiver, the headers left out, sent once";
+    const auto& typedRow = *rows[rows.size() - 2];
+    const auto& drawnRow = *rows.back();
+    EXPECT_TRUE(typedRow.ContactNameReceiver == first || drawnRow.ContactNameReceiver == first);
+    const auto& t = typedRow.ContactNameReceiver == first ? typedRow : drawnRow;
+    const auto& d = typedRow.ContactNameReceiver == first ? drawnRow : typedRow;
+    EXPECT_EQ(t.ReferText, QStringLiteral("لطفاً بررسی و اقدام شود"));
+    EXPECT_EQ(t.CopyTypeKind, Constants::copy_type_copy_id) << "the group's copy type reached its receiver";
+    EXPECT_TRUE(t.IsConfidential) << "the group's confidentiality reached its receiver";
+    EXPECT_EQ(t.LetterReferTypeName, referTypes[1]);
+    EXPECT_FALSE(d.penImage().isEmpty()) << "the drawing went as the pen text";
+    EXPECT_FALSE(d.IsConfidential);
+}
+
+TEST_F(ReferPageTest, DeletingReceiversAndGroups) {
+    startSignedIn();
+    ASSERT_TRUE(openPage(aLetter()));
+    const QString name = addPerson(cards()[0], 0);
+    ASSERT_FALSE(name.isEmpty());
+    addPerson(cards()[0], 0);
+    if (PopMenu2::isOpen()) roottest::key(rt::Keyboard::BACK);
+    apptest::settle(8);
+    EXPECT_EQ(ErjaManager::refers->length(), 2) << "the same person is not added to the group again";
+    EXPECT_EQ(cards()[0]->myData->length(), 2);
+
+    // A receiver's remove mark takes it out at once, without a question; the group stays.
+    ErjaDynamicItem* card = cards()[0];
+    auto* row = dynamic_cast<LinkItem*>(card->receiverList->linksInterfaceStorage.front().get());
+    ASSERT_TRUE(row);
+    roottest::tap(Obj::get<rt::MovieClip>(QStringLiteral("delete_mc"), row));
+    apptest::settle(2);
+    EXPECT_EQ(ErjaManager::refers->length(), 1);
+    EXPECT_FALSE(PopMenu2::isOpen()) << "no question is asked";
+    EXPECT_EQ(cards().size(), 1u);
+
+    // Send with only the empty group says so.
+    roottest::tap(page()->button_send.get());
+    EXPECT_TRUE(tapChoice(Lang::t(QStringLiteral("back")))) << "the hint of no receiver shows";
+
+    // Deleting the group asks first, then leaves one fresh group.
+    roottest::tap(page()->button_add.get());
+    apptest::settle(4);
+    ASSERT_EQ(cards().size(), 2u);
+    roottest::tap(cards()[0]->refferDeleterMC.get());
+    ASSERT_TRUE(tapChoice(Lang::t(QStringLiteral("yes"))));
+    apptest::settle(4);
+    EXPECT_EQ(cards().size(), 1u);
+}
+
+TEST_F(ReferPageTest, ReplyReceiversStandAloneAndDeleteOneByOne) {
+    startSignedIn();
+    auto one = rt::make<LetterReceiverModel>(false);
+    one->Code = QStringLiteral("P-1");
+    one->ContactName = QStringLiteral("الف");
+    auto two = rt::make<LetterReceiverModel>(false);
+    two->Code = QStringLiteral("P-2");
+    two->ContactName = QStringLiteral("ب");
+    auto list = ErjaManager::newList();
+    list->push(rt::Value(one));
+    list->push(rt::Value(two));
+    ASSERT_TRUE(openPage(aLetter(), list));
+    ASSERT_EQ(cards().size(), 2u) << "each receiver from the server is a group of its own";
+    roottest::tap(cards()[0]->refferDeleterMC.get());
+    ASSERT_TRUE(tapChoice(Lang::t(QStringLiteral("yes"))));
+    apptest::settle(4);
+    EXPECT_EQ(ErjaManager::refers->length(), 1) << "only that receiver goes";
+    EXPECT_EQ(cards().size(), 1u);
+    roottest::tap(page()->button_add.get());
+    apptest::settle(4);
+    EXPECT_EQ(ErjaManager::refers->at(ErjaManager::refers->length() - 1).as<LetterReceiverModel>()->contentId, 0)
+        << "a new group after server receivers starts at 0";
+}
+
+TEST_F(ReferPageTest, TheBackKeyLeavesThePageAndKeepsTheReferral) {
+    startSignedIn();
+    ASSERT_TRUE(openPage(aLetter()));
+    ASSERT_FALSE(addPerson(cards()[0], 0).isEmpty());
+    roottest::key(rt::Keyboard::BACK);
+    ASSERT_TRUE(apptest::settleUntil([&] { return !page(); })) << "the back key steps back from the page";
+    EXPECT_EQ(ErjaManager::refers->length(), 2) << "the referral in preparation survives until the next refer";
+}
+
+struct ReferPageLookTest : ReferPageTest, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReferPageLookTest, TheFullPageWithATypedAndADrawnGroup) {
+    startSignedIn(profileNamed(GetParam()));
+    ASSERT_TRUE(openPage(aLetter()));
+    ASSERT_FALSE(addPerson(cards()[0], 0).isEmpty());
+    // The tablet shows the writing area under the fold: the switch is reached in code here.
+    ErjaDynamicItem* typed = cards()[0];
+    typed->switchInputType();
+    apptest::settle(2);
+    ASSERT_TRUE(typed->textPadMC);
+    typed->textPadMC->setText(QStringLiteral("جهت بررسی و اعلام نظر"));
+    roottest::tap(page()->button_add.get());
+    apptest::settle(6);
+    ErjaDynamicItem* drawn = cards()[0];
+    if (drawn->myInputType != 1) drawn->switchInputType();
+    apptest::settle(2);
+    drawn->editCurrentImage();
+    roottest::drag(stage.get(), rt::Point(200, 400), rt::Point(500, 300), 8);
+    roottest::tick();
+    roottest::tap(FullScreenDrawPad::instance()->doneMC.get());
+    apptest::settle(4);
+    ASSERT_FALSE(addPerson(cards()[0], 1).isEmpty());
+    // The receivers' pictures arrive from the server and fade in before the picture is taken.
+    apptest::settleUntil([&] {
+        for (ErjaDynamicItem* card : cards())
+            for (const auto& row : card->receiverList->linksInterfaceStorage)
+                if (auto* r = dynamic_cast<ReceiverListItem*>(row.get()); r && r->userImage && r->userImage->isLoading()) return false;
+        return true;
+    });
+    apptest::settle(40);
+    look(QStringLiteral("refer-page"));
+    if (QString::fromLatin1(GetParam()) == QLatin1String("iphone")) compareWithGolden(QStringLiteral("refer-page-iphone"));
+    roottest::tap(cards()[0]->refferOption->field_copyType.get());
+    apptest::settle(12);
+    look(QStringLiteral("refer-copy-types"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ReferPageLookTest, ::testing::Values("iphone", "ipad"));
+
+}  // namespace

@@ -1,0 +1,116 @@
+#pragma once
+// What the referral screens' tests share: the whole application on a device profile signed in
+// to the stand-in office server as the demo user, a letter of its inbox referred from there, the
+// full-screen referral page found on the stage, and a look at the screen written to
+// /tmp/delmora-NAME-PROFILE.png.
+#include <gtest/gtest.h>
+
+#include "Hints.h"
+#include "Obj.h"
+#include "PopMenu2.h"
+#include "appManager/mains/App.h"
+#include "delmora/pages/erja/ErjaDynamicItem.h"
+#include "delmora/pages/erja/ErjaManager.h"
+#include "delmora/pages/erja/ErjaPageFull.h"
+#include "delmora/pages/erja/erjaFullPageElements/RefferOptionMenu.h"
+#include "Layout/DynamicLinks.h"
+#include "popForm/PopButton.h"
+#include "popForm/PopMenuContenDisplay.h"
+#include "runtime/system/DeviceProfile.h"
+#include "src/letterbody/LetterServerSupport.h"
+#include "src/support/ServedAppTestSupport.h"
+#include "webService/types/LetterReceiverModel.h"
+#include "webService/webCallers/GetLetterReferTypeReq.h"
+#include "webServiceManager/WebManager.h"
+
+namespace refertest {
+
+struct ReferScreenTest : apptest::ServedAppTest {
+    void TearDown() override {
+        Hints::hide();
+        ErjaManager::reset();
+        ErjaDynamicItem::lastInputType = 1;
+        RefferOptionMenu::oppenedMenus.clear();
+        root = nullptr;
+        ServedAppTest::TearDown();
+    }
+
+    /// The application on the profile, signed in, the inbox's referral types known as the login
+    /// manager knows them after signing in.
+    void startSignedIn(const rt::DeviceProfile& profile = rt::DeviceProfile::iphone()) {
+        useProfile(profile);
+        root = start();
+        ASSERT_TRUE(lettertest::signIn(*server));
+        auto& types = *WebManager::data_folders_kartabl();
+        ASSERT_TRUE(soaptest::run(types, [&] { types.load(QStringLiteral("Inbox")); }));
+    }
+
+    /// A letter of the demo user's inbox.
+    static rt::Ref<InboxModel> aLetter(int index = 0) {
+        auto letters = lettertest::inbox(10);
+        return int(letters.size()) > index ? letters[size_t(index)] : nullptr;
+    }
+
+    /// The referral page on the stage, or null.
+    ErjaPageFull* page() const { return root ? Obj::findThisClass<ErjaPageFull>(root.get(), true) : nullptr; }
+
+    /// Refers the letter as its refer action does and settles on the page.
+    ErjaPageFull* openPage(const rt::Ref<InboxModel>& letter, const rt::Ref<rt::Vector>& receivers = nullptr) {
+        ErjaManager::erja(letter, receivers);
+        EXPECT_TRUE(apptest::settleUntil([&] { return page() && App::currentAppEvent && App::currentAppEvent->myID == QStringLiteral("erja_full_page"); }))
+            << "the referral page opens";
+        apptest::settle(30);
+        return page();
+    }
+
+    /// The group cards in list order (the newest first).
+    std::vector<ErjaDynamicItem*> cards() const {
+        std::vector<ErjaDynamicItem*> out;
+        if (ErjaPageFull* p = page())
+            for (const auto& item : p->listMC->linksInterfaceStorage)
+                if (auto* card = dynamic_cast<ErjaDynamicItem*>(item.get())) out.push_back(card);
+        return out;
+    }
+
+    /// The small window's column while it shows a content.
+    static PopMenuContenDisplay* smallColumn() {
+        auto window = PopMenu2::ME2.lock();
+        return window && PopMenu2::isOpen() ? Obj::findThisClass<PopMenuContenDisplay>(window.get(), true) : nullptr;
+    }
+    /// Settles until the small window shows a button with that caption, and taps it.
+    static bool tapChoice(const QString& title) {
+        PopButton* button = nullptr;
+        const bool shown = apptest::settleUntil([&] {
+            PopMenuContenDisplay* column = smallColumn();
+            button = column ? poptest::buttonTitled(*column, title) : nullptr;
+            return button != nullptr;
+        });
+        if (!shown) return false;
+        apptest::settle(15);  // the window settles before a tap reaches its rows
+        if (PopMenuContenDisplay* column = smallColumn()) button = poptest::buttonTitled(*column, title);
+        if (!button) return false;
+        roottest::tap(button);
+        apptest::settle(4);
+        return true;
+    }
+    /// The captions the small window shows, once it shows more than `atLeast`.
+    static QStringList choices(int atLeast = 1) {
+        QStringList out;
+        apptest::settleUntil([&] {
+            out.clear();
+            if (PopMenuContenDisplay* column = smallColumn())
+                for (PopButton* b : poptest::buttonsOf(*column)) out << b->title;
+            return out.size() > atLeast;
+        });
+        return out;
+    }
+
+    static QString profileName() { return rt::DeviceProfile::current().name; }
+    QImage look(const QString& name) {
+        return screenshot(QStringLiteral("/tmp/delmora-") + name + QLatin1Char('-') + profileName() + QStringLiteral(".png"));
+    }
+
+    rt::Ref<DelmoraMain> root;
+};
+
+}  // namespace refertest
