@@ -1,7 +1,8 @@
 // The login page: a cold start of the application up to the first drawn login form, one frame of
-// the position view of a user with no position and with eight on a phone (750 x 1334), and one frame of the
-// change from the home state to the workbench page (its header shrinking, the login page fading
-// out and the page area sliding in). The workbench is still an empty page.
+// the settled position view of a user with no position and with eight on a phone (750 x 1334),
+// the same view drawn whole, and one frame of the change from the home state to the workbench
+// page (its header shrinking, the login page fading out and the page area sliding in). The
+// workbench is still an empty page.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include "contents/LinkData.h"
 #include "delmora/pages/loginPage/LogInPage.h"
 #include "runtime/core/Array.h"
+#include "runtime/display/DisplayObject.h"
 #include "webService/types/EmployeePositionModel.h"
 #include "webService/webCallers/GetUserEmployeePositionReq.h"
 #include "webServiceManager/WebManager.h"
@@ -63,19 +65,40 @@ void BM_LoginColdStartToFirstDrawnForm(benchmark::State& state) {
 }
 BENCHMARK(BM_LoginColdStartToFirstDrawnForm)->Unit(benchmark::kMillisecond);
 
+// A frame of the settled position view as the window runs it: the frame tick, and a drawing of
+// the screen only when something on it changed (the counter "drawn" is the share of frames drawn).
 void BM_LoginPositionViewFrame(benchmark::State& state) {
     benchapp::Application app;
     app.start();
     LogInPage* page = loginPage();
     positionsArrive(*page, int(state.range(0)));
     for (int i = 0; i < 30; ++i) tick();
+    quint64 shown = rt::DisplayObject::displayGeneration();
+    double drawn = 0;
     for (auto _ : state) {
         tick();
+        if (rt::DisplayObject::displayGeneration() == shown) continue;
         benchmark::DoNotOptimize(app.stage->renderImage());
+        shown = rt::DisplayObject::displayGeneration();
+        ++drawn;
     }
+    state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
     WebManager::data_employeeList = nullptr;
 }
 BENCHMARK(BM_LoginPositionViewFrame)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The whole position view drawn again, as in every frame of a change on it (the list scrolled,
+// the card sliding in).
+void BM_LoginPositionViewRepaint(benchmark::State& state) {
+    benchapp::Application app;
+    app.start();
+    LogInPage* page = loginPage();
+    positionsArrive(*page, int(state.range(0)));
+    for (int i = 0; i < 30; ++i) tick();
+    for (auto _ : state) benchmark::DoNotOptimize(app.stage->renderImage());
+    WebManager::data_employeeList = nullptr;
+}
+BENCHMARK(BM_LoginPositionViewRepaint)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_LoginToWorkbenchTransitionFrame(benchmark::State& state) {
     benchapp::Application app;

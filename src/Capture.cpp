@@ -19,12 +19,18 @@ void Capture::setUp(rt::Stage* stage, double Ow, double Oh, double w, double h) 
     captureMatrix.translate((w - Ow) / 2, (h - Oh) / 2);
 }
 
-rt::Ref<rt::BitmapData> Capture::captueStage() {
+rt::Ref<rt::BitmapData> Capture::captueStage(rt::BitmapData* reuse) {
     // Before set-up there is no size to draw at, and no picture.
     const int width = std::isnan(w) ? 0 : int(w);
     const int height = std::isnan(h) ? 0 : int(h);
     if (!myStage || width <= 0 || height <= 0) return nullptr;
-    auto picture = rt::make<rt::BitmapData>(width, height, false, 0xFFFFFF);
+    // A picture of the screen's size is a few megabytes: drawing over the last one spares making
+    // (and clearing) a new one at every opening.
+    rt::Ref<rt::BitmapData> picture(reuse);
+    if (picture && picture->width() == width && picture->height() == height && !picture->transparent())
+        picture->fillRect(picture->rect(), 0xFFFFFF);
+    else
+        picture = rt::make<rt::BitmapData>(width, height, false, 0xFFFFFF);
     const rt::Ref<PopMenu> windows[2] = {PopMenu1::ME1.lock(), PopMenu2::ME2.lock()};
     for (const auto& window : windows)
         if (window) window->setAlpha(0);
@@ -34,8 +40,8 @@ rt::Ref<rt::BitmapData> Capture::captueStage() {
     return picture;
 }
 
-rt::Ref<rt::BitmapData> Capture::fadeStage() {
-    auto picture = captueStage();
+rt::Ref<rt::BitmapData> Capture::fadeStage(rt::BitmapData* reuse) {
+    auto picture = captueStage(reuse);
     if (!picture) return nullptr;
     auto blur = rt::make<rt::BlurFilter>(15, 15, 1);
     picture->applyFilter(picture.get(), picture->rect(), rt::Point(0, 0), blur.get());

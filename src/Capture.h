@@ -23,8 +23,9 @@ public:
 
     /// Content laid out for Ow × Oh is drawn centred in a w × h picture.
     static void setUp(rt::Stage* stage, double Ow, double Oh, double w, double h);
-    /// The screen without the two pop-up windows, sharp; null before set-up.
-    static rt::Ref<rt::BitmapData> captueStage();
+    /// The screen without the two pop-up windows, sharp; null before set-up. A picture of the
+    /// snapshot's size given as `reuse` is drawn over and answered instead of a new one.
+    static rt::Ref<rt::BitmapData> captueStage(rt::BitmapData* reuse = nullptr);
     /// The same, blurred 15 units each way at low quality.
-    static rt::Ref<rt::BitmapData> fadeStage();
+    static rt::Ref<rt::BitmapData> fadeStage(rt::BitmapData* reuse = nullptr);
 };

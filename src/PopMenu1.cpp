@@ -33,19 +33,26 @@ void PopMenu1::popUp(const QString& title, const rt::Ref<PopMenuTypes>& type, co
         return;
     }
     if (window->myContent) window->myContent->localHeight(0);
+    const bool wasOpen = window->show;
     window->popUp2(title, type, content, autoCloseMs, std::move(onButton));
     window->growColumn();
-    showBackground(fadeAreaMC.lock().get());
+    showBackground(fadeAreaMC.lock().get(), wasOpen);
     Tones::pop1Tone();
 }
 
-void PopMenu1::showBackground(rt::MovieClip* holder) {
+void PopMenu1::showBackground(rt::MovieClip* holder, bool wasOpen) {
     if (!holder) return;
-    holder->removeChildren();
-    const rt::Ref<rt::BitmapData> screen = Capture::fadeStage();
-    if (!screen) return;  // nothing to show before the stage was measured
-    auto picture = rt::make<rt::Bitmap>(screen.get(), QStringLiteral("auto"), false);
-    holder->addChild(picture.get());
+    rt::Ref<rt::Bitmap> picture(holder->numChildren() == 1 ? dynamic_cast<rt::Bitmap*>(holder->getChildAt(0)) : nullptr);
+    if (wasOpen && picture) return;
+    // The picture of the last opening is drawn over when the screen kept its size.
+    rt::BitmapData* last = picture ? picture->bitmapData() : nullptr;
+    const rt::Ref<rt::BitmapData> screen = Capture::fadeStage(last);
+    if (!screen || screen.get() != last) {
+        holder->removeChildren();
+        if (!screen) return;  // nothing to show before the stage was measured
+        picture = rt::make<rt::Bitmap>(screen.get(), QStringLiteral("auto"), false);
+        holder->addChild(picture.get());
+    }
     picture->setX(-picture->width() / 2);
     picture->setY(-StageManager::stageDelta().height / 2);
 }

@@ -23,6 +23,7 @@ public:
     static bool isOpen();
     static PopMenuDispatcher* popDispatcher();
 
-    /// Puts a blurred picture of the screen into the holder, placed over the whole screen.
-    static void showBackground(rt::MovieClip* holder);
+    /// Puts a blurred picture of the screen into the holder, placed over the whole screen. A window
+    /// that was open already (only its content changes) keeps the picture it opened with.
+    static void showBackground(rt::MovieClip* holder, bool wasOpen = false);
 };

@@ -51,8 +51,9 @@ void PopMenu2::popUp(const QString& title, const rt::Ref<PopMenuTypes>& type, co
     if (back) back->setScaleY(1);
 
     rt::trace(QStringLiteral("POP 2 MENU OPENED ") + rt::Value::numberToString(rt::Math::random()));
+    const bool wasOpen = window->show;
     window->popUp2(title, type, content, autoCloseMs, std::move(onButton));
-    PopMenu1::showBackground(holder.get());
+    PopMenu1::showBackground(holder.get(), wasOpen);
 
     if (column && column->height() > column->height0) {
         const double d = std::clamp((column->height() - column->height0) / 2, 0.0, maxShift);

@@ -139,9 +139,8 @@ void PopMenuContenDisplay::setUp(const rt::Ref<PopMenuContent>& content) {
     if (!content->buttonList.empty()) Y += 20;
 
     if (maxAreaMC) resetArea();
-    const double W = areaW_;
     const double H = visibleHeight();
-    const rt::Rectangle mask(x() - W / 2, thisY, W, H);
+    const rt::Rectangle mask = visibleArea(H);
     if (maxAreaMC) maxAreaMC->setHeight(maxAreaMC->height() - 5);
     contentBottom_ = Y;
     if (Y > H + 10)
@@ -161,14 +160,22 @@ void PopMenuContenDisplay::setUp(const rt::Ref<PopMenuContent>& content) {
     }
 }
 
+rt::Rectangle PopMenuContenDisplay::visibleArea(double H) const {
+    const rt::Rectangle content = contentArea(H);
+    return rt::Rectangle(x() + content.x, thisY, content.width, H);
+}
+
+rt::Rectangle PopMenuContenDisplay::contentArea(double height) const {
+    return rt::Rectangle(-areaW_ / 2 - edgeRoom, 0, areaW_ + 2 * edgeRoom, height);
+}
+
 rt::Rectangle PopMenuContenDisplay::drawDragArea(double H) {
-    const double W = areaW_;
-    const double Y = contentBottom_ > H + 10 ? contentBottom_ + H / 2 : contentBottom_;
+    const rt::Rectangle area = contentArea(contentBottom_ > H + 10 ? contentBottom_ + H / 2 : contentBottom_);
     graphics()->clear();
     graphics()->beginFill(0xFFFFFF, 0);
-    graphics()->drawRect(-W / 2, 0, W, Y);
+    graphics()->drawRect(area.x, area.y, area.width, area.height);
     graphics()->endFill();
-    return rt::Rectangle(-W / 2, 0, W, Y);
+    return area;
 }
 
 void PopMenuContenDisplay::layOutFields(const PopMenuFields& d, double& Y) {
@@ -319,12 +326,11 @@ void PopMenuContenDisplay::updateScrollheight() {
     const double areaHeight = maxAreaMC ? maxAreaMC->height() : 0;
     rt::trace(QStringLiteral("myHieghtPlus : ") + rt::Value::numberToString(areaHeight) + u'+'
               + rt::Value::numberToString(stagePlusHaight) + u'+' + rt::Value::numberToString(myHieghtPlus));
-    const double W = areaW_;
-    const rt::Rectangle mask(x() - W / 2, thisY, W, areaHeight + stagePlusHaight + myHieghtPlus);
+    const rt::Rectangle mask = visibleArea(areaHeight + stagePlusHaight + myHieghtPlus);
     // The room under a scrolling content follows the new visible height: a content that fits now
     // must not scroll over room laid out for a smaller window.
     if (contentBottom_ > 0) drawDragArea(mask.height);
-    scroll = rt::make<ScrollQV>(this, mask, rt::Rectangle(-W / 2, 0, W, 10), true, false, true, false, false, 0);
+    scroll = rt::make<ScrollQV>(this, mask, contentArea(10), true, false, true, false, false, 0);
     if (height() <= mask.height + 10) {
         scroll->reset();
         scroll->lock(false);

@@ -78,6 +78,9 @@ public:
 
     /// The width W of the column.
     double columnWidth() const { return areaW_; }
+    /// How far the visible area reaches past the column on each side: the outline of a button
+    /// that touches the column's edge is drawn half outside it and must not be cut.
+    static constexpr double edgeRoom = 8;
 
 private:
     void layOutFields(const PopMenuFields& fields, double& Y);
@@ -90,6 +93,10 @@ private:
     /// content, with half the visible height H added under it when it is taller than H. Answers
     /// the content rectangle.
     rt::Rectangle drawDragArea(double H);
+    /// The column's own area, `height` high: its width and the room at both edges.
+    rt::Rectangle contentArea(double height) const;
+    /// The visible area of the column, `H` high, in the window's space.
+    rt::Rectangle visibleArea(double H) const;
 
     void takeTop();
 

@@ -179,6 +179,15 @@ void BitmapData::applyFilter(const BitmapData* source, const Rectangle& sourceRe
     if (disposed_ || !source || source->disposed_ || !filter) return;
     QRect from = pixelRect(sourceRect).intersected(source->image_->rect());
     if (from.isEmpty()) return;
+    if (source == this && from == image_->rect() && whole(destPoint.x) == 0 && whole(destPoint.y) == 0) {
+        // The whole picture filtered where it stands: its pixels are not copied twice over.
+        const QImage::Format format = image_->format();
+        image_->convertTo(QImage::Format_ARGB32_Premultiplied);
+        filter->apply(*image_);
+        image_->convertTo(format);
+        changed();
+        return;
+    }
     QImage part = source->image_->copy(from).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     filter->apply(part);
     QPainter p(image_.get());

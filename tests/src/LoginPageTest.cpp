@@ -287,19 +287,76 @@ TEST_F(LoginPageTest, AnEmptyPositionListSelectsNothingAndLeavesOnlyExit) {
 }
 
 TEST_F(LoginPageTest, ARestoredSignInThatTheServerRefusesReturnsToTheFormWithTheStoredValues) {
+    // Anything but a connection problem: the form comes back with what was stored, instead of a
+    // position view that waits for ever.
+    struct Case {
+        const char* what;
+        QString user, password;
+    };
+    const std::vector<Case> cases = {
+        {"a password changed meanwhile", server->user, QStringLiteral("changed meanwhile")},
+        {"a reply without a ticket", QStringLiteral("test-no-ticket"), QStringLiteral("x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startSignedIn();
+        App::ME->unLoad();
+        resetEngine();
+        SavedDatas2::save(WebManager::s_user, rt::Value(c.user));
+        rt::CredentialStore::set(WebManager::s_pass, c.password);
+        start();
+        ASSERT_TRUE(apptest::settleUntil([] { return page() != nullptr; }));
+        ASSERT_TRUE(apptest::settleUntil([] { return onForm(); })) << "not left spinning on the position view";
+        LogInPage* p = page();
+        EXPECT_FALSE(p->preLoader1MC->visible());
+        EXPECT_FALSE(p->preLoader2MC->visible());
+        EXPECT_TRUE(p->loginMC->visible());
+        EXPECT_EQ(p->user_field->text(), c.user);
+        EXPECT_EQ(p->ip_field->text(), server->address);
+        EXPECT_FALSE(WebManager::isLogedIn());
+        Hints::hide();
+        App::ME->unLoad();
+        resetEngine();
+        forgetSignIn();
+    }
+}
+
+TEST_F(LoginPageTest, AUserWithoutPositionsAfterAnotherSeesAnEmptyCardNotThePreviousHolder) {
     startSignedIn();
-    App::ME->unLoad();
-    resetEngine();
-    rt::CredentialStore::set(WebManager::s_pass, QStringLiteral("changed meanwhile"));
-    start();
-    ASSERT_TRUE(apptest::settleUntil([] { return page() != nullptr; }));
-    ASSERT_TRUE(apptest::settleUntil([] { return onForm(); })) << "not left spinning on the position view";
+    auto cardPicture = [] { return page()->userImageMC->lighImage->newBitmap != nullptr; };
+    ASSERT_TRUE(apptest::settleUntil(cardPicture))
+        << "the holder's picture on the card";
+    roottest::tap(page()->backMC.get());
+    ASSERT_TRUE(apptest::settleUntil([] { return onForm(); }));
+    signInWith(QStringLiteral("test-no-positions"), server->password, server->address);
+    ASSERT_TRUE(apptest::settleUntil([] { return positionsShown() && WebManager::data_employeeList->data->length() == 0; }));
+    apptest::settleUntil([] { return pageAtRest(); });
+    apptest::settle(10);
     LogInPage* p = page();
-    EXPECT_FALSE(p->preLoader1MC->visible());
-    EXPECT_FALSE(p->preLoader2MC->visible());
-    EXPECT_TRUE(p->loginMC->visible());
-    EXPECT_EQ(p->user_field->text(), server->user);
-    EXPECT_EQ(p->ip_field->text(), server->address);
+    EXPECT_FALSE(cardPicture()) << "not the picture of the user before";
+    EXPECT_EQ(shown(p->userNameField), QString());
+    EXPECT_EQ(shown(p->userTypeField), QString());
+    screenshot(QStringLiteral("/tmp/delmora-login-no-positions-after-another-iphone.png"));
+}
+
+TEST_F(LoginPageTest, TheLockAndTheBottomIconsKeepTheirDistanceOnBothDevices) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        useProfile(profile);
+        startOnForm();
+        apptest::settle(4);
+        LogInPage* p = page();
+        auto bounds = [&](const char* name) { return Obj::getAllChilds(QLatin1String(name), p)[0]->getBounds(stage.get()); };
+        const rt::Rectangle card = p->formAreaMC->getBounds(stage.get());
+        const rt::Rectangle lock = bounds("just_buttom_css");
+        const rt::Rectangle icons = bounds("my_bottom_dynamic");
+        const rt::Rectangle screen = Constants::stageRealSize;
+        EXPECT_GE(lock.y - card.bottom(), 8) << "the lock under the card";
+        EXPECT_GE(icons.y - lock.bottom(), 24) << "three steps of the grid between the lock and the icons";
+        EXPECT_GE(screen.bottom() - icons.bottom(), 8) << "the icons above the screen's edge";
+        App::ME->unLoad();
+        resetEngine();
+    }
 }
 
 TEST_F(LoginPageTest, TheChooserListsDefaultPositionsFirstAndSelectsByServerIndex) {

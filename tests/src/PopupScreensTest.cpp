@@ -156,6 +156,43 @@ TEST_F(PopupScreensTest, AQuestionAndAPickListInTheLargeWindowAndAFormInTheSmall
     }
 }
 
+TEST_F(PopupScreensTest, TwoOutlinedButtonsInARowShowTheirWholeOutlineAtTheColumnEdges) {
+    // Outlined buttons of 280 in a row of two touch both edges of the column: their outline, drawn
+    // half outside it, used to be cut off at the edge.
+    const QColor outline(0x1f, 0x5c, 0x7a);
+    auto isOutline = [&](QRgb p) {
+        return std::abs(qRed(p) - outline.red()) + std::abs(qGreen(p) - outline.green()) + std::abs(qBlue(p) - outline.blue()) < 90;
+    };
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profileName().toStdString());
+        useProfile(profile);
+        start();
+        const std::vector<rt::Value> twoOutlined{rt::Value(rt::make<PopButtonData>(t("yes"), 3, rt::Value(1), true, true)),
+                                                 rt::Value(rt::make<PopButtonData>(t("back"), 3, rt::Value(0), true, true))};
+        PopMenu2::popUp(QStringLiteral("حذف نامه"), nullptr,
+                        rt::make<PopMenuContent>(QStringLiteral("این نامه حذف شود؟"), nullptr, twoOutlined));
+        roottest::tick(12);
+        const QImage screen = screenshot(QStringLiteral("/tmp/delmora-popup-outlined-row-") + profileName() + QStringLiteral(".png"));
+        const auto buttons = poptest::buttonsOf(*PopMenu2::ME2.lock()->myContent);
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_LT(buttons[0]->x(), buttons[1]->x()) << "the first button stays at the left";
+        const rt::Matrix toScreen = stage->screenMatrix();
+        for (PopButton* button : buttons) {
+            const rt::Rectangle r = button->getBounds(stage.get());
+            const rt::Point left = toScreen.transformPoint(rt::Point(r.x, r.y + r.height / 2));
+            const rt::Point right = toScreen.transformPoint(rt::Point(r.x + r.width, r.y + r.height / 2));
+            auto outlineNear = [&](double x) {
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (isOutline(screen.pixel(int(x) + dx, int(left.y)))) return true;
+                return false;
+            };
+            EXPECT_TRUE(outlineNear(left.x)) << "left outline of " << button->title.toStdString();
+            EXPECT_TRUE(outlineNear(right.x)) << "right outline of " << button->title.toStdString();
+        }
+        closeAndUnload();
+    }
+}
+
 // ---- what the user does ---------------------------------------------------------------------------
 
 TEST_F(PopupScreensTest, TheFormReportsTypedTextAPickedDateAndATimeByFieldTitle) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -80,6 +81,13 @@ OfficeServer::OfficeServer() {
 }
 
 OfficeServer::~OfficeServer() { stop(); }
+
+QString OfficeServer::serveFile(const QString& name, const QByteArray& bytes) {
+    QFile f(dir_.filePath(QStringLiteral("files/") + name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write the served file " << name.toStdString();
+    return QStringLiteral("http://%1/files/%2").arg(address, name);
+}
 
 void OfficeServer::stop() {
     if (process_.state() == QProcess::NotRunning) return;

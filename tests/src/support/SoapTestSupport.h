@@ -53,6 +53,8 @@ public:
     bool running() const { return !address.isEmpty(); }
     /// Ends the server: its address then refuses connections.
     void stop();
+    /// Puts a file among those the server serves by GET, and answers its address.
+    QString serveFile(const QString& name, const QByteArray& bytes);
 
     QString address;   // "127.0.0.1:PORT", as a user types it at login
     QString user;      // the demo account it printed

@@ -15,6 +15,7 @@
 #include "contents/LinkData.h"
 #include "contents/PageData.h"
 #include "delmora/displayElements/InputTexts.h"
+#include "delmora/displayElements/UserImage.h"
 #include "popForm/PopButton.h"
 #include "popForm/PopButtonData.h"
 #include "popForm/PopMenuContent.h"
@@ -128,6 +129,8 @@ void LogInPage::bindParts() {
     userNameField->txt->setText(QString());
     userTypeField->txt->setText(QString());
 
+    if (auto* card = Obj::get<rt::MovieClip>(QStringLiteral("position_mc"), this))
+        userImageMC = Obj::get<UserImage>(QStringLiteral("user_image_mc"), card);
     sematsDynamicLink = firstMatch<DynamicLinks>(QStringLiteral("semat_list_mc"), this);
     sematsDynamicLinkH0 = sematsDynamicLink->height();
 
@@ -173,6 +176,8 @@ void LogInPage::sendLoginInfo() {
 
 void LogInPage::loadEmployeeList() {
     preLoader2(true);
+    // The card waits empty for this user's positions: it must not show whoever signed in before.
+    showPosition(nullptr);
     dropEmployeeList();
     WebManager::data_employeeList = rt::make<GetUserEmployeePositionReq>(true, false);
     WebManager::data_employeeList->addEventListener(rt::Event::COMPLETE, this, &LogInPage::employeeListReady);
@@ -200,6 +205,10 @@ bool LogInPage::hasPositions() const { return positions() && positions()->length
 void LogInPage::employeeListReady() {
     if (hasPositions()) WebManager::setSelectedPosition(int(WebManager::getSelectedPosition(false)));
     showSelectedEmployeePosition();
+    // The sign-in is over once its positions are here: its indicator, under the position card,
+    // would otherwise turn (and have the screen drawn again) on every frame for as long as the
+    // view stays.
+    preLoader1(false);
     preLoader2(false);
     StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZED, this, &LogInPage::updateDynamicList);
     StageManager::eventDispatcher->addEventListener(StageManagerEvent::STAGE_RESIZED, this, &LogInPage::updateDynamicList);
@@ -217,12 +226,17 @@ void LogInPage::employeeListNotReady() {
 // ---- the position view --------------------------------------------------------------------------
 
 void LogInPage::showSelectedEmployeePosition() {
-    QStringList parts;
-    if (hasPositions())
-        if (auto* p = positions()->at(int(WebManager::getSelectedPosition(false))).as<EmployeePositionModel>())
-            parts = p->FullName.split(QLatin1Char('-'));
+    showPosition(hasPositions() ? positions()->at(int(WebManager::getSelectedPosition(false))).as<EmployeePositionModel>()
+                                : nullptr);
+}
+
+void LogInPage::showPosition(const EmployeePositionModel* position) {
+    const QStringList parts = position ? position->FullName.split(QLatin1Char('-')) : QStringList();
     TextPutter::OnButton(userNameField->txt.get(), parts.value(0).trimmed(), true, true, false, false, 0, false);
     TextPutter::OnButton(userTypeField->txt.get(), parts.value(1).trimmed(), true, true, false, false, 0, false);
+    // The picture follows what the card shows, not the last position selected by anybody: a user
+    // with no position gets the empty picture. An empty address (not a null one) clears it.
+    if (userImageMC) userImageMC->load(position ? position->imageURL() : QStringLiteral(""));
 }
 
 void LogInPage::updateDynamicList() {

@@ -18,10 +18,12 @@ namespace rt {
 class MouseEvent;
 }
 class DynamicLinks;
+class EmployeePositionModel;
 class InputTexts;
 class PopButton;
 class PopMenuEvent;
 class TextPutter;
+class UserImage;
 
 class LogInPage : public rt::MovieClip {
     RT_OBJECT("delmora.pages.loginPage::LogInPage")
@@ -50,6 +52,8 @@ public:
     bool frameDirection = false;
     rt::Ref<rt::MovieClip> resetFormMC;
     rt::Ref<DynamicLinks> sematsDynamicLink;
+    /// The picture on the position card.
+    rt::Ref<UserImage> userImageMC;
     /// The list's height as drawn in the art.
     double sematsDynamicLinkH0 = NAN;
 
@@ -83,6 +87,8 @@ public:
 
 private:
     void bindParts();
+    /// Writes the position's name, title and picture on the card; null empties it.
+    void showPosition(const EmployeePositionModel* position);
     void dropEmployeeList();
     /// Whether the position list arrived with at least one position.
     bool hasPositions() const;
