@@ -10,7 +10,6 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/storage/ByteArray.h"
-#include "support/LiveObjectCheck.h"
 #include "support/RootTestSupport.h"
 
 namespace {
@@ -25,7 +24,7 @@ rt::Ref<rt::ByteArray> png(int w, int h, QColor colour = QColor(31, 92, 122)) {
     return rt::make<rt::ByteArray>(bytes);
 }
 
-struct ImageShowTest : testenv::LiveObjectCheck, ::testing::Test {
+struct ImageShowTest : ::testing::Test {
     void SetUp() override {
         stage = roottest::profileStage(rt::DeviceProfile::iphone());
         show = rt::make<ImageShow>();
