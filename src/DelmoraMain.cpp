@@ -21,6 +21,8 @@
 #include "contents/LinkData.h"
 #include "contents/PageData.h"
 #include "dataManager/SavedDatas2.h"
+#include "delmora/dialogs/ImageManager.h"
+#include "delmora/pages/MailReffers2.h"
 #include "netManager/urlSaver/URLSaver.h"
 #include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuEvent.h"
@@ -101,6 +103,7 @@ void DelmoraMain::postConstruct() {
     PopMenu::backEnable(Lang::t(QStringLiteral("back")));
     PopMenu::staticCanselEnabled({Lang::t(QStringLiteral("back")), Lang::t(QStringLiteral("no"))});
     addEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
+    MailReffers2::openImage = &ImageManager::show;
     garbageTimer_ = rt::make<rt::Timer>(20000);
     garbageTimer_->addEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
     garbageTimer_->start();

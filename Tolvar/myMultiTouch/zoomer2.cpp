@@ -195,14 +195,12 @@ private:
             if (!parent || !stage) continue;
 
             Zoomable* z = &zoomAbles[i];
-            const rt::Point pt = parent->localToGlobal(z->firstPoint);
-            rt::Rectangle r = z->stageRectangle;
-            r.offset(pt.x, pt.y);
-            const double parentScale = Obj::getScale(parent);
-            r.x *= parentScale;
-            r.y *= parentScale;
-            r.width *= parentScale;
-            r.height *= parentScale;
+            // The rectangle is in the parent's coordinates, as the covering limits take it; on the
+            // stage it lies wherever the parent's position and scale put it.
+            const rt::Rectangle& area = z->stageRectangle;
+            const rt::Point topLeft = parent->localToGlobal(rt::Point(area.x, area.y));
+            const rt::Point bottomRight = parent->localToGlobal(rt::Point(area.x + area.width, area.y + area.height));
+            const rt::Rectangle r(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
             const bool touched = !z->lock && sprite->getBounds(stage).containsPoint(lastCenter) && r.containsPoint(lastCenter);
             if (!touched) {
                 if (z->easing && !z->lock) finishEase(*z);

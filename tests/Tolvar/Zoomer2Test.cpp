@@ -239,3 +239,25 @@ TEST_F(Zoomer2Test, TheSystemTakingTheFingersAwayForgetsThem) {
     liftAll();
     EXPECT_GE(ended, 1) << "an end of an unknown finger still ends the gesture";
 }
+
+// A picture in a window is deep in the screen: its parent is moved and scaled, and the picture
+// stands away from the parent's origin, its rectangle given in the parent's coordinates. The
+// fingers over it still zoom it.
+TEST_F(Zoomer2Test, APictureInAMovedAndScaledParentZoomsUnderTheFingers) {
+    auto window = rt::make<rt::Sprite>();
+    window->setX(200);
+    window->setY(200);
+    window->setScaleX(0.5);
+    window->setScaleY(0.5);
+    stage->addChild(window.get());
+    auto inner = box(-100, 0, 200, 300);
+    window->addChild(inner.get());
+    zoomer2::zoomAct(inner.get(), rt::Rectangle(-100, 0, 200, 300));
+    // On the stage the picture covers (150, 200) to (250, 350).
+    pinchStart(200, 275, 40);
+    pinchTo(200, 275, 80);
+    EXPECT_EQ(inner->scaleX(), 2);
+    liftAll();
+    frames(2);
+    zoomer2::unLoaded(inner.get());
+}

@@ -23,8 +23,8 @@ class PreLoaderDM;
 class MailReffers2 : public rt::MovieClip {
     RT_OBJECT("delmora.pages::MailReffers2")
 public:
-    /// Opens a pen drawing (its address and a title) zoomable in the image viewer; the viewer sets
-    /// it when it is made. Until then a tap on a drawing opens nothing.
+    /// Opens a pen drawing (its address and a title) zoomable in the image viewer; the main class
+    /// points it at the viewer when it starts. Until then a tap on a drawing opens nothing.
     static inline std::function<void(const QString& url, const QString& title)> openImage;
 
     MailReffers2();
