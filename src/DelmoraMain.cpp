@@ -15,6 +15,8 @@
 #include "Tolvar/stageManager/StageManager.h"
 #include "Tolvar/stageManager/StageManagerEvent.h"
 #include "appManager/animatedPages/PageManager.h"
+#include "darkBox/DarkBox.h"
+#include "darkBox/ImageFile.h"
 #include "appManager/event/AppEvent.h"
 #include "appManager/event/AppEventContent.h"
 #include "contents/LinkData.h"
@@ -40,6 +42,7 @@
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/KeyboardEvent.h"
+#include "runtime/system/Log.h"
 #include "runtime/system/ClassRegistry.h"
 #include "sliderMenu/SliderButtonSwitcher.h"
 #include "sliderMenu/SliderManager.h"
@@ -197,6 +200,18 @@ void DelmoraMain::createStageSizes() {
     FullScreenDrawPad::setUp(rt::Rectangle((design.width - Constants::stageSize.width) * 0.5,
                                            (design.height - Constants::stageSize.height) * 0.5,
                                            Constants::stageSize.width, Constants::stageSize.height));
+    rt::WeakRef<DelmoraMain> self;
+    self.reset(this);
+    DarkBox::setUp(StageManager::stageVisibleArea(), Lang::t(QStringLiteral("no_internet")), QString(), [self] {
+        if (auto root = self.lock()) root->downloadCurretnDarkBoxMedia();
+    }, false, true);
+}
+
+void DelmoraMain::downloadCurretnDarkBoxMedia() {
+    rt::Ref<ImageFile> item = DarkBox::currentMedia();
+    if (!item) return;
+    // Saving goes through the shell's file manager, which hands the item to the gallery or the files.
+    rt::trace(QStringLiteral("save the viewer's item : ") + item->fullTitle());
 }
 
 void DelmoraMain::stageResizing(StageManagerEvent&) {
