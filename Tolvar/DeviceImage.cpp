@@ -1,5 +1,6 @@
 #include "Tolvar/DeviceImage.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "Tolvar/BitmapEffects.h"
@@ -19,11 +20,18 @@
 #include "runtime/storage/FileMode.h"
 #include "runtime/storage/FileStream.h"
 #include "runtime/system/Log.h"
+#include "runtime/time/Clock.h"
+#include "Tolvar/DevicePrefrence.h"
+#include "Tolvar/FileManager.h"
+#include "videoShow/VideoClass.h"
+#include "videoShow/VideoEvents.h"
+#include "runtime/media/Video.h"
 
 bool DeviceImage::autoResize = true;
 rt::Ref<rt::ByteArray> DeviceImage::imageBytes;
 rt::Ref<rt::BitmapData> DeviceImage::imageBitmapData;
 bool DeviceImage::savedToGallery = false;
+rt::Ref<rt::ByteArray> DeviceImage::videoBytes;
 
 namespace {
 constexpr double kDefaultWidth = 1024;
@@ -48,6 +56,11 @@ rt::Ref<rt::Loader> imageLoder;
 rt::Ref<rt::Bitmap> lastBitmap;
 rt::Ref<rt::CameraUI> camera;
 rt::Ref<rt::CameraRoll> cameraRoll;
+// The still of a video: the player that samples it and the file it plays.
+rt::Ref<VideoClass> videoDemoLoader;
+rt::Ref<rt::File> videoTempFile;
+rt::EventDispatcher::Handle demoLoadedHandle = 0;
+rt::EventDispatcher::Handle demoStatusHandle = 0;
 
 // Each of these is kept for the whole run once made; a new operation replaces it.
 template <class T>
@@ -237,4 +250,86 @@ void DeviceImage::saveToGall() {
 void DeviceImage::saveEnds(bool saved) {
     savedToGallery = saved;
     call(cashedOnDone());
+}
+
+// ---- videos --------------------------------------------------------------------------------------
+
+void DeviceImage::loadVideo(Done done, const rt::Ref<rt::File>& file) {
+    onDone() = std::move(done);
+    imageBytes = nullptr;
+    imageBitmapData = nullptr;
+    tempW = tempH = NAN;
+    try {
+        auto stream = rt::make<rt::FileStream>();
+        stream->open(file, rt::FileMode::READ);
+        videoBytes = rt::make<rt::ByteArray>();
+        stream->readBytes(*videoBytes);
+        videoBytes->setPosition(0);
+        stream->close();
+    } catch (const rt::Error& error) {
+        rt::trace(QStringLiteral("File cannot load : ") + error.toString());
+        return;
+    }
+    call(onDone());
+}
+
+void DeviceImage::captureVideoDemo(Done done, const rt::Ref<rt::ByteArray>& bytes) {
+    onDone() = std::move(done);
+    if (bytes) videoBytes = bytes;
+    if (videoDemoLoader) {
+        videoDemoLoader->removeEventListener(VideoEvents::VIDEO_LOADED, demoLoadedHandle);
+        videoDemoLoader->removeEventListener(VideoEvents::VIDEO_STATUS_CHANGED, demoStatusHandle);
+        videoDemoLoader->unLoad();
+        videoDemoLoader = nullptr;
+    }
+    if (DevicePrefrence::isIOS()) {
+        imageBitmapData = rt::make<rt::BitmapData>(200, 200, false, 0xFF222222);
+        imageBytes = BitmapEffects::createJPG(imageBitmapData.get(), 100);
+        call(onDone());
+        return;
+    }
+    videoDemoLoader = rt::make<VideoClass>(0, 0);
+    // The sampling player goes with the application, before the program's statics do.
+    static const bool released = [] {
+        qAddPostRoutine([] { videoDemoLoader = nullptr; });
+        return true;
+    }();
+    (void)released;
+    try {
+        if (videoTempFile && videoTempFile->exists()) videoTempFile->deleteFile();
+    } catch (const rt::Error&) {
+    }
+    videoTempFile = rt::File::createTempFile();
+    FileManager::seveFile(videoTempFile, videoBytes, true, [] { onVideoSavedToHard(); });
+}
+
+void DeviceImage::onVideoSavedToHard() {
+    if (!videoDemoLoader) return;
+    demoLoadedHandle = videoDemoLoader->addEventListener(VideoEvents::VIDEO_LOADED, [](rt::Event&) { videoDemoIsLoaded(); });
+    videoDemoLoader->loadThiwVideo(videoTempFile->url(), false);
+}
+
+void DeviceImage::videoDemoIsLoaded() {
+    videoDemoLoader->removeEventListener(VideoEvents::VIDEO_LOADED, demoLoadedHandle);
+    videoDemoLoader->pause();
+    videoDemoLoader->setSeek(0.5);
+    // The player tells its play state right after it is loaded; the still is taken after that.
+    demoStatusHandle =
+        videoDemoLoader->addEventListener(VideoEvents::VIDEO_STATUS_CHANGED, [](rt::Event&) { videoGosToSelectedFrame(); });
+}
+
+void DeviceImage::videoGosToSelectedFrame() {
+    videoDemoLoader->removeEventListener(VideoEvents::VIDEO_STATUS_CHANGED, demoStatusHandle);
+    videoDemoLoader->pause();
+    rt::setTimeout([] { captureVideo(); }, 1000);
+}
+
+void DeviceImage::captureVideo() {
+    if (!videoDemoLoader) return;
+    // A player of size 0 × 0 leaves its picture at its own box: the still is 320 × 240.
+    auto still = rt::make<rt::BitmapData>(videoDemoLoader->width(), videoDemoLoader->height(), false, 0xFFFFFFFF);
+    still->draw(videoDemoLoader->videoObject.get());
+    imageBitmapData = still;
+    imageBytes = BitmapEffects::createJPG(still.get(), 100);
+    call(onDone());
 }

@@ -47,6 +47,13 @@ public:
     /// savedToGallery tells whether it is there. Bytes that are not a picture save nothing.
     static void saveImageToGallery(const rt::Ref<rt::ByteArray>& bytes, Done onDone);
 
+    /// Reads a video file's bytes into videoBytes (no decoding), then calls onDone.
+    static void loadVideo(Done onDone, const rt::Ref<rt::File>& file);
+    /// A still of the video (videoBytes, or the bytes given) into imageBitmapData and imageBytes
+    /// (JPEG, quality 100), then onDone. On iOS a 200 × 200 dark grey placeholder, the video left
+    /// alone; elsewhere the frame at the middle of the video, in whole seconds, stretched to 320 × 240.
+    static void captureVideoDemo(Done onDone, const rt::Ref<rt::ByteArray>& bytes = nullptr);
+
     /// Decodes and downsizes every loaded picture, even without a box asked for.
     static bool autoResize;
     /// The picture's file bytes: JPEG when downsized, else as read; null when nothing was loaded.
@@ -55,6 +62,8 @@ public:
     static rt::Ref<rt::BitmapData> imageBitmapData;
     /// Whether the last save to the photo library wrote the picture.
     static bool savedToGallery;
+    /// A video file's bytes.
+    static rt::Ref<rt::ByteArray> videoBytes;
 
 private:
     static void startPictureLoad(Done onDone, double width, double height);
@@ -64,4 +73,8 @@ private:
     static void fileLoaderToResize();
     static void saveToGall();
     static void saveEnds(bool saved);
+    static void onVideoSavedToHard();
+    static void videoDemoIsLoaded();
+    static void videoGosToSelectedFrame();
+    static void captureVideo();
 };

@@ -16,11 +16,14 @@
 #include "Tolvar/stageManager/StageManager.h"
 #include "Tolvar/stageManager/StageManagerEvent.h"
 #include "appManager/animatedPages/PageManager.h"
+#include "darkBox/DarkBox.h"
+#include "darkBox/ImageFile.h"
 #include "appManager/event/AppEvent.h"
 #include "appManager/event/AppEventContent.h"
 #include "contents/LinkData.h"
 #include "contents/PageData.h"
 #include "dataManager/SavedDatas2.h"
+#include "delmora/dialogs/FileManagerDM.h"
 #include "delmora/dialogs/ImageManager.h"
 #include "delmora/pages/MailReffers2.h"
 #include "netManager/urlSaver/URLSaver.h"
@@ -44,6 +47,7 @@
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/KeyboardEvent.h"
+#include "runtime/system/Log.h"
 #include "runtime/system/ClassRegistry.h"
 #include "sliderMenu/SliderButtonSwitcher.h"
 #include "sliderMenu/SliderManager.h"
@@ -206,6 +210,18 @@ void DelmoraMain::createStageSizes() {
                                            (design.height - Constants::stageSize.height) * 0.5,
                                            Constants::stageSize.width, Constants::stageSize.height));
     DynamicMainMenu::updateSize(Constants::stageSize.height);
+    rt::WeakRef<DelmoraMain> self;
+    self.reset(this);
+    DarkBox::setUp(StageManager::stageVisibleArea(), Lang::t(QStringLiteral("no_internet")), QString(), [self] {
+        if (auto root = self.lock()) root->downloadCurretnDarkBoxMedia();
+    }, false, true);
+}
+
+void DelmoraMain::downloadCurretnDarkBoxMedia() {
+    rt::Ref<ImageFile> item = DarkBox::currentMedia();
+    if (!item) return;
+    // The file manager downloads it when needed and saves it to the photo library or a folder.
+    FileManagerDM::saveFile(item);
 }
 
 void DelmoraMain::stageResizing(StageManagerEvent&) {

@@ -51,6 +51,7 @@ public:
     void loadAppURL(PopMenuEvent& event);
     void reOpenTheVersionError(rt::MouseEvent& event);
     void createStageSizes();
+    void downloadCurretnDarkBoxMedia();
     void stageResizing(StageManagerEvent& event);
     /// After a resize (and once from construction, with no event, which also locks the side menu).
     void stageResized(StageManagerEvent* event);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Tolvar/utils/NullReference.h"
+#include "runtime/core/LiveObjects.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Rectangle.h"
 #include "runtime/display/Stage.h"
@@ -25,7 +26,11 @@ double dragTime = NAN;
 class SwipeWatcher : public rt::Object {
 public:
     static SwipeWatcher* instance() {
-        static rt::Ref<SwipeWatcher> w = rt::make<SwipeWatcher>();
+        static rt::Ref<SwipeWatcher> w = [] {
+            auto made = rt::make<SwipeWatcher>();
+            rt::LiveObjects::lasting(made.get());  // one for the whole run
+            return made;
+        }();
         return w.get();
     }
     void pressed(rt::MouseEvent&) { MouseDrag::mouseDragStarted(); }
@@ -33,7 +38,8 @@ public:
 };
 
 void MouseDrag::setUp(rt::Stage* stage, double speedThreshold) {
-    if (!listening) {
+    // A stage that is gone can tell nothing more: the next one takes its place.
+    if (!listening || !myStage.lock()) {
         tolvar::requireObject(stage);
         listening = true;
         myStage.reset(stage);

@@ -22,7 +22,7 @@ public:
     static double mouseDragDelta;
 
     /// The first call listens on the stage for presses and releases; every call sets the
-    /// threshold. Later stages are ignored and registrations are kept.
+    /// threshold. Later stages are ignored while the first lives; registrations are kept.
     static void setUp(rt::Stage* stage, double speedThreshold = 0.7);
     /// Appends a registration; note that the function for a leftward swipe comes first. No area
     /// reacts anywhere.

@@ -1,5 +1,7 @@
 #include "Tolvar/myMultiTouch/zoomer2.h"
 
+#include "runtime/core/LiveObjects.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -42,7 +44,11 @@ public:
     };
 
     static ZoomWatcher& instance() {
-        static rt::Ref<ZoomWatcher> w = rt::make<ZoomWatcher>();
+        static rt::Ref<ZoomWatcher> w = [] {
+            auto made = rt::make<ZoomWatcher>();
+            rt::LiveObjects::lasting(made.get());  // one for the whole run
+            return made;
+        }();
         return *w;
     }
 

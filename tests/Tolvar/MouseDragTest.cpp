@@ -92,3 +92,14 @@ TEST_F(MouseDragTest, EveryRegistrationWhoseAreaHoldsTheReleaseReacts) {
     swipe(40, 550, 350, 100);
     EXPECT_TRUE(calls.isEmpty());
 }
+
+TEST_F(MouseDragTest, AStageThatIsGoneGivesWayToTheNextOne) {
+    {
+        auto gone = utilstest::makeStage();
+        MouseDrag::setUp(gone.get(), 0.7);
+    }
+    MouseDrag::setUp(sharedStage(), 0.7);
+    listen(std::nullopt, u"page"_qs);
+    swipe(300, 100, -250, 100);
+    EXPECT_EQ(calls, QStringList{u"page next"_qs});
+}

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "MediaFixtures.h"
+#include "support/MediaFixtures.h"
 #include "runtime/core/Error.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/ImageCodec.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "../net/NetTestSupport.h"
-#include "MediaFixtures.h"
+#include "support/MediaFixtures.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/events/ProgressEvent.h"
 #include "runtime/media/AudioOutput.h"

@@ -7,7 +7,7 @@
 #include <QPdfDocument>
 
 #include "../net/NetTestSupport.h"
-#include "MediaFixtures.h"
+#include "support/MediaFixtures.h"
 #include "runtime/core/Error.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/ImageCodec.h"

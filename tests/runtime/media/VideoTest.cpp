@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "../net/NetTestSupport.h"
-#include "MediaFixtures.h"
+#include "support/MediaFixtures.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Function.h"
 #include "runtime/display/BitmapData.h"
