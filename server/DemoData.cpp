@@ -14,6 +14,7 @@
 #include "OfficeStore.h"
 #include "PasswordHash.h"
 #include "demo/DemoFiles.h"
+#include "demo/DemoBoxes.h"
 #include "demo/DemoHistory.h"
 #include "demo/DemoMenu.h"
 #include "demo/DemoLetters.h"
@@ -258,6 +259,9 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         return store.lastInsertId();
     };
 
+    demo::DemoBoxes::seedCirculars(store, now, secretariats[int(demo::Secretariat::Internal)],
+                                   [](qint64 ms) { return 5 * solarDayOfYear(ms); });
+
     // Letters, oldest first so that their numbers follow their dates. The writer holds each
     // through a referral of its own, the parent of the referrals it sent; letters of the last
     // two days are still unread.
@@ -439,6 +443,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
     }
     demo::DemoHistory::seed(store, filesDir, now);
     demo::DemoMenu::seed(store, now);
+    demo::DemoBoxes::seed(store, now);
     return store.exec("COMMIT");
 }
 

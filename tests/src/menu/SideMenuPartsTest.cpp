@@ -203,7 +203,7 @@ struct SideMenuBuildTest : roottest::ContentTest {
             R"(<link id="mizKar" name="میز کار"/><link id="kartabl" name="کارتابل"/><link id="ersalshodeHa" name="ارسالی"/>)"
             R"(<link id="pishnevis" name="پیش‌نویس"/><link id="Allbaygani" name="بایگانی"/><link id="Personalbaygani" name="شخصی"/>)"
             R"(<link id="exit" name="خروج"><link id="stray" name="زیر"/></link></links></page>)"
-            R"(<page id="mails"><type>delmora.pages.mails.MainMailLoader</type><title>نامه‌ها</title></page></pages>)"));
+            R"(<page id="mails"><type>delmora.pages.MainMailLoader</type><title>نامه‌ها</title></page></pages>)"));
         Contents::setUp();
         forgetLists();
         menu = rt::make<DynamicMainMenu>();
@@ -257,7 +257,7 @@ TEST_F(SideMenuBuildTest, FoldersBecomeSubEntriesWithPagesInTheirOrder) {
     const auto box = Contents::getPage(QStringLiteral("kartabl"));
     EXPECT_EQ(box->content, QStringLiteral("Inbox_1_0"));
     EXPECT_EQ(box->title, QStringLiteral("کارتابل"));
-    EXPECT_EQ(box->type, QStringLiteral("delmora.pages.mails.MainMailLoader"));
+    EXPECT_EQ(box->type, QStringLiteral("delmora.pages.MainMailLoader"));
     EXPECT_EQ(Contents::getPage(QStringLiteral("pishnevis"))->content, QStringLiteral("Draft_1_0"));
     // The archives: the entry opens the first one. No personal archive: the entry's id is empty
     // and no page has it.

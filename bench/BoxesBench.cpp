@@ -1,0 +1,103 @@
+// Letter boxes: one scroll frame of a letter list holding 1,000 letters (the list's pass and the
+// drawing of the stage), one letter row filled and exported into its bitmap, and one frame of a
+// row sliding open under the finger.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include "Lang.h"
+#include "delmora/pages/MailsList.h"
+#include "delmora/pages/SingleMailInterFace.h"
+#include "delmora/pages/SingleMailItem.h"
+#include "runtime/art/ArtLibrary.h"
+#include "runtime/core/Array.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/Stage.h"
+#include "runtime/system/ClassRegistry.h"
+#include "runtime/time/Clock.h"
+#include "webService/types/InboxModel.h"
+
+namespace {
+
+void tick() {
+    const quint64 start = rt::Clock::frameCount();
+    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
+}
+
+rt::Ref<InboxModel> letter(int i) {
+    auto m = rt::make<InboxModel>();
+    m->Subject = QStringLiteral("گزارش عملکرد سه ماه گذشتهٔ واحد %1").arg(i);
+    m->LetterId = unsigned(5000 + i);
+    m->LetterCode = QString::number(5000 + i);
+    m->LetterNumber = QStringLiteral("1405/11/%1").arg(i);
+    m->ReferContactNameSender = QStringLiteral("رضا احمدی - مدیر مالی");
+    m->ReceivedDateTimeStandard = QStringLiteral("1405/10/02 14:30");
+    m->IsFlagged = i % 5 == 0;
+    m->HasAttachment = i % 3 == 0;
+    m->isRed = i % 2 == 0;
+    return m;
+}
+
+void ready() {
+    static const bool loaded = [] {
+        rt::ArtLibrary::loadDefault();
+        return Lang::load(QStringLiteral("Data/language.xml"));
+    }();
+    (void)loaded;
+}
+
+void BM_BoxScrollFrameOf1000Letters(benchmark::State& state) {
+    ready();
+    auto stage = rt::make<rt::Stage>();
+    stage->setDesignSize(768, 1024);
+    auto list = rt::ClassRegistry::create(QStringLiteral("delmora.pages.MailsList")).cast<MailsList>();
+    stage->addChild(list.get());
+    list->reset(768, 1024);
+    auto letters = rt::make<rt::Vector>(InboxModel::staticClassName());
+    for (int i = 0; i < 1000; ++i) letters->push(rt::Value(letter(i)));
+    list->addMailList(letters, 1000, nullptr);
+    for (int i = 0; i < 30; ++i) tick();
+    double y = 0;
+    for (auto _ : state) {
+        y -= 40;  // a finger moving the rows up, building those that come into view
+        list->mailsList->setY(y);
+        tick();
+        benchmark::DoNotOptimize(stage->renderImage());
+    }
+    state.counters["rows"] = double(list->shownMail);
+}
+BENCHMARK(BM_BoxScrollFrameOf1000Letters)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_BoxRowRenderedAndExported(benchmark::State& state) {
+    ready();
+    auto renderer = rt::make<SingleMailInterFace>(768);
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(renderer->export_(letter(i++)));
+}
+BENCHMARK(BM_BoxRowRenderedAndExported)->Unit(benchmark::kMicrosecond);
+
+void BM_BoxSwipeFrame(benchmark::State& state) {
+    ready();
+    auto stage = rt::make<rt::Stage>();
+    stage->setDesignSize(768, 1024);
+    auto renderer = rt::make<SingleMailInterFace>(768);
+    auto row = rt::make<SingleMailItem>(0, letter(1), true, renderer);
+    stage->addChild(row.get());
+    row->graphics()->beginFill(0xFF0000, 0);
+    row->graphics()->drawRect(0, 0, 768, row->height());
+    row->graphics()->endFill();
+    const double y = row->height() / 2;
+    stage->sendMouseDown(200, y);
+    double x = 200;
+    for (auto _ : state) {
+        x = x >= 600 ? 260 : x + 12;  // the finger going right and back, past the 40-unit start
+        stage->sendMouseMove(x, y);
+        tick();
+        benchmark::DoNotOptimize(stage->renderImage());
+    }
+    stage->sendMouseUp(x, y);
+}
+BENCHMARK(BM_BoxSwipeFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

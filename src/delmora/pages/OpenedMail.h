@@ -1,0 +1,67 @@
+#pragma once
+// One letter opened: a tab bar over five panels in one place, one shown at a time: the contents
+// (header and PDF body), the notes, the referral history, the attachments and, for a draft, the
+// embedded composer. Showing a letter sends its read flag (unless told not to, or from the sent
+// box), gives every panel the letter and dissolves the letter shown before into it. The refer and
+// more buttons bubble a MailEvent for the hosting page to answer.
+//
+//   view->setUp(pageArea);
+//   view->setUp2(letter, dontSendReadFlag);
+//
+// The attachments panel and the composer join the view with the composer's build; until then
+// those tabs show an empty area and a draft shows without the tab bar.
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Rectangle.h"
+
+namespace rt {
+class Bitmap;
+class MouseEvent;
+}  // namespace rt
+class InboxModel;
+class MailContents;
+class MailMenuButtons;
+class MailReffers2;
+class MailYaddasht;
+class SetReadFlagReq;
+
+class OpenedMail : public rt::MovieClip {
+    RT_OBJECT("delmora.pages::OpenedMail")
+public:
+    OpenedMail();
+    explicit OpenedMail(const rt::Symbol* art);
+
+    void setUp(const rt::Rectangle& area);
+    void setUp2(const rt::Ref<InboxModel>& mail, bool dontSendReadFlag = false);
+    /// Shows the panel of `mode` and sends its title.
+    void changeInterface();
+
+    void func_showMailContent(rt::MouseEvent* e = nullptr);
+    void func_showYaddashts(rt::MouseEvent* e = nullptr);
+    void func_showReffers(rt::MouseEvent* e = nullptr);
+    void func_showAttaches(rt::MouseEvent* e = nullptr);
+    void sendThisLetter(rt::MouseEvent* e = nullptr);
+    void justAbleToSendThisLetter(rt::MouseEvent* e = nullptr);
+    void func_erjaThisMail(rt::MouseEvent* e = nullptr);
+    void func_moreOptionsOnThisMail(rt::MouseEvent* e = nullptr);
+
+    /// 1 contents, 2 notes, 3 referral history, 4 composer, 5 composer alone, 6 attachments.
+    unsigned mode = 1;
+    rt::Ref<SetReadFlagReq> readFlag;
+    rt::Rectangle rect;
+    rt::Ref<InboxModel> myMail;
+    rt::Ref<MailContents> mailCOntentsMC;
+    rt::Ref<rt::MovieClip> bannerMC, buttonsMC, divider2MC;
+    rt::Ref<MailMenuButtons> mailButtonsMC;
+    rt::Ref<MailYaddasht> mailYaddashts;
+    rt::Ref<MailReffers2> mailRefers;
+    rt::Ref<rt::MovieClip> shadowSprite;
+    rt::Ref<rt::Bitmap> shadowBitmap;
+
+private:
+    void showMode(unsigned value);
+    void tabTapped(rt::MouseEvent& e);
+    void referPressed(rt::MouseEvent& e);
+    void morePressed(rt::MouseEvent& e);
+    /// The height of the tab bar: the panels lie under it.
+    double panelsTop() const;
+};

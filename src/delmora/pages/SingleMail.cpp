@@ -1,0 +1,108 @@
+#include "delmora/pages/SingleMail.h"
+
+#include "Constants.h"
+#include "Hints.h"
+#include "Obj.h"
+#include "appManager/event/AppEventContent.h"
+#include "appManager/event/MenuEvent.h"
+#include "appManager/event/PageControllEvent.h"
+#include "appManager/pageManager/History.h"
+#include "contents/PageData.h"
+#include "delmora/displayElements/PreLoaderDM.h"
+#include "delmora/pages/LetterHooks.h"
+#include "delmora/pages/MailEvent.h"
+#include "delmora/pages/MailManager.h"
+#include "delmora/pages/MainMailLoader.h"
+#include "delmora/pages/OpenedMail.h"
+#include "runtime/art/Symbol.h"
+#include "runtime/core/Function.h"
+#include "runtime/events/Parts.h"
+#include "runtime/system/ClassRegistry.h"
+#include "webService/types/InboxModel.h"
+#include "webService/webCallers/GetInboxModel.h"
+
+SingleMail::SingleMail() : SingleMail(rt::Symbol::of<SingleMail>()) {}
+
+SingleMail::SingleMail(const rt::Symbol* art) : PageContentBaseClass(art) {
+    openMail = Obj::findThisClass<OpenedMail>(this);
+    openMail->mode = lastMode;
+    openMail->setUp(Constants::pagesSize());
+    MainMailLoader::mailBoxMC = openMail;
+    myPreLoader = Obj::findThisClass<PreLoaderDM>(this);
+    myPreLoader->setX(Constants::pagesSize().width * 0.5);
+    myPreLoader->setY(Constants::pagesSize().height * 0.5);
+    addEventListener(MailEvent::MAIL_SELECTED, this, &SingleMail::singleMailSelects);
+}
+
+void SingleMail::setUp(const rt::Ref<PageData>& pageData) {
+    letterCode = pageData->content;
+    if (auto remembered = MailManager::getLastSelectedMail(letterCode)) {
+        setUp2(remembered);
+        return;
+    }
+    service_getInboxModel = rt::makePart<GetInboxModel>(this, true, false);
+    service_getInboxModel->addEventListener(rt::Event::COMPLETE, this, &SingleMail::inboxLoaded);
+    service_getInboxModel->addEventListener(rt::Event::UNLOAD, this, &SingleMail::noNet);
+    service_getInboxModel->load(letterCode);
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &SingleMail::unLoad);
+}
+
+void SingleMail::menuIsReady(MenuEvent& event) {
+    myMenu = dynamic_cast<rt::MovieClip*>(event.menuTarget.get());
+    // The letter menu's four buttons (more, attachments, referral history, refer) are bound here
+    // once that menu is part of the application.
+    rt::WeakRef<SingleMail> self(this);
+    auto permit = rt::Function::of([self](const rt::Args& args) {
+        auto page = self.lock();
+        auto* change = args.size() > 0 ? args[0].as<AppEvent>() : nullptr;
+        if (page && change) page->getPageControllPermition(*change);
+        return rt::Value();
+    }, 1);
+    dispatchEvent(rt::make<PageControllEvent>(PageControllEvent::PREVENT_PAGE_CHANGING, permit, this));
+}
+
+void SingleMail::setUp2(const rt::Ref<InboxModel>& mail) {
+    myPreLoader->setVisible(false);
+    openMail->setUp2(mail, mail && mail->isLoadedFromSentBox);
+}
+
+void SingleMail::inboxLoaded() { setUp2(service_getInboxModel->data); }
+
+void SingleMail::noNet() {
+    Hints::noInternet();
+    dispatchEvent(AppEventContent::lastPage());
+}
+
+void SingleMail::unLoad() {
+    if (service_getInboxModel) service_getInboxModel->cansel();
+}
+
+void SingleMail::func_moreOptionsOnThisMail(rt::MouseEvent*) {
+    rt::WeakRef<SingleMail> self(this);
+    MainMailLoader::selectWhatToDoWithThisEmail(openMail->myMail, [self] {
+        if (auto page = self.lock()) page->onDeleted();
+    });
+}
+
+void SingleMail::singleMailSelects(MailEvent& event) {
+    if (event.action == MailEvent::action_erja_this_mail) {
+        if (LetterHooks::erja) LetterHooks::erja(event.mail, [] {});
+    } else if (event.action == MailEvent::action_select_what_to_do) {
+        func_moreOptionsOnThisMail();
+    }
+}
+
+void SingleMail::onDeleted() { dispatchEvent(History::lastPage()); }
+
+void SingleMail::getPageControllPermition(AppEvent& event) {
+    const bool refresh = AppEvent::isRefereshEvent(event);
+    if (openMail->mode != 1 && !refresh) {
+        openMail->func_showMailContent();
+        return;
+    }
+    lastMode = refresh ? openMail->mode : 1;
+    dispatchEvent(rt::make<PageControllEvent>(PageControllEvent::LET_PAGE_CHANGE));
+}
+
+RT_REGISTER_CLASS(SingleMail, "delmora.pages.SingleMail", "contents.displayPages.PageContentBaseClass",
+                  {DisplayPageInterface::interfaceName})
