@@ -19,9 +19,10 @@ struct Mixer {
     std::map<int, std::function<void()>> listeners;
     int nextHandle = 1;
 };
+// Never destroyed: streams held by statics leave the mixer's listeners in their destructors at exit.
 Mixer& mixer() {
-    static Mixer m;
-    return m;
+    static Mixer* m = new Mixer;
+    return *m;
 }
 }  // namespace
 

@@ -506,3 +506,19 @@ TEST(AudioOutputTest, TheDeviceHearsTheSoundFromTheStartLoopedAtTheChannelsAndMi
     EXPECT_EQ(got[2], 0);
     rt::SoundMixer::setSoundTransform(rt::make<rt::SoundTransform>(1));
 }
+
+// A stream held by a static leaves the mixer's listeners in its destructor, at exit.
+TEST(SoundMixerAtExit, AStaticLeavingTheMixerAtExitFindsItStillThere) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the holder is made first
+    EXPECT_EXIT(
+        {
+            struct Holder {
+                int handle = 0;
+                ~Holder() { rt::SoundMixer::removeChangeListener(handle); }
+            };
+            static Holder holder;
+            holder.handle = rt::SoundMixer::addChangeListener([] {});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
