@@ -17,13 +17,11 @@
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/time/Clock.h"
 #include "webService/types/InboxModel.h"
+#include "BenchApplication.h"
 
 namespace {
 
-void tick() {
-    const quint64 start = rt::Clock::frameCount();
-    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-}
+using benchapp::tick;
 
 rt::Ref<InboxModel> letter(int i) {
     auto m = rt::make<InboxModel>();

@@ -17,13 +17,11 @@
 #include "runtime/display/Stage.h"
 #include "runtime/system/Paths.h"
 #include "runtime/time/Clock.h"
+#include "BenchApplication.h"
 
 namespace {
 
-void tick() {
-    const quint64 start = rt::Clock::frameCount();
-    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-}
+using benchapp::tick;
 
 // A temporary application folder with a page table of a page of 200 links and two plain pages.
 struct EngineFolder {

@@ -30,13 +30,11 @@
 #include "runtime/time/Clock.h"
 #include "webService/types/InboxModel.h"
 #include "webService/types/LetterReferDetailModel.h"
+#include "BenchApplication.h"
 
 namespace {
 
-void tick() {
-    const quint64 start = rt::Clock::frameCount();
-    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-}
+using benchapp::tick;
 
 /// The shipped art and texts, and a storage root of its own, once.
 void prepare() {

@@ -23,13 +23,11 @@
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/storage/File.h"
 #include "runtime/time/Clock.h"
+#include "BenchApplication.h"
 
 namespace {
 
-void tick() {
-    const quint64 start = rt::Clock::frameCount();
-    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-}
+using benchapp::tick;
 
 rt::Ref<PageData> letters(int count, const QStringList& pictures = {}) {
     auto page = rt::make<PageData>();

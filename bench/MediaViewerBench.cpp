@@ -24,13 +24,11 @@
 #include "runtime/storage/ByteArray.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/time/Clock.h"
+#include "BenchApplication.h"
 
 namespace {
 
-void tick() {
-    const quint64 start = rt::Clock::frameCount();
-    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-}
+using benchapp::tick;
 
 /// A photograph-like picture: bands of colour with a circle, so that JPEG has real work.
 QImage photo(int w, int h) {

@@ -12,13 +12,11 @@
 #include "runtime/display/Stage.h"
 #include "runtime/time/Clock.h"
 #include "textPad/TextPad.h"
+#include "BenchApplication.h"
 
 namespace {
 
-void tick() {
-    const quint64 start = rt::Clock::frameCount();
-    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-}
+using benchapp::tick;
 
 rt::Ref<rt::Stage> padStage() {
     rt::ArtLibrary::loadDefault();

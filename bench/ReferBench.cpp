@@ -19,13 +19,11 @@
 #include "runtime/system/Paths.h"
 #include "runtime/time/Clock.h"
 #include "webService/types/LetterReceiverModel.h"
+#include "BenchApplication.h"
 
 namespace {
 
-void tick() {
-    const quint64 start = rt::Clock::frameCount();
-    while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
-}
+using benchapp::tick;
 
 void prepare() {
     static QTemporaryDir storage;
