@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "DelmoraMain.h"
+#include "Lang.h"
 #include "runtime/art/ArtLibrary.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/DeviceProfile.h"
@@ -19,6 +20,17 @@ namespace benchapp {
 inline void tick() {
     const quint64 start = rt::Clock::frameCount();
     while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
+}
+
+/// For figures of single screens: the shipped art and texts, and a storage root of its own, once.
+inline void loadArtAndTexts() {
+    static QTemporaryDir storage;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    rt::Paths::setStorageRoot(storage.path());
+    rt::ArtLibrary::loadDefault();
+    Lang::load(QStringLiteral("Data/language.xml"));
 }
 
 /// The application's files in a temporary folder and a phone's stage; `start()` makes the main

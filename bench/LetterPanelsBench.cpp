@@ -36,16 +36,7 @@ namespace {
 
 using benchapp::tick;
 
-/// The shipped art and texts, and a storage root of its own, once.
-void prepare() {
-    static QTemporaryDir storage;
-    static bool done = false;
-    if (done) return;
-    done = true;
-    rt::Paths::setStorageRoot(storage.path());
-    rt::ArtLibrary::loadDefault();
-    Lang::load(QStringLiteral("Data/language.xml"));
-}
+void prepare() { benchapp::loadArtAndTexts(); }
 
 /// A two-page letter body as the server renders it.
 QByteArray letterPdf() {

@@ -26,13 +26,7 @@ namespace {
 using benchapp::tick;
 
 void prepare() {
-    static QTemporaryDir storage;
-    static bool done = false;
-    if (done) return;
-    done = true;
-    rt::Paths::setStorageRoot(storage.path());
-    rt::ArtLibrary::loadDefault();
-    Lang::load(QStringLiteral("Data/language.xml"));
+    benchapp::loadArtAndTexts();
     Constants::setPagesSize(rt::Rectangle(0, 0, 768, 928));
 }
 
