@@ -27,6 +27,19 @@ void WorkQueue::post(Task task) {
     wake_.notify_one();
 }
 
+void WorkQueue::waitUntilIdle() {
+    std::mutex doneMutex;
+    std::condition_variable doneWake;
+    bool done = false;
+    post([&] {
+        std::lock_guard lock(doneMutex);
+        done = true;
+        doneWake.notify_one();
+    });
+    std::unique_lock lock(doneMutex);
+    doneWake.wait(lock, [&] { return done; });
+}
+
 void WorkQueue::run() {
     for (;;) {
         Task task;

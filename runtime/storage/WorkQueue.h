@@ -27,6 +27,10 @@ public:
 
     void post(Task task);
 
+    /// Blocks the calling thread until every task posted before the call has run. Never call it
+    /// from a task of the same queue.
+    void waitUntilIdle();
+
     /// Queues a task on the main thread's event loop. Without an application object (the program
     /// is ending) the task is dropped: nothing would ever deliver it.
     static void toMainThread(Task task);

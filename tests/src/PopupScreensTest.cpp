@@ -108,10 +108,7 @@ TEST_F(PopupScreensTest, APickListWithPicturesInTheSmallWindow) {
         start();
         Hints::selector(QStringLiteral("انتخاب سمت"), QStringLiteral("سمتی را که با آن کار می‌کنید انتخاب کنید"),
                         positions(), [](PopMenuEvent&) {}, [](const QString&) {});
-        for (int i = 0; i < 60; ++i) {  // the pictures are read from their files, then fade in
-            QCoreApplication::processEvents();
-            roottest::tick();
-        }
+        roottest::tickWithFiles(60);  // the pictures are read from their files, then fade in
         compareWithGolden(QStringLiteral("popup-list-") + profileName());
         closeAndUnload();
     }
@@ -141,10 +138,7 @@ TEST_F(PopupScreensTest, AQuestionAndAPickListInTheLargeWindowAndAFormInTheSmall
 
         PopMenu1::popUp(QStringLiteral("انتخاب سمت"), nullptr,
                         rt::make<PopMenuContent>(QStringLiteral("گیرنده را انتخاب کنید"), nullptr, positions()));
-        for (int i = 0; i < 60; ++i) {  // the pictures are read from their files, then fade in
-            QCoreApplication::processEvents();
-            roottest::tick();
-        }
+        roottest::tickWithFiles(60);  // the pictures are read from their files, then fade in
         compareWithGolden(QStringLiteral("popup-large-list-") + profileName());
         PopMenu1::close();
         roottest::tick(4);

@@ -11,6 +11,7 @@
 //       tick(40);                          // the intro plays
 //       tap(someButton);
 //   }
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "Tolvar/stageManager/StageManager.h"
@@ -27,6 +28,7 @@
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/system/Paths.h"
+#include "runtime/storage/WorkQueue.h"
 #include "runtime/time/Clock.h"
 #include "sliderMenu/SliderManager.h"
 #include "support/ContentTestSupport.h"
@@ -40,6 +42,17 @@ inline void tick(int n = 1) {
     for (int i = 0; i < n; ++i) {
         const quint64 start = rt::Clock::frameCount();
         while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
+    }
+}
+
+/// Runs `n` frame ticks, before each letting the file reads already asked for finish and
+/// deliver their results: pictures read from files are on the stage when it returns, however
+/// slow the machine.
+inline void tickWithFiles(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+        rt::WorkQueue::files().waitUntilIdle();
+        QCoreApplication::processEvents();
+        tick();
     }
 }
 
