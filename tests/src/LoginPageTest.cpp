@@ -144,6 +144,7 @@ TEST_F(LoginPageTest, SigningInStoresThePasswordOnlyInTheCredentialStoreAndSteps
     const auto positions = serverPositions();
     ASSERT_GE(positions.size(), 2u);
     const unsigned chosen = WebManager::getSelectedPosition(false);
+    ASSERT_LT(chosen, positions.size()) << "a position is selected";
     EXPECT_TRUE(positions[chosen]->IsDefault) << "the default position is chosen";
     EXPECT_EQ(heard, 1) << "POSITION_CHANGED once";
     EXPECT_EQ(WebManager::getSelectedPosition2().get(), positions[chosen]);
@@ -166,7 +167,9 @@ TEST_F(LoginPageTest, EnterTheSecondEnterAndARowTapOpenTheWorkbenchWithTheirPosi
         startSignedIn();
         LogInPage* p = page();
         const auto positions = serverPositions();
-        EmployeePositionModel* expected = positions[WebManager::getSelectedPosition(false)];
+        const int selected = WebManager::getSelectedPosition(false);
+        ASSERT_TRUE(selected >= 0 && size_t(selected) < positions.size()) << "a position is selected";
+        EmployeePositionModel* expected = positions[selected];
         if (c.row >= 0) {
             ASSERT_GT(rows().size(), size_t(c.row));
             expected = rows()[c.row]->mydata.get();

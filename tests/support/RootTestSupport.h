@@ -73,8 +73,13 @@ inline rt::Point centreOf(const rt::DisplayObject* object) {
     return rt::Point(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-/// A press and release on the centre of the object.
+/// A press and release on the centre of the object. Tapping what is not there, or not on a stage,
+/// fails the test instead of crashing it.
 inline void tap(const rt::DisplayObject* object) {
+    if (!object || !object->stage()) {
+        ADD_FAILURE() << "tapped an object that is not on the stage";
+        return;
+    }
     const rt::Point p = centreOf(object);
     object->stage()->sendMouseDown(p.x, p.y);
     object->stage()->sendMouseUp(p.x, p.y);
