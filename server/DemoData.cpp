@@ -13,6 +13,7 @@
 
 #include "OfficeStore.h"
 #include "PasswordHash.h"
+#include "demo/DemoAttaches.h"
 #include "demo/DemoFiles.h"
 #include "demo/DemoBoxes.h"
 #include "demo/DemoHistory.h"
@@ -238,7 +239,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         int n = 0;
         for (demo::Attachment kind : kinds) {
             const QString ext = QString::fromLatin1(demo::attachmentExtension(kind));
-            const QString sample = made.filePath(QStringLiteral("sample") + ext);
+            const QString sample = made.filePath(QStringLiteral("sample%1%2").arg(int(kind)).arg(ext));
             if (!QFile::exists(sample)) demo::DemoFiles::write(kind, sample, store.setting(QStringLiteral("CompanyName")), logoFile);
             const QString rel = QStringLiteral("attachments/letter-%1-%2%3").arg(letterId).arg(++n).arg(ext);
             QFile::copy(sample, files.filePath(rel));
@@ -267,6 +268,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
     // two days are still unread.
     QList<const demo::Letter*> letters;
     for (const demo::Letter& l : demo::letters()) letters.append(&l);
+    for (const demo::Letter& l : demo::DemoAttaches::letters()) letters.append(&l);
     std::sort(letters.begin(), letters.end(), [](auto* a, auto* b) { return a->daysAgo > b->daysAgo; });
     for (const demo::Letter* l : letters) {
         const qint64 writer = positionOf.value(q(l->writer));
@@ -325,7 +327,11 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
 
     // Every position has a draft in the making.
     int nth = 0;
-    for (const demo::Draft& d : demo::drafts()) {
+    QList<const demo::Draft*> drafts;
+    for (const demo::Draft& d : demo::drafts()) drafts.append(&d);
+    for (const demo::Draft& d : demo::DemoAttaches::drafts()) drafts.append(&d);
+    for (const demo::Draft* draft : drafts) {
+        const demo::Draft& d = *draft;
         const qint64 writer = positionOf.value(q(d.writer));
         const qint64 created = now - (++nth * 5 + 2) * hour;
         QStringList paragraphs;

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 
+#include "DemoAttaches.h"
 #include "StoredZip.h"
 #include "render/LetterPdf.h"
 
@@ -207,8 +208,8 @@ bool DemoFiles::write(Attachment kind, const QString& file, const QString& organ
     case Attachment::Report: return report(file, organisation, logoFile);
     case Attachment::Spreadsheet: return spreadsheet(file);
     case Attachment::Document: return document(file);
+    default: return DemoAttaches::write(kind, file);
     }
-    return false;
 }
 
 }  // namespace office::demo

@@ -1,5 +1,7 @@
 #include "DemoLetters.h"
 
+#include "DemoAttaches.h"
+
 namespace office::demo {
 
 namespace {
@@ -270,8 +272,8 @@ const char16_t* attachmentName(Attachment a) {
     case Attachment::Report: return u"گزارش کامل";
     case Attachment::Spreadsheet: return u"جدول ارقام";
     case Attachment::Document: return u"متن پیشنهادی";
+    default: return DemoAttaches::name(a);
     }
-    return u"";
 }
 
 const char* attachmentExtension(Attachment a) {
@@ -280,8 +282,8 @@ const char* attachmentExtension(Attachment a) {
     case Attachment::Report: return ".pdf";
     case Attachment::Spreadsheet: return ".xlsx";
     case Attachment::Document: return ".docx";
+    default: return DemoAttaches::extension(a);
     }
-    return "";
 }
 
 }  // namespace office::demo

@@ -104,33 +104,47 @@ TEST_F(DemoOffice, LettersReadLikeAnOfficesAndAreNumberedByTheirDates) {
 }
 
 TEST_F(DemoOffice, AttachmentsAreFilesOfTheKindsPeopleAttachUnderPersianNames) {
-    QMap<QString, QByteArray> byKind;  // extension -> content
+    QMap<QString, QByteArray> byName;  // each kind has a name of its own
+    QStringList extensions;
     for (const QString& user : kUsers) {
         const Session s = as(user);
         for (const V& row : each(whole(s, "GetInboxByFolder", {V(nullptr)}).first)) {
             if (!row[QStringLiteral("HasAttachment")].toBoolean()) continue;
             for (const V& a : each(ok(s, "GetLetterAttach", {row[QStringLiteral("LetterCode")]}))) {
-                EXPECT_TRUE(persian(a[QStringLiteral("FileName")].toString())) << a[QStringLiteral("FileName")].toString().toStdString();
+                const QString name = a[QStringLiteral("FileName")].toString();
+                EXPECT_TRUE(persian(name)) << name.toStdString();
                 const QString ext = a[QStringLiteral("FileExtension")].toString();
-                if (!byKind.contains(ext)) byKind.insert(ext, fetch(server->url(a[QStringLiteral("DownloadUrl")].toString())).value_or(QByteArray()));
+                if (!extensions.contains(ext)) extensions << ext;
+                if (!byName.contains(name)) byName.insert(name, fetch(server->url(a[QStringLiteral("DownloadUrl")].toString())).value_or(QByteArray()));
             }
         }
     }
-    ASSERT_EQ(byKind.keys(), (QStringList{".docx", ".jpg", ".pdf", ".xlsx"}));
+    extensions.sort();
+    ASSERT_EQ(extensions, (QStringList{".docx", ".jpg", ".pdf", ".png", ".txt", ".xlsx"}));
+    auto file = [&](const char16_t* name) { return byName.value(QString::fromUtf16(name)); };
 
-    const QImage scan = QImage::fromData(byKind[".jpg"], "JPEG");
+    const QImage scan = QImage::fromData(file(u"تصویر نامه امضاشده"), "JPEG");
     EXPECT_GE(scan.height(), 1500) << "a whole page, scanned";
-    QBuffer pdfBytes(&byKind[".pdf"]);
+    const QImage photo = QImage::fromData(file(u"عکس قفسه‌های انبار"), "JPEG");
+    EXPECT_GT(photo.width(), photo.height()) << "a photograph, taken across";
+    const QImage form = QImage::fromData(file(u"فرم تحویل اسکن‌شده"), "PNG");
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form.isGrayscale()) << "scanned in grey";
+    const QString minutes = QString::fromUtf8(file(u"صورت‌جلسه بازدید"));
+    EXPECT_TRUE(persian(minutes));
+    EXPECT_GE(minutes.count(QLatin1Char('\n')), 4) << "a text of several lines";
+    QByteArray report = file(u"گزارش کامل");
+    QBuffer pdfBytes(&report);
     pdfBytes.open(QIODevice::ReadOnly);
     QPdfDocument pdf;
     pdf.load(&pdfBytes);
     EXPECT_GE(pdf.pageCount(), 2);
-    for (const auto& [ext, part, words] : {std::tuple{".xlsx", "xl/worksheets/sheet1.xml", u"بهای واحد"},
-                                           std::tuple{".docx", "word/document.xml", u"ماده ۱"}}) {
-        const QByteArray& zip = byKind[QString::fromLatin1(ext)];
-        EXPECT_TRUE(zip.startsWith("PK\x03\x04")) << ext;
-        EXPECT_TRUE(zip.contains(part)) << ext;
-        EXPECT_TRUE(zip.contains(QString::fromUtf16(words).toUtf8())) << ext;
+    for (const auto& [name, part, words] : {std::tuple{u"جدول ارقام", "xl/worksheets/sheet1.xml", u"بهای واحد"},
+                                            std::tuple{u"متن پیشنهادی", "word/document.xml", u"ماده ۱"}}) {
+        const QByteArray zip = file(name);
+        EXPECT_TRUE(zip.startsWith("PK\x03\x04")) << part;
+        EXPECT_TRUE(zip.contains(part)) << part;
+        EXPECT_TRUE(zip.contains(QString::fromUtf16(words).toUtf8())) << part;
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(DemoStationery, TemplatePicturesArePrintedLetterheadsWithRoomToWrite) {
 }
 
 TEST_F(DemoStationery, ALetterCarriesAScanAReportATextAndATableUnderPersianNames) {
-    bool found = false;
+    bool found = false, fromThePhone = false;
     for (const QString& user : {QStringLiteral("ali"), QStringLiteral("maryam"), QStringLiteral("sara"), QStringLiteral("reza")}) {
         const Session s = as(user);
         for (const V& row : each(whole(s, "GetInboxByFolder", {V(nullptr)}).first)) {
@@ -68,7 +68,9 @@ TEST_F(DemoStationery, ALetterCarriesAScanAReportATextAndATableUnderPersianNames
                 kinds << a[QStringLiteral("FileExtension")].toString();
             kinds.sort();
             if (kinds == QStringList{".docx", ".jpg", ".pdf", ".xlsx"}) found = true;
+            if (kinds == QStringList{".jpg", ".pdf", ".png", ".txt"}) fromThePhone = true;
         }
     }
-    EXPECT_TRUE(found) << "one letter with attachments of every kind";
+    EXPECT_TRUE(found) << "one letter with attachments of every office kind";
+    EXPECT_TRUE(fromThePhone) << "one letter with a photograph, a scanned form, a report and a text";
 }

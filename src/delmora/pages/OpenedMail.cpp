@@ -10,6 +10,7 @@
 #include "delmora/pages/MailMenuButtons.h"
 #include "delmora/pages/MailReffers2.h"
 #include "delmora/pages/MailYaddasht.h"
+#include "delmora/pages/attaches/MailAttaches.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -30,6 +31,9 @@ OpenedMail::OpenedMail(const rt::Symbol* art) : rt::MovieClip(art) {
     mailButtonsMC = Obj::findThisClass<MailMenuButtons>(this, true);
     mailYaddashts = Obj::findThisClass<MailYaddasht>(this, true);
     mailRefers = Obj::findThisClass<MailReffers2>(this, true);
+    // The attachments tab lies with the other panels, under the tab bar.
+    mailAttaches = rt::make<MailAttaches>();
+    Obj::get<rt::MovieClip>(QStringLiteral("panels_mc"), this)->addChild(mailAttaches.get());
     shadowSprite = rt::make<rt::MovieClip>();
     shadowSprite->setMouseEnabled(false);
     shadowSprite->setMouseChildren(false);
@@ -56,6 +60,7 @@ void OpenedMail::setUp(const rt::Rectangle& area) {
     mailCOntentsMC->setUp(panels);
     mailYaddashts->setUp(panels);
     mailRefers->setUp(panels);
+    mailAttaches->setUp(panels);
     divider2MC->setY(0);
     divider2MC->setX(rect.right());
     divider2MC->setHeight(2 * rect.height);
@@ -90,6 +95,7 @@ void OpenedMail::setUp2(const rt::Ref<InboxModel>& mail, bool dontSendReadFlag) 
     mailCOntentsMC->setUp2(mail);
     mailYaddashts->setUp2(mail->Response, code);
     mailRefers->setUp2(code);
+    mailAttaches->setUp2(code);
     if (!mail->LetterNumber.isNull()) {
         changeInterface();
         return;
@@ -102,6 +108,7 @@ void OpenedMail::changeInterface() {
     mailCOntentsMC->setVisible(false);
     mailYaddashts->setVisible(false);
     mailRefers->setVisible(false);
+    mailAttaches->setVisible(false);
     buttonsMC->setVisible(true);
     bannerMC->setVisible(true);
     QString title;
@@ -130,6 +137,7 @@ void OpenedMail::changeInterface() {
         break;
     case 6:
         title = Lang::t(QStringLiteral("title_attaches"));
+        mailAttaches->setVisible(true);
         tab = mailButtonsMC->attachesButton.get();
         break;
     default:

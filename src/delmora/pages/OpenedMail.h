@@ -8,8 +8,8 @@
 //   view->setUp(pageArea);
 //   view->setUp2(letter, dontSendReadFlag);
 //
-// The attachments panel and the composer join the view with the composer's build; until then
-// those tabs show an empty area and a draft shows without the tab bar.
+// The composer joins the view with its own build; until then its tab shows an empty area and a
+// draft shows without the tab bar.
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Rectangle.h"
 
@@ -18,6 +18,7 @@ class Bitmap;
 class MouseEvent;
 }  // namespace rt
 class InboxModel;
+class MailAttaches;
 class MailContents;
 class MailMenuButtons;
 class MailReffers2;
@@ -54,6 +55,7 @@ public:
     rt::Ref<MailMenuButtons> mailButtonsMC;
     rt::Ref<MailYaddasht> mailYaddashts;
     rt::Ref<MailReffers2> mailRefers;
+    rt::Ref<MailAttaches> mailAttaches;
     rt::Ref<rt::MovieClip> shadowSprite;
     rt::Ref<rt::Bitmap> shadowBitmap;
 
