@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Constants.h"
+#include "Hints.h"
 #include "Lang.h"
 #include "PopMenu1.h"
 #include "dataManager/SavedDatas2.h"
@@ -196,6 +197,65 @@ TEST_P(ReferPopupTapsTest, TheCompactFormIsDrivenByTapsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ReferPopupTapsTest, ::testing::Values("iphone", "ipad"));
+
+// What the letter composer borrows: the picker, never shown, which hands over the tapped person
+// stamped with the composer's copy type; and the remover, which offers only the receivers of that
+// copy type and hands back the others untouched with those left.
+TEST_F(ReferPopupTest, TheComposersPickerAndRemoverWorkWithoutAForm) {
+    startSignedIn();
+    auto letter = aLetter(0);
+    rt::Ref<rt::Vector> got;
+    ErjaManager::addReceverForSendMail([&](const rt::Ref<rt::Vector>& r) { got = r; }, Constants::copy_type_copy_id, letter, 2);
+    std::vector<PopButton*> found;
+    ASSERT_TRUE(apptest::settleUntil([&] { return !(found = people()).empty(); })) << "the search opens in the small window";
+    apptest::settle(15);
+    const QString chosen = found.front()->title;
+    roottest::tap(found.front());
+    ASSERT_TRUE(apptest::settleUntil([&] { return bool(got); })) << "a tapped person reaches the composer";
+    ASSERT_EQ(got->length(), 1);
+    const auto* person = got->at(0).as<LetterReceiverModel>();
+    EXPECT_EQ(person->ContactName, chosen);
+    EXPECT_EQ(person->CopyTypeKind, Constants::copy_type_copy_id);
+    EXPECT_EQ(person->PenTypeKind, Constants::pen_none);
+    Hints::hide();
+    apptest::settleUntil([] { return !PopMenu2::isOpen(); });
+
+    const auto receiver = [](const QString& code, const QString& copyType) {
+        auto r = rt::make<LetterReceiverModel>(false);
+        r->Code = code;
+        r->ContactName = QStringLiteral("گیرنده ") + code;
+        r->CopyTypeKind = copyType;
+        return rt::Value(r);
+    };
+    auto list = ErjaManager::newList();
+    list->push(receiver(QStringLiteral("A"), Constants::copy_type_copy_id));
+    list->push(receiver(QStringLiteral("B"), Constants::copy_type_orginal_id));
+    list->push(receiver(QStringLiteral("C"), Constants::copy_type_copy_id));
+    rt::Ref<rt::Vector> left;
+    int changes = 0;
+    const auto remover = [&] {
+        ErjaManager::removeSomeErja([&](const rt::Ref<rt::Vector>& r) { left = r, ++changes; }, Constants::copy_type_copy_id,
+                                    letter, list);
+    };
+    remover();
+    QStringList offered;
+    apptest::settleUntil([&] {
+        offered.clear();
+        for (PopButton* b : people()) offered << b->title;
+        return offered.size() == 2;
+    });
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("گیرنده A"), QStringLiteral("گیرنده C")})) << "only the copies are offered";
+    ASSERT_TRUE(tapChoice(Lang::t(QStringLiteral("back"))));
+    apptest::settle(10);
+    EXPECT_EQ(changes, 0) << "going back removes nobody";
+
+    remover();
+    ASSERT_TRUE(tapChoice(QStringLiteral("گیرنده C")));
+    ASSERT_TRUE(apptest::settleUntil([&] { return changes == 1; }));
+    QStringList names;
+    for (const rt::Value& v : left->items()) names << v.as<LetterReceiverModel>()->Code;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("B"), QStringLiteral("A")})) << "the other copy types first, then the copies left";
+}
 
 TEST_F(ReferPopupTest, AFastReferralGoesWithOneTap) {
     startSignedIn();
