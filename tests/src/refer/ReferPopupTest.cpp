@@ -37,6 +37,16 @@ struct ReferPopupTest : refertest::ReferScreenTest {
         auto window = PopMenu1::ME1.lock();
         return window && PopMenu1::isOpen() ? Obj::findThisClass<T>(window.get(), true) : nullptr;
     }
+    /// Refers the letter without the full page and settles on the compact form; null when it
+    /// never opened.
+    static ErjaPage* openCompactForm(const rt::Ref<InboxModel>& letter) {
+        ErjaManager::changeErjaPage(nullptr);
+        ErjaManager::erja(letter);
+        ErjaPage* form = nullptr;
+        apptest::settleUntil([&] { return (form = inLargeWindow<ErjaPage>()); });
+        apptest::settle(20);
+        return inLargeWindow<ErjaPage>();
+    }
     /// The large window's column, or null while it is closed.
     static PopMenuContenDisplay* largeColumn() {
         auto window = PopMenu1::ME1.lock();
@@ -89,14 +99,11 @@ struct ReferPopupTest : refertest::ReferScreenTest {
 
 TEST_F(ReferPopupTest, TheCompactFormAndThePickerReferALetter) {
     startSignedIn();
-    ErjaManager::changeErjaPage(nullptr);
     auto letter = aLetter(1);
     ASSERT_TRUE(letter);
     const size_t before = historyLength(letter->LetterCode);
-    ErjaManager::erja(letter);
-    ErjaPage* form = nullptr;
-    ASSERT_TRUE(apptest::settleUntil([&] { return (form = inLargeWindow<ErjaPage>()); })) << "the compact form opens";
-    apptest::settle(20);
+    ErjaPage* form = openCompactForm(letter);
+    ASSERT_TRUE(form) << "the compact form opens";
     look(QStringLiteral("refer-popup-form"));
 
     roottest::tap(form->button_add_more.get());
@@ -141,14 +148,11 @@ struct ReferPopupTapsTest : ReferPopupTest, ::testing::WithParamInterface<const 
 TEST_P(ReferPopupTapsTest, TheCompactFormIsDrivenByTapsAlone) {
     SavedDatas2::save(QStringLiteral("last_input_interface"), rt::Value(QStringLiteral("2")));
     startSignedIn(QString::fromLatin1(GetParam()) == QLatin1String("ipad") ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone());
-    ErjaManager::changeErjaPage(nullptr);
     auto letter = aLetter(3);
     ASSERT_TRUE(letter);
     const size_t before = historyLength(letter->LetterCode);
-    ErjaManager::erja(letter);
-    ErjaPage* form = nullptr;
-    ASSERT_TRUE(apptest::settleUntil([&] { return (form = inLargeWindow<ErjaPage>()); }));
-    apptest::settle(20);
+    ErjaPage* form = openCompactForm(letter);
+    ASSERT_TRUE(form) << "the compact form opens";
 
     ASSERT_TRUE(reachAndTap(form->button_add_more.get()));
     AddErjaPage* picker = nullptr;
