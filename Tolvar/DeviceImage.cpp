@@ -70,6 +70,9 @@ rt::Ref<T> lastingNew() {
     return made;
 }
 
+// The kind of load running: a video's bytes are only read, never decoded.
+bool onLoadingVideo = false;
+
 void call(const DeviceImage::Done& done) {
     // The callback may start the next operation, which replaces the stored one: it runs as a copy.
     if (DeviceImage::Done copy = done) copy();
@@ -79,6 +82,7 @@ void call(const DeviceImage::Done& done) {
 bool DeviceImage::isSupported() { return rt::CameraUI::isSupported(); }
 
 void DeviceImage::startPictureLoad(Done done, double width, double height) {
+    onLoadingVideo = false;
     tempW = width;
     tempH = height;
     onDone() = std::move(done);
@@ -92,16 +96,7 @@ void DeviceImage::getCameraImage(Done done, double width, double height, const Q
         loadStandIn(path);
         return;
     }
-    camera = lastingNew<rt::CameraUI>();
-    camera->addEventListener(rt::MediaEvent::COMPLETE, [](rt::Event& e) {
-        const auto& medium = static_cast<rt::MediaEvent&>(e).data;
-        if (medium) loadThisImageToSend(medium->file());
-        else mediaLoadingCanseled();
-    });
-    camera->addEventListener(rt::Event::CANCEL, [](rt::Event&) { mediaLoadingCanseled(); });
-    // A camera that fails to open gave the user nothing to take: the same as cancelling.
-    camera->addEventListener(rt::ErrorEvent::ERROR, [](rt::Event&) { mediaLoadingCanseled(); });
-    camera->launch(rt::MediaType::IMAGE);
+    launchCamera(rt::MediaType::IMAGE);
 }
 
 void DeviceImage::loadImageFromGallery(Done done, std::optional<rt::Rectangle> origin, double width, double height,
@@ -114,15 +109,28 @@ void DeviceImage::loadImageFromGallery(Done done, std::optional<rt::Rectangle> o
         return;
     }
     cameraRoll = lastingNew<rt::CameraRoll>();
-    cameraRoll->addEventListener(rt::MediaEvent::SELECT, [](rt::Event& e) {
-        const auto& medium = static_cast<rt::MediaEvent&>(e).data;
-        if (medium) loadThisImageToSend(medium->file());
-        else mediaLoadingCanseled();
-    });
+    cameraRoll->addEventListener(rt::MediaEvent::SELECT,
+                                 [](rt::Event& e) { takeMedium(static_cast<rt::MediaEvent&>(e).data); });
     cameraRoll->addEventListener(rt::Event::CANCEL, [](rt::Event&) { mediaLoadingCanseled(); });
     auto options = rt::make<rt::CameraRollBrowseOptions>();
     if (origin) options->origin = *origin;
     cameraRoll->browseForImage(options);
+}
+
+void DeviceImage::launchCamera(const QString& mediaType) {
+    camera = lastingNew<rt::CameraUI>();
+    camera->addEventListener(rt::MediaEvent::COMPLETE,
+                             [](rt::Event& e) { takeMedium(static_cast<rt::MediaEvent&>(e).data); });
+    camera->addEventListener(rt::Event::CANCEL, [](rt::Event&) { mediaLoadingCanseled(); });
+    // A camera that fails to open gave the user nothing to take: the same as cancelling.
+    camera->addEventListener(rt::ErrorEvent::ERROR, [](rt::Event&) { mediaLoadingCanseled(); });
+    camera->launch(mediaType);
+}
+
+void DeviceImage::takeMedium(const rt::Ref<rt::MediaPromise>& medium) {
+    // The desktop's media always come as files; a medium without one handed over nothing.
+    if (rt::Ref<rt::File> file = medium ? medium->file() : nullptr) loadThisImageToSend(file);
+    else mediaLoadingCanseled();
 }
 
 void DeviceImage::loadStandIn(const QString& path) {
@@ -151,26 +159,29 @@ void DeviceImage::loadThisImageToSend(const rt::Ref<rt::File>& file) {
     try {
         auto stream = rt::make<rt::FileStream>();
         stream->open(file, rt::FileMode::READ);
-        imageBytes = rt::make<rt::ByteArray>();
-        stream->readBytes(*imageBytes);
-        imageBytes->setPosition(0);
+        auto bytes = rt::make<rt::ByteArray>();
+        stream->readBytes(*bytes);
+        bytes->setPosition(0);
         stream->close();
+        (onLoadingVideo ? videoBytes : imageBytes) = bytes;
     } catch (const rt::Error& error) {
         rt::trace(QStringLiteral("File cannot load : ") + error.toString());
         return;
     }
-    if (autoResize || !std::isnan(tempW)) resizeLoadedImage(onDone(), tempW, tempH, imageBytes, true);
+    if (!onLoadingVideo && (autoResize || !std::isnan(tempW))) resizeLoadedImage(onDone(), tempW, tempH, imageBytes, true);
     else call(onDone());
 }
 
 void DeviceImage::mediaLoadingCanseled() {
     imageBytes = nullptr;
     imageBitmapData = nullptr;
+    videoBytes = nullptr;
     call(onDone());
 }
 
 void DeviceImage::resizeLoadedImage(Done done, double width, double height, const rt::Ref<rt::ByteArray>& bytes,
                                     bool useDefaultBox) {
+    onLoadingVideo = false;
     onDone() = std::move(done);
     if (!bytes && !imageBytes) {
         rt::trace(QStringLiteral("No image loaded yet"));
@@ -208,6 +219,7 @@ void DeviceImage::fileLoaderToResize() {
 }
 
 void DeviceImage::saveImageToGallery(const rt::Ref<rt::ByteArray>& bytes, Done done) {
+    onLoadingVideo = false;
     onDone() = done;
     cashedOnDone() = std::move(done);
     savedToGallery = false;
@@ -254,23 +266,26 @@ void DeviceImage::saveEnds(bool saved) {
 
 // ---- videos --------------------------------------------------------------------------------------
 
-void DeviceImage::loadVideo(Done done, const rt::Ref<rt::File>& file) {
+void DeviceImage::startVideoLoad(Done done) {
+    onLoadingVideo = true;
     onDone() = std::move(done);
     imageBytes = nullptr;
     imageBitmapData = nullptr;
     tempW = tempH = NAN;
-    try {
-        auto stream = rt::make<rt::FileStream>();
-        stream->open(file, rt::FileMode::READ);
-        videoBytes = rt::make<rt::ByteArray>();
-        stream->readBytes(*videoBytes);
-        videoBytes->setPosition(0);
-        stream->close();
-    } catch (const rt::Error& error) {
-        rt::trace(QStringLiteral("File cannot load : ") + error.toString());
+}
+
+void DeviceImage::getVideoCamera(Done done) {
+    startVideoLoad(std::move(done));
+    if (!isSupported()) {
+        call(onDone());
         return;
     }
-    call(onDone());
+    launchCamera(rt::MediaType::VIDEO);
+}
+
+void DeviceImage::loadVideo(Done done, const rt::Ref<rt::File>& file) {
+    startVideoLoad(std::move(done));
+    loadThisImageToSend(file);
 }
 
 void DeviceImage::captureVideoDemo(Done done, const rt::Ref<rt::ByteArray>& bytes) {

@@ -20,6 +20,7 @@ class BitmapData;
 class ByteArray;
 class File;
 class Loader;
+class MediaPromise;
 }  // namespace rt
 
 class DeviceImage {
@@ -47,6 +48,10 @@ public:
     /// savedToGallery tells whether it is there. Bytes that are not a picture save nothing.
     static void saveImageToGallery(const rt::Ref<rt::ByteArray>& bytes, Done onDone);
 
+    /// A video recorded with the camera: its file's bytes into videoBytes (no decoding), then
+    /// onDone. Without a camera onDone is called at once; a cancelled recording calls back with
+    /// videoBytes null.
+    static void getVideoCamera(Done onDone);
     /// Reads a video file's bytes into videoBytes (no decoding), then calls onDone.
     static void loadVideo(Done onDone, const rt::Ref<rt::File>& file);
     /// A still of the video (videoBytes, or the bytes given) into imageBitmapData and imageBytes
@@ -67,6 +72,9 @@ public:
 
 private:
     static void startPictureLoad(Done onDone, double width, double height);
+    static void startVideoLoad(Done onDone);
+    static void launchCamera(const QString& mediaType);
+    static void takeMedium(const rt::Ref<rt::MediaPromise>& medium);
     static void loadStandIn(const QString& path);
     static void loadThisImageToSend(const rt::Ref<rt::File>& file);
     static void mediaLoadingCanseled();

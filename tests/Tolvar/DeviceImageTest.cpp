@@ -193,3 +193,53 @@ TEST_F(DeviceImageTest, SavingToTheLibraryWritesThePictureOrSaysItDidNot) {
     EXPECT_FALSE(DeviceImage::savedToGallery);
     EXPECT_EQ(rt::CameraRoll::pictures().size(), 1);
 }
+
+// A video from the camera is only read, never decoded: its bytes land in videoBytes as recorded.
+// Without a camera the caller hears at once; a cancelled recording leaves no video behind. A
+// picture load after it decodes again.
+TEST_F(DeviceImageTest, AVideoFromTheCameraIsHandedOverAsItsBytes) {
+    const QByteArray clip("\x00\x00\x00\x18" "ftypmp42 a recorded clip, not a picture", 44);
+    const QString clipPath = writeFile(folder() + QStringLiteral("/clip.mp4"), clip);
+    DeviceImage::videoBytes = rt::make<rt::ByteArray>(QByteArray("an older clip"));
+
+    DeviceImage::getVideoCamera(counted());
+    EXPECT_EQ(calls, 1) << "without a camera the callback runs at once";
+    EXPECT_FALSE(DeviceImage::imageBytes);
+
+    struct Case {
+        const char* what;
+        QString capture;
+        QByteArray expected;  // empty: no video
+    };
+    const Case cases[] = {
+        {"a recorded clip", clipPath, clip},
+        {"the user cancels", QString(), QByteArray()},
+    };
+    withCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls = 0;
+        DeviceImage::imageBytes = rt::make<rt::ByteArray>(encoded(10, 10));
+        rt::CameraUI::setCapture(c.capture);
+        DeviceImage::getVideoCamera(counted());
+        EXPECT_EQ(calls, 0) << "called back before the camera answered";
+        settle();
+        ASSERT_EQ(calls, 1);
+        EXPECT_FALSE(DeviceImage::imageBytes);
+        EXPECT_FALSE(DeviceImage::imageBitmapData);
+        if (c.expected.isEmpty()) {
+            EXPECT_FALSE(DeviceImage::videoBytes);
+        } else {
+            ASSERT_TRUE(DeviceImage::videoBytes);
+            EXPECT_EQ(DeviceImage::videoBytes->data(), c.expected);
+        }
+    }
+
+    calls = 0;
+    const QString photo = writeFile(folder() + QStringLiteral("/after.png"), encoded(2000, 1000));
+    rt::CameraUI::setCapture(photo);
+    DeviceImage::getCameraImage(counted());
+    settle();
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(sizeOf(DeviceImage::imageBytes), QSize(1024, 512)) << "a photograph after a video is decoded again";
+}

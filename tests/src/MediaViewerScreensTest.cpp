@@ -1,8 +1,8 @@
-// The media viewer inside the whole application on both device profiles: a photograph (compared
-// with checked-in pictures), a PDF, a file that cannot be shown, the video player with its
-// controls and a sphere, each written to /tmp/delmora-viewer-*.png to look at. Also the viewer's
-// place on the main timeline, the device keys reaching the pages once it is closed, and its
-// save button.
+// The media viewer inside the whole application on both device profiles: a photograph, a PDF, a
+// file that cannot be shown and a sphere, each compared with a checked-in picture, and the video
+// player with its controls (it plays in real time, so it is only written out), each written to
+// /tmp/delmora-viewer-*.png to look at. Also the viewer's place on the main timeline, the device
+// keys reaching the pages once it is closed, and its save button.
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -85,11 +85,11 @@ struct MediaViewerScreensTest : apptest::AppScreenTest {
         open(rt::make<ImageFile>(letterPdf(), QStringLiteral("نامهٔ شمارهٔ ۱۴۰۵/۱۱/۳۷"), ImageFile::TYPE_PDF));
         ASSERT_TRUE(settle([&] { return box->box_stageWeb->myStageWeb->pdfPageCount() == 2; }));
         roottest::tick(2);
-        screenshot(QStringLiteral("/tmp/delmora-viewer-pdf-") + device + QStringLiteral(".png"));
+        compareWithGolden(QStringLiteral("viewer-pdf-") + device);
 
         open(item(QStringLiteral("/files/budget.xlsx"), ImageFile::TYPE_BINARY, QStringLiteral("بودجهٔ سال ۱۴۰۵.xlsx")));
         roottest::tick(2);
-        screenshot(QStringLiteral("/tmp/delmora-viewer-file-") + device + QStringLiteral(".png"));
+        compareWithGolden(QStringLiteral("viewer-file-") + device);
 
         const QString clip = mediatest::writeFile(QStringLiteral("viewer-clip.avi"),
                                                   mediatest::mjpegAvi(640, 360, 2, 8, [](int f) {
@@ -103,7 +103,7 @@ struct MediaViewerScreensTest : apptest::AppScreenTest {
         open(item(photo(), ImageFile::TYPE_SPHERE, QStringLiteral("نمای ۳۶۰ درجه")));
         ASSERT_TRUE(settle([&] { return bool(box->box_shp->sphere); }));
         roottest::tick(2);
-        screenshot(QStringLiteral("/tmp/delmora-viewer-sphere-") + device + QStringLiteral(".png"));
+        compareWithGolden(QStringLiteral("viewer-sphere-") + device);
     }
 };
 

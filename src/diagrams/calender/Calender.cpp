@@ -1,5 +1,6 @@
 #include "diagrams/calender/Calender.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "diagrams/calender/CalenderBox.h"
@@ -52,6 +53,11 @@ void Calender::generateMontlyCalender(uint32_t lengthOfTheMonth, uint32_t firstD
         storedTitles.push_back(title);
         th = title->height();
     }
+    // One size for the whole row: that of the name that had to shrink most.
+    double scale = 1;
+    for (const auto& title : storedTitles) scale = std::min(scale, title->fittingScale());
+    for (const auto& title : storedTitles)
+        if (title->fittingScale() != scale) title->drawAtScale(scale);
 
     const int rows = std::max(1, int(std::ceil(double(lengthOfTheMonth) / n)));
     const double rh = (H - th) / rows;

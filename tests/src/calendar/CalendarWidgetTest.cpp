@@ -3,8 +3,12 @@
 // tapped day.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "diagrams/calender/Calender.h"
 #include "diagrams/calender/CalenderBox.h"
@@ -14,6 +18,7 @@
 #include "diagrams/calender/CelenderBoxContent.h"
 #include "diagrams/calender/MyShamsi.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Matrix.h"
 #include "runtime/display/Stage.h"
 #include "support/Pictures.h"
 #include "support/RootTestSupport.h"
@@ -95,23 +100,42 @@ TEST_F(CalendarWidget, DaysFillTheGridFromTheRightAndTheLastOnesWrapToTheFirstRo
     }
 }
 
-// The names of neighbouring columns never touch, the long ones included, at the width the
-// pickers give the grid.
-TEST_F(CalendarWidget, WeekdayNamesKeepAGapBetweenColumns) {
-    for (double width : {kW}) {
+// The names of neighbouring columns never touch, the long ones included, and none is cut at the
+// top or bottom of its row, at the width the pickers give the grid and in narrower windows. All
+// names share one size, so the shortest are drawn as small as the longest.
+TEST_F(CalendarWidget, WeekdayNamesKeepAGapBetweenColumnsAndAreNotCut) {
+    for (double width : {kW, 480.0, 420.0, 360.0}) {
         SCOPED_TRACE(width);
         auto calendar = rt::make<Calender>(rt::Rectangle(0, 0, width, kH), shamsiDay(1403, 2, 1), Calender::MONTHLY);
         stage->addChild(calendar.get());
         const int rowHeight = int(calendar->storedTitles.front()->height());
-        auto picture = rt::make<rt::BitmapData>(int(width), rowHeight, false, 0x808080);
-        picture->draw(calendar.get());
+        for (const auto& box : calendar->storedBoxes) box->setVisible(false);  // the names alone
+        auto picture = rt::make<rt::BitmapData>(int(width), rowHeight + 8, false, 0x808080);
+        picture->draw(calendar.get(), rt::Matrix(1, 0, 0, 1, 0, 4));
+        picture->image().save(QStringLiteral("/tmp/delmora-calendar-names-%1.png").arg(int(width)));
+        const auto inked = [&](int x, int y) { return !pictures::near(picture->getPixel32(x, y), 0xFF808080); };
         const double column = width / 7;
         for (int k = 1; k < 7; ++k) {
-            int inked = 0;
+            int touching = 0;
             for (int x = int(k * column) - 2; x <= int(k * column) + 2; ++x)
-                for (int y = 0; y < rowHeight; ++y) inked += !pictures::near(picture->getPixel32(x, y), 0xFF808080);
-            EXPECT_EQ(inked, 0) << "between columns " << k - 1 << " and " << k;
+                for (int y = 0; y < rowHeight + 8; ++y) touching += inked(x, y);
+            EXPECT_EQ(touching, 0) << "between columns " << k - 1 << " and " << k;
         }
+        std::vector<int> heights;
+        for (int k = 0; k < 7; ++k) {
+            int top = rowHeight + 8, bottom = -1;
+            for (int x = int(k * column); x < int((k + 1) * column); ++x)
+                for (int y = 0; y < rowHeight + 8; ++y)
+                    if (inked(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+            ASSERT_GE(bottom, 0) << "column " << k << " has no name";
+            heights.push_back(bottom - top);
+            EXPECT_GT(top, 4) << "column " << k << " reaches above its row";
+            EXPECT_LT(bottom, rowHeight + 4) << "column " << k << " reaches below its row";
+            EXPECT_GE(bottom - top, 6) << "column " << k << " shrank to nothing";
+        }
+        // "شنبه" and "دو شنبه" reach as high and as low at one size; at two sizes they differ by
+        // far more than a pixel.
+        EXPECT_LE(std::abs(heights[6] - heights[4]), 1) << "Saturday and Monday drawn at different sizes";
         stage->removeChild(calendar.get());
     }
 }

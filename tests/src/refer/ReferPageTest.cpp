@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FullScreenDrawPad.h"
+#include "Tolvar/stageManager/StageManager.h"
 #include "Lang.h"
 #include "appManager/displayContentElemets/LightImage.h"
 #include "delmora/pages/erja/ClockSelector.h"
@@ -238,18 +239,29 @@ TEST_P(ReferPageLookTest, TheFullPageWithATypedAndADrawnGroup) {
     startSignedIn(profileNamed(GetParam()));
     ASSERT_TRUE(openPage(aLetter()));
     ASSERT_FALSE(addPerson(cards()[0], 0).isEmpty());
-    // The tablet shows the writing area under the fold: the switch is reached in code here.
+    // The writing area and its switch lie inside the page on both devices: the tablet's shorter
+    // page starts a new group with its options folded.
     ErjaDynamicItem* typed = cards()[0];
-    typed->switchInputType();
+    const rt::Rectangle visible = StageManager::stageVisibleArea();
+    const rt::Rectangle bar = page()->button_send->getBounds(stage.get());
+    for (rt::MovieClip* part : {typed->contentMC.get(), typed->refferInputType.get()}) {
+        const rt::Rectangle r = part->getBounds(stage.get());
+        EXPECT_GE(r.y, visible.y);
+        EXPECT_LE(r.y + r.height, bar.y) << "under the bottom bar";
+    }
+    EXPECT_EQ(typed->refferOption->menuIsOpen, GetParam() == std::string("iphone"));
+    roottest::tap(typed->refferInputType.get());
     apptest::settle(2);
     ASSERT_TRUE(typed->textPadMC);
     typed->textPadMC->setText(QStringLiteral("جهت بررسی و اعلام نظر"));
     roottest::tap(page()->button_add.get());
     apptest::settle(6);
     ErjaDynamicItem* drawn = cards()[0];
-    if (drawn->myInputType != 1) drawn->switchInputType();
+    if (drawn->myInputType != 1) roottest::tap(drawn->refferInputType.get());
     apptest::settle(2);
-    drawn->editCurrentImage();
+    ASSERT_TRUE(drawn->imagePadMC);
+    roottest::tap(drawn->imagePadMC.get());
+    ASSERT_TRUE(FullScreenDrawPad::instance() && FullScreenDrawPad::instance()->visible()) << "a tap on the drawing opens the editor";
     roottest::drag(stage.get(), rt::Point(200, 400), rt::Point(500, 300), 8);
     roottest::tick();
     roottest::tap(FullScreenDrawPad::instance()->doneMC.get());
@@ -265,6 +277,15 @@ TEST_P(ReferPageLookTest, TheFullPageWithATypedAndADrawnGroup) {
     apptest::settle(40);
     look(QStringLiteral("refer-page"));
     if (QString::fromLatin1(GetParam()) == QLatin1String("iphone")) compareWithGolden(QStringLiteral("refer-page-iphone"));
+    // The chevron opens folded options; a group rebuilt later keeps them as the user left them.
+    RefferOptionMenu* options = cards()[0]->refferOption.get();
+    if (!options->menuIsOpen) {
+        roottest::tap(options->moreButton.get());
+        apptest::settle(12);
+        ASSERT_TRUE(cards()[0]->refferOption->menuIsOpen);
+    }
+    apptest::settle(4);
+    look(QStringLiteral("refer-options-open"));
     roottest::tap(cards()[0]->refferOption->field_copyType.get());
     apptest::settle(12);
     look(QStringLiteral("refer-copy-types"));

@@ -3,12 +3,19 @@
 // input type, and the one-tap fast referral with its retries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "Constants.h"
+#include "Hints.h"
 #include "Lang.h"
 #include "PopMenu1.h"
 #include "dataManager/SavedDatas2.h"
 #include "delmora/pages/erja/AddErjaPage.h"
 #include "delmora/pages/erja/ErjaMenu.h"
 #include "delmora/pages/erja/ErjaPage.h"
+#include "textPad/TextPad.h"
+#include "runtime/text/StageText.h"
 #include "runtime/system/ClassRegistry.h"
 #include "src/refer/ReferTestSupport.h"
 #include "webService/types/LetterReferDetailModel.h"
@@ -30,6 +37,56 @@ struct ReferPopupTest : refertest::ReferScreenTest {
         auto window = PopMenu1::ME1.lock();
         return window && PopMenu1::isOpen() ? Obj::findThisClass<T>(window.get(), true) : nullptr;
     }
+    /// Refers the letter without the full page and settles on the compact form; null when it
+    /// never opened.
+    static ErjaPage* openCompactForm(const rt::Ref<InboxModel>& letter) {
+        ErjaManager::changeErjaPage(nullptr);
+        ErjaManager::erja(letter);
+        ErjaPage* form = nullptr;
+        apptest::settleUntil([&] { return (form = inLargeWindow<ErjaPage>()); });
+        apptest::settle(20);
+        return inLargeWindow<ErjaPage>();
+    }
+    /// The large window's column, or null while it is closed.
+    static PopMenuContenDisplay* largeColumn() {
+        auto window = PopMenu1::ME1.lock();
+        return window && PopMenu1::isOpen() ? Obj::findThisClass<PopMenuContenDisplay>(window.get(), true) : nullptr;
+    }
+    /// Slides the large window's column, as a finger does on an empty margin of it, until the
+    /// point lies inside the window's visible part; then taps there. False when it never came
+    /// into view.
+    bool reachAndTapAt(const std::function<rt::Point()>& where) {
+        PopMenuContenDisplay* column = largeColumn();
+        if (!column) return false;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const double left = column->x() - column->columnWidth() / 2;
+            const rt::Point top = column->parent()->localToGlobal(rt::Point(left, column->thisY));
+            const rt::Point bottom =
+                column->parent()->localToGlobal(rt::Point(left + column->columnWidth(), column->thisY + column->visibleHeight()));
+            const rt::Point p = where();
+            if (p.y > top.y + 20 && p.y < bottom.y - 20) {
+                stage->sendMouseDown(p.x, p.y);
+                stage->sendMouseUp(p.x, p.y);
+                apptest::settle(4);
+                return true;
+            }
+            const double x = top.x + 6, middle = (top.y + bottom.y) / 2, reach = (bottom.y - top.y) / 3;
+            const double by = std::clamp(p.y - middle, -reach, reach);
+            roottest::drag(stage.get(), rt::Point(x, middle), rt::Point(x, middle - by), 10);
+            apptest::settle(30);
+        }
+        return false;
+    }
+    bool reachAndTap(const rt::DisplayObject* object) {
+        return object && reachAndTapAt([object] { return roottest::centreOf(object); });
+    }
+    /// A press inside the native editor's box, which takes the focus.
+    bool reachAndTap(const rt::StageText* editor) {
+        return editor && reachAndTapAt([editor] {
+            const rt::Rectangle r = editor->viewPort();
+            return rt::Point(r.x + r.width / 2, r.y + r.height / 2);
+        });
+    }
     /// The person rows the small window shows.
     static std::vector<PopButton*> people() {
         std::vector<PopButton*> out;
@@ -42,14 +99,11 @@ struct ReferPopupTest : refertest::ReferScreenTest {
 
 TEST_F(ReferPopupTest, TheCompactFormAndThePickerReferALetter) {
     startSignedIn();
-    ErjaManager::changeErjaPage(nullptr);
     auto letter = aLetter(1);
     ASSERT_TRUE(letter);
     const size_t before = historyLength(letter->LetterCode);
-    ErjaManager::erja(letter);
-    ErjaPage* form = nullptr;
-    ASSERT_TRUE(apptest::settleUntil([&] { return (form = inLargeWindow<ErjaPage>()); })) << "the compact form opens";
-    apptest::settle(20);
+    ErjaPage* form = openCompactForm(letter);
+    ASSERT_TRUE(form) << "the compact form opens";
     look(QStringLiteral("refer-popup-form"));
 
     roottest::tap(form->button_add_more.get());
@@ -84,6 +138,127 @@ TEST_F(ReferPopupTest, TheCompactFormAndThePickerReferALetter) {
     ErjaManager::onSendButton();
     ASSERT_TRUE(apptest::settleUntil([] { return !PopMenu1::isOpen() && !ErjaManager::sending(); }));
     EXPECT_EQ(historyLength(letter->LetterCode), before + 1);
+}
+
+// The same path as a user takes it, by taps alone: the form's add button, the picker's add
+// button and a person from the search, the copy type from the options strip, a typed text, the
+// confirm button reached by sliding the window up, and send.
+struct ReferPopupTapsTest : ReferPopupTest, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReferPopupTapsTest, TheCompactFormIsDrivenByTapsAlone) {
+    SavedDatas2::save(QStringLiteral("last_input_interface"), rt::Value(QStringLiteral("2")));
+    startSignedIn(QString::fromLatin1(GetParam()) == QLatin1String("ipad") ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone());
+    auto letter = aLetter(3);
+    ASSERT_TRUE(letter);
+    const size_t before = historyLength(letter->LetterCode);
+    ErjaPage* form = openCompactForm(letter);
+    ASSERT_TRUE(form) << "the compact form opens";
+
+    ASSERT_TRUE(reachAndTap(form->button_add_more.get()));
+    AddErjaPage* picker = nullptr;
+    ASSERT_TRUE(apptest::settleUntil([&] { return (picker = inLargeWindow<AddErjaPage>()); })) << "the form's add button opens the picker";
+    apptest::settle(20);
+
+    ASSERT_TRUE(reachAndTap(picker->button_add_mc.get()));
+    std::vector<PopButton*> found;
+    ASSERT_TRUE(apptest::settleUntil([&] { return !(found = people()).empty(); })) << "the picker's add button searches";
+    apptest::settle(15);
+    look(QStringLiteral("refer-popup-selector"));
+    const QString chosen = found.front()->title;
+    roottest::tap(found.front());
+    ASSERT_TRUE(apptest::settleUntil([&] { return picker->receivers->length() == 1; })) << "a tapped person joins the list";
+    EXPECT_EQ(picker->receiverNames(), chosen);
+    if (PopMenu2::isOpen()) {
+        ASSERT_TRUE(tapChoice(Lang::t(QStringLiteral("back"))));
+    }
+    apptest::settleUntil([] { return !PopMenu2::isOpen(); });
+    apptest::settle(10);
+
+    ASSERT_TRUE(reachAndTap(picker->erjaOptions->button_letterType.get()));
+    ASSERT_TRUE(tapChoice(Constants::copy_type_copy));
+    apptest::settleUntil([] { return !PopMenu2::isOpen(); });
+    EXPECT_EQ(picker->erjaOptions->val_letterType, Constants::copy_type_copy_id);
+
+    ASSERT_TRUE(picker->textPadMC) << "the remembered typing shows the text pad";
+    ASSERT_TRUE(reachAndTap(picker->textPadMC->textArea.get()));
+    ASSERT_TRUE(picker->textPadMC->textArea->hasFocus()) << "a tap in the text box starts typing";
+    picker->textPadMC->textArea->inputMethodText(QStringLiteral("جهت اطلاع"));
+    apptest::settle(2);
+    look(QStringLiteral("refer-popup-picker"));
+
+    ASSERT_TRUE(reachAndTap(picker->button_ok.get())) << "the confirm button is reached by sliding the window";
+    ASSERT_TRUE(apptest::settleUntil([&] { return (form = inLargeWindow<ErjaPage>()) && form->receivers->length() == 1; }))
+        << "confirming brings back the form with the receiver";
+    auto* receiver = form->receivers->at(0).as<LetterReceiverModel>();
+    EXPECT_EQ(receiver->CopyTypeKind, Constants::copy_type_copy_id);
+    EXPECT_EQ(receiver->ReferText, QStringLiteral("جهت اطلاع"));
+    apptest::settle(20);
+    look(QStringLiteral("refer-popup-filled"));
+
+    ASSERT_TRUE(reachAndTap(form->button_send.get()));
+    ASSERT_TRUE(apptest::settleUntil([] { return !PopMenu1::isOpen() && !ErjaManager::sending(); }));
+    EXPECT_EQ(historyLength(letter->LetterCode), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ReferPopupTapsTest, ::testing::Values("iphone", "ipad"));
+
+// What the letter composer borrows: the picker, never shown, which hands over the tapped person
+// stamped with the composer's copy type; and the remover, which offers only the receivers of that
+// copy type and hands back the others untouched with those left.
+TEST_F(ReferPopupTest, TheComposersPickerAndRemoverWorkWithoutAForm) {
+    startSignedIn();
+    auto letter = aLetter(0);
+    rt::Ref<rt::Vector> got;
+    ErjaManager::addReceverForSendMail([&](const rt::Ref<rt::Vector>& r) { got = r; }, Constants::copy_type_copy_id, letter, 2);
+    std::vector<PopButton*> found;
+    ASSERT_TRUE(apptest::settleUntil([&] { return !(found = people()).empty(); })) << "the search opens in the small window";
+    apptest::settle(15);
+    const QString chosen = found.front()->title;
+    roottest::tap(found.front());
+    ASSERT_TRUE(apptest::settleUntil([&] { return bool(got); })) << "a tapped person reaches the composer";
+    ASSERT_EQ(got->length(), 1);
+    const auto* person = got->at(0).as<LetterReceiverModel>();
+    EXPECT_EQ(person->ContactName, chosen);
+    EXPECT_EQ(person->CopyTypeKind, Constants::copy_type_copy_id);
+    EXPECT_EQ(person->PenTypeKind, Constants::pen_none);
+    Hints::hide();
+    apptest::settleUntil([] { return !PopMenu2::isOpen(); });
+
+    const auto receiver = [](const QString& code, const QString& copyType) {
+        auto r = rt::make<LetterReceiverModel>(false);
+        r->Code = code;
+        r->ContactName = QStringLiteral("گیرنده ") + code;
+        r->CopyTypeKind = copyType;
+        return rt::Value(r);
+    };
+    auto list = ErjaManager::newList();
+    list->push(receiver(QStringLiteral("A"), Constants::copy_type_copy_id));
+    list->push(receiver(QStringLiteral("B"), Constants::copy_type_orginal_id));
+    list->push(receiver(QStringLiteral("C"), Constants::copy_type_copy_id));
+    rt::Ref<rt::Vector> left;
+    int changes = 0;
+    const auto remover = [&] {
+        ErjaManager::removeSomeErja([&](const rt::Ref<rt::Vector>& r) { left = r, ++changes; }, Constants::copy_type_copy_id,
+                                    letter, list);
+    };
+    remover();
+    QStringList offered;
+    apptest::settleUntil([&] {
+        offered.clear();
+        for (PopButton* b : people()) offered << b->title;
+        return offered.size() == 2;
+    });
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("گیرنده A"), QStringLiteral("گیرنده C")})) << "only the copies are offered";
+    ASSERT_TRUE(tapChoice(Lang::t(QStringLiteral("back"))));
+    apptest::settle(10);
+    EXPECT_EQ(changes, 0) << "going back removes nobody";
+
+    remover();
+    ASSERT_TRUE(tapChoice(QStringLiteral("گیرنده C")));
+    ASSERT_TRUE(apptest::settleUntil([&] { return changes == 1; }));
+    QStringList names;
+    for (const rt::Value& v : left->items()) names << v.as<LetterReceiverModel>()->Code;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("B"), QStringLiteral("A")})) << "the other copy types first, then the copies left";
 }
 
 TEST_F(ReferPopupTest, AFastReferralGoesWithOneTap) {

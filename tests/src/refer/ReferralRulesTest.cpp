@@ -6,13 +6,18 @@
 
 #include "Constants.h"
 #include "Lang.h"
+#include "delmora/pages/erja/AddErjaPage.h"
 #include "delmora/pages/erja/ErjaManager.h"
+#include "delmora/pages/erja/ErjaMenu.h"
 #include "delmora/pages/erja/ErjaPageFull.h"
 #include "delmora/pages/erja/ReceiverList.h"
 #include "delmora/pages/erja/erjaFullPageElements/RefferOptionMenu.h"
+#include "runtime/art/ArtLibrary.h"
 #include "runtime/lang/Date.h"
 #include "runtime/storage/ByteArray.h"
 #include "webService/types/InboxModel.h"
+#include "textPad/TextPad.h"
+#include "webService/types/LetterPersonModel.h"
 #include "webService/types/LetterReceiverModel.h"
 
 namespace {
@@ -157,6 +162,70 @@ TEST_F(ReferralRulesTest, TheCompactFormsTextNamesEachReceiverAndItsText) {
     EXPECT_FALSE(text.contains(QStringLiteral("پنهان"))) << "a drawn referral shows that it is drawn, not its text";
     EXPECT_EQ(ReceiverList::colorHTML(QStringLiteral("a\rb"), QStringLiteral("9900")),
               QStringLiteral("[[FONT COLOR=\"#9900\"]]a b[[/FONT]]"));
+}
+
+// The picker, as the referral manager and the composer use it: what confirming stamps into every
+// chosen receiver for each kind of content, and what cancelling leaves.
+TEST_F(ReferralRulesTest, ConfirmingThePickerStampsItsContentIntoEveryReceiver) {
+    ASSERT_TRUE(rt::ArtLibrary::loadDefault());
+    ASSERT_TRUE(rt::Date::setTimeZone("Asia/Tehran"));
+    const auto person = [](const QString& code) {
+        auto p = rt::make<LetterPersonModel>();
+        p->Code = code;
+        p->ContactName = QStringLiteral("کاربر ") + code;
+        return p;
+    };
+    struct Case {
+        int inputType;
+        QString penKind;
+        QString text;
+        bool jpeg;
+    };
+    const Case cases[] = {
+        {1, Constants::pen_slpen, QString(), true},
+        {2, Constants::pen_none, QStringLiteral("جهت اقدام"), false},
+        {0, Constants::pen_none, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inputType);
+        int closed = 0;
+        auto picker = rt::make<AddErjaPage>(nullptr, [&] { ++closed; }, nullptr, 1, Constants::copy_type_copy_id, c.inputType);
+        ASSERT_TRUE(picker->erjaOptions);
+        picker->addThisReceiver(*person(QStringLiteral("1")));
+        picker->addThisReceiver(*person(QStringLiteral("2")));
+        EXPECT_EQ(picker->receiverNames(), QStringLiteral("کاربر 1 ,کاربر 2"));
+        if (picker->textPadMC) picker->textPadMC->setText(QStringLiteral("جهت اقدام"));
+        picker->erjaOptions->val_due_date = rt::make<rt::Date>(2026, 2, 5, 1, 0);  // 01:00 in Tehran
+        picker->saveAndClose();
+        EXPECT_EQ(closed, 1);
+        ASSERT_EQ(picker->receivers->length(), 2);
+        const auto* first = picker->receivers->at(0).as<LetterReceiverModel>();
+        for (int i = 0; i < 2; ++i) {
+            const auto* r = picker->receivers->at(i).as<LetterReceiverModel>();
+            EXPECT_EQ(r->CopyTypeKind, Constants::copy_type_copy_id);
+            EXPECT_EQ(r->PenTypeKind, c.penKind);
+            EXPECT_EQ(r->ReferText, c.text);
+            ASSERT_TRUE(r->PenReferContent);
+            EXPECT_EQ(r->PenReferContent->data().startsWith("\xFF\xD8"), c.jpeg);
+            if (!c.jpeg) {
+                EXPECT_EQ(r->PenReferContent->length(), 0u);
+            }
+            EXPECT_EQ(r->PenReferContent.get(), first->PenReferContent.get()) << "one drawing shared by all";
+            ASSERT_TRUE(r->AnswerDate);
+            EXPECT_EQ(r->AnswerDate.get(), first->AnswerDate.get()) << "one date shared by all";
+            EXPECT_EQ(r->AnswerDate->dateUTC(), 5) << "the picked day, read by the server as its wall clock";
+            EXPECT_EQ(r->AnswerDate->hoursUTC(), 1);
+        }
+    }
+
+    // Cancelling after choosing hands the caller nobody.
+    int closed = 0;
+    auto picker = rt::make<AddErjaPage>(nullptr, [&] { ++closed; });
+    picker->addThisReceiver(*person(QStringLiteral("1")));
+    picker->canseled();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(picker->receivers->length(), 0);
+    EXPECT_EQ(picker->receiverNames(), QString());
 }
 
 }  // namespace

@@ -106,8 +106,15 @@ void ErjaDynamicItem::setUp(const rt::Ref<LinkData>& link) {
     refferOption->setUp(gained, refferInfo);
 
     // The group fills the list's height with its options open; the writing area takes what is
-    // left, though never less than its smallest size.
-    double change = myParentHeight - refferOption->height() - 20 - back1MC->height();
+    // left, though never less than its smallest size. Where the page is too short for both (the
+    // tablet), a new group starts with its options folded, so that its writing area shows; the
+    // chevron opens them.
+    const auto room = [&] { return myParentHeight - refferOption->height() - 20 - back1MC->height(); };
+    double change = room();
+    if (change < minContentHeight - contentMC->height() && refferOption->firstPlacement()) {
+        refferOption->foldAtOnce();
+        change = room();
+    }
     change = std::max(change, minContentHeight - contentMC->height());
     back1MC->setHeight(back1MC->height() + change);
     contentMC->setHeight(contentMC->height() + change);

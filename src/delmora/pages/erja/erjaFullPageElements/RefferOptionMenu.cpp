@@ -18,6 +18,7 @@
 #include "webService/types/LetterReceiverModel.h"
 
 std::vector<int> RefferOptionMenu::oppenedMenus;
+std::vector<rt::WeakRef<LetterReceiverModel>> RefferOptionMenu::placed;
 
 RefferOptionMenu::RefferOptionMenu() : RefferOptionMenu(rt::Symbol::of<RefferOptionMenu>()) {}
 
@@ -47,6 +48,9 @@ void RefferOptionMenu::setUp(double deltaW_, const rt::Ref<LetterReceiverModel>&
     deltaW = deltaW_;
     if (menuBackraphic) menuBackraphic->setWidth(menuBackraphic->width() + deltaW);
     myID = refer ? refer->getContentId() : -1;
+    std::erase_if(placed, [](const rt::WeakRef<LetterReceiverModel>& r) { return !r.lock(); });
+    firstPlacement_ = refer && std::none_of(placed.begin(), placed.end(), [&](const auto& r) { return r.lock() == refer; });
+    if (firstPlacement_) placed.emplace_back(refer);
     if (std::find(oppenedMenus.begin(), oppenedMenus.end(), myID) != oppenedMenus.end()) menuIsOpen = false;
     if (menuListContainer) {
         field_copyType = Obj::get<InsertText>(QStringLiteral("copy_type_mc"), menuListContainer.get());
@@ -121,6 +125,13 @@ void RefferOptionMenu::switchTheMenu() {
     menuIsOpen = !menuIsOpen;
     oppenedMenus.erase(std::remove(oppenedMenus.begin(), oppenedMenus.end(), myID), oppenedMenus.end());
     if (!menuIsOpen) oppenedMenus.push_back(myID);
+}
+
+void RefferOptionMenu::foldAtOnce() {
+    if (!menuIsOpen) return;
+    switchTheMenu();
+    if (menuContainer) menuContainer->gotoAndStop(1);
+    if (moreButton) moreButton->gotoAndStop(1);
 }
 
 void RefferOptionMenu::controllMenuStatus() {

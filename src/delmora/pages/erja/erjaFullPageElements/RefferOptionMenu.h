@@ -40,6 +40,10 @@ public:
     static QStringList rowTexts(const LetterReceiverModel& refer);
     /// Folds the block open or shut.
     void switchTheMenu();
+    /// Whether this block is the first laid out for its referral (a rebuilt item's is not).
+    bool firstPlacement() const { return firstPlacement_; }
+    /// Folds the block shut at once, without the animation; it stays folded when rebuilt.
+    void foldAtOnce();
 
     bool menuIsOpen = true;
     int myID = -1;
@@ -58,6 +62,9 @@ public:
     rt::Ref<InsertText> field_date;
 
 private:
+    /// The referrals whose blocks were laid out, so a rebuilt item knows its group.
+    static std::vector<rt::WeakRef<LetterReceiverModel>> placed;
+    bool firstPlacement_ = false;
     void controllMenuStatus();
     void rowTapped(rt::MouseEvent& event);
 };
