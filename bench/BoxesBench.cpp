@@ -1,12 +1,16 @@
 // Letter boxes: one scroll frame of a letter list holding 1,000 letters (the list's pass and the
-// drawing of the stage), one letter row filled and exported into its bitmap, and one frame of a
-// row sliding open under the finger.
+// drawing of the stage), one letter row filled and exported into its bitmap, one frame of a row
+// sliding open under the finger, and the change from a box to the letter's own page.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
 #include "Lang.h"
+#include "contents/PageData.h"
+#include "delmora/pages/MailManager.h"
 #include "delmora/pages/MailsList.h"
+#include "delmora/pages/OpenedMail.h"
+#include "delmora/pages/SingleMail.h"
 #include "delmora/pages/SingleMailInterFace.h"
 #include "delmora/pages/SingleMailItem.h"
 #include "runtime/art/ArtLibrary.h"
@@ -97,5 +101,33 @@ void BM_BoxSwipeFrame(benchmark::State& state) {
     stage->sendMouseUp(x, y);
 }
 BENCHMARK(BM_BoxSwipeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BoxToLetterPage(benchmark::State& state) {
+    ready();
+    auto stage = rt::make<rt::Stage>();
+    stage->setDesignSize(768, 1024);
+    auto page = rt::make<PageData>();
+    page->id = QStringLiteral("single_mails");
+    int i = 0;
+    for (auto _ : state) {
+        // The letter the box hands over: the page shows it without asking the server.
+        const rt::Ref<InboxModel> chosen = letter(i++);
+        MailManager::lastSelectedMail = chosen;
+        page->content = chosen->LetterCode;
+        auto shown = rt::ClassRegistry::create(QStringLiteral("delmora.pages.SingleMail")).cast<SingleMail>();
+        stage->addChild(shown.get());
+        shown->setUp(page);
+        while (shown->openMail->alpha() < 1) tick();
+        benchmark::DoNotOptimize(stage->renderImage());
+        state.PauseTiming();
+        stage->removeChild(shown.get());
+        shown = nullptr;
+        tick();
+        state.ResumeTiming();
+    }
+    MailManager::lastSelectedMail = nullptr;
+    state.SetLabel("letter page built, letter faded in, drawn");
+}
+BENCHMARK(BM_BoxToLetterPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

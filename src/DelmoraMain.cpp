@@ -25,6 +25,8 @@
 #include "dataManager/SavedDatas2.h"
 #include "delmora/dialogs/FileManagerDM.h"
 #include "delmora/dialogs/ImageManager.h"
+#include "delmora/fax/FaxManager.h"
+#include "delmora/pages/LetterHooks.h"
 #include "delmora/pages/MailReffers2.h"
 #include "netManager/urlSaver/URLSaver.h"
 #include "popForm/PopMenuContent.h"
@@ -38,6 +40,7 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/time/Timer.h"
+#include "webService/types/InboxModel.h"
 #include "webServiceManager/WebManager.h"
 #include "webServiceManager/WebManagerDispatcher.h"
 #include "webServiceManager/WebManagerEvent.h"
@@ -108,6 +111,13 @@ void DelmoraMain::postConstruct() {
     PopMenu::staticCanselEnabled({Lang::t(QStringLiteral("back")), Lang::t(QStringLiteral("no"))});
     addEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
     MailReffers2::openImage = &ImageManager::show;
+    // The letter pages refer, answer and fax a letter through these flows.
+    LetterHooks::erja = [](const rt::Ref<InboxModel>& letter, std::function<void()> onDone) {
+        ErjaManager::erja(letter, nullptr, false, std::move(onDone));
+    };
+    LetterHooks::fastErja = &ErjaManager::fastErja;
+    LetterHooks::reply = &ErjaManager::reply;
+    LetterHooks::fax = [](const rt::Ref<InboxModel>& letter) { FaxManager::fax(letter); };
     garbageTimer_ = rt::make<rt::Timer>(20000);
     garbageTimer_->addEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
     garbageTimer_->start();

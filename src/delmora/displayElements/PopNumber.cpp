@@ -2,6 +2,7 @@
 
 #include "Tolvar/Obj.h"
 #include "Tolvar/TextPutter.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "Tones.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/lang/MathUtil.h"
@@ -41,7 +42,7 @@ void PopNumber::anim() {
     prevFrame();
     if ((currentNum != 0 || show0) && currentFrame() == 1) {
         if (myTxt && myTxt->txt)
-            TextPutter::OnButton(myTxt->txt.get(), QString::number(currentNum), false, true, false, false, 0, false);
+            TextPutter::OnButton(myTxt->txt.get(), UnicodeStatic::arabicNumber(QString::number(currentNum)), false, true, false, false, 0, false);
         forwarding = true;
     }
 }

@@ -18,6 +18,9 @@
 #include "webService/types/GetLetterBodyRequestStatus.h"
 #include "webService/webCallers/GetLetterBodyRequestStatusReq.h"
 #include "webService/webCallers/RequestLetterBodyReq.h"
+#include "webServiceManager/WebManager.h"
+#include "webServiceManager/WebManagerDispatcher.h"
+#include "webServiceManager/WebManagerEvent.h"
 
 rt::Ref<RequestLetterBodyReq> BodyManager::requestLetterBodyReq;
 rt::Ref<GetLetterBodyRequestStatusReq> BodyManager::pdfController;
@@ -48,6 +51,7 @@ void BodyManager::makeCallers() {
     pdfController->addEventListener(rt::Event::UNLOAD, [](rt::Event&) { unableToConnectToWeb(); });
     pdfControllerTimer = rt::make<rt::Timer>(pdfControllTime, 0);
     pdfControllerTimer->addEventListener(rt::TimerEvent::TIMER, [](rt::Event&) { youCanControllPDFAgain(); });
+    WebManager::webDispatcher().addEventListener(WebManagerEvent::LOGED_OUT, [](rt::Event&) { reset(); });
     for (rt::Object* o : {static_cast<rt::Object*>(requestLetterBodyReq.get()), static_cast<rt::Object*>(pdfController.get()),
                           static_cast<rt::Object*>(pdfControllerTimer.get())})
         rt::LiveObjects::lasting(o);
@@ -76,6 +80,13 @@ void BodyManager::forgetMe() {
     onComplete = [](BodyManagerEvent&) {};
     onFaild = [](BodyManagerEvent&) {};
     onProccess = [](BodyManagerEvent&) {};
+}
+
+void BodyManager::reset() {
+    close();
+    forgetMe();
+    myLetterCode.clear();
+    lastRequestCompleted = true;
 }
 
 void BodyManager::controllPDF() {

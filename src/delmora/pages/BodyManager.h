@@ -38,6 +38,9 @@ public:
                              bool useCache = true);
     /// Detaches the current caller; the work under way goes on and its PDF is still stored.
     static void forgetMe();
+    /// Ends the work under way and forgets its letter: a sign-out does, as its ticket would
+    /// only bring the server's refusal of every further status poll.
+    static void reset();
 
     static inline QString myLetterCode;
     static inline bool lastRequestCompleted = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The letter actions that belong to the referral, reminder and fax flows: the letter pages call
-// them through these functions, which those flows set when they start. Until then an action that
-// has none does nothing.
+// them through these functions, which the application sets when it starts (DelmoraMain). An
+// action that has none does nothing.
 #include <functional>
 
 #include "runtime/core/Ref.h"

@@ -2,6 +2,7 @@
 
 #include "Obj.h"
 #include "TextPutter.h"
+#include "UnicodeStatic.h"
 #include "delmora/displayElements/UserImage.h"
 #include "delmora/pages/BodyDisplay.h"
 #include "runtime/art/Symbol.h"
@@ -45,8 +46,9 @@ void MailContents::setUp2(const rt::Ref<InboxModel>& mail) {
     userImage->load(mail->imageURL());
     TextPutter::OnButton(subjectTF.get(), mail->Subject, true, false, false, false, 1, true);
     TextPutter::onStaticArea(senderTF.get(), mail->ReferContactNameSender, true, false, false, 0, false);
-    dateTF->setText(mail->ReceivedDateTimeStandard.isNull() ? QString() : mail->ReceivedDateTimeStandard);
-    letterNumTF->setText(mail->LetterNumber.isNull() ? QString::number(mail->LetterId) : mail->LetterNumber);
+    // Number and date read in Persian digits, as on the letter's row.
+    dateTF->setText(UnicodeStatic::arabicNumber(mail->ReceivedDateTimeStandard.isNull() ? QString() : mail->ReceivedDateTimeStandard));
+    letterNumTF->setText(UnicodeStatic::arabicNumber(mail->LetterNumber.isNull() ? QString::number(mail->LetterId) : mail->LetterNumber));
 }
 
 void MailContents::setVisible(bool value) {

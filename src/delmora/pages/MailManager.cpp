@@ -110,7 +110,7 @@ void MailManager::Archive(const rt::Ref<InboxModel>& mail, Done done) {
     arch_all();
     auto content = rt::make<PopMenuContent>(
         t("select_archive_type"), nullptr,
-        std::vector<rt::Value>{rt::Value(t("back")), rt::Value(QString()), rt::Value(t("archive_shakhsi")), rt::Value(t("archive_sazmani"))});
+        std::vector<rt::Value>{rt::Value(t("back")), rt::Value(QStringLiteral("")), rt::Value(t("archive_shakhsi")), rt::Value(t("archive_sazmani"))});
     PopMenu1::popUp(t("archive_title"), nullptr, content, 0, &MailManager::onArchiveTypeSelects);
 }
 
@@ -130,7 +130,7 @@ void MailManager::onArchiveTypeSelects(PopMenuEvent& event) {
 void MailManager::archiveLoaded() {
     Hints::hide();
     const rt::Ref<rt::Vector> list = archIsPersonal ? arlist_personal().data : arlist_all().data;
-    std::vector<rt::Value> buttons{rt::Value(t("back")), rt::Value(QString())};
+    std::vector<rt::Value> buttons{rt::Value(t("back")), rt::Value(QStringLiteral(""))};
     if (list)
         for (const rt::Value& v : list->items())
             if (auto* a = v.as<ArchiveModel>()) buttons.push_back(choice(a->Name, 1, rt::Value(a->Code), false));

@@ -113,6 +113,9 @@ MainMailLoader::MainMailLoader(const rt::Symbol* art) : rt::MovieClip(art) {
     myMailLoader->addEventListener(MailEvent::REFRESH_NEEDED, this, &MainMailLoader::refreshTheMailList);
 
     openedMail = Obj::findThisClass<OpenedMail>(this);
+    // The art places the view shown; it stays hidden until a letter is shown in it (the
+    // full-screen box never shows it: its white header band lay over the rows).
+    openedMail->setVisible(false);
     mailBoxMC = openedMail;
     rt::Rectangle area = Constants::pagesSize();
     area.width -= Constants::config_fullScreenMailList ? area.width : myMailLoader->width();
@@ -263,7 +266,8 @@ rt::Ref<PopMenuContent> MainMailLoader::whatTodoPopMenuContent(const rt::Ref<Inb
                                                                const QString& title, unsigned backButtonFrame, unsigned buttonFrame) {
     currentEmail = mail;
     customOnDeleteFunction = std::move(onDelete);
-    std::vector<rt::Value> buttons{rt::Value(rt::make<PopButtonData>(t("back"), backButtonFrame)), rt::Value(QString())};
+    // The gap after back is an empty title, not a null one (that would read "null").
+    std::vector<rt::Value> buttons{rt::Value(rt::make<PopButtonData>(t("back"), backButtonFrame)), rt::Value(QStringLiteral(""))};
     const rt::Ref<PageData> page = Contents::getPage(Constants::link_more_on_mail);
     if (page->links1)
         for (const rt::Value& v : page->links1->items()) {

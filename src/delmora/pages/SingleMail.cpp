@@ -9,13 +9,17 @@
 #include "appManager/pageManager/History.h"
 #include "contents/PageData.h"
 #include "delmora/displayElements/PreLoaderDM.h"
+#include "delmora/menus/InboxMenu1.h"
 #include "delmora/pages/LetterHooks.h"
 #include "delmora/pages/MailEvent.h"
 #include "delmora/pages/MailManager.h"
 #include "delmora/pages/MainMailLoader.h"
 #include "delmora/pages/OpenedMail.h"
+#include "popForm/PopMenuContent.h"
+#include "popForm/PopMenuEvent.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/core/Function.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/events/Parts.h"
 #include "runtime/system/ClassRegistry.h"
 #include "webService/types/InboxModel.h"
@@ -25,6 +29,8 @@ SingleMail::SingleMail() : SingleMail(rt::Symbol::of<SingleMail>()) {}
 
 SingleMail::SingleMail(const rt::Symbol* art) : PageContentBaseClass(art) {
     openMail = Obj::findThisClass<OpenedMail>(this);
+    // Hidden until its letter is known, then faded in (the art places it shown).
+    openMail->setVisible(false);
     openMail->mode = lastMode;
     openMail->setUp(Constants::pagesSize());
     MainMailLoader::mailBoxMC = openMail;
@@ -48,10 +54,19 @@ void SingleMail::setUp(const rt::Ref<PageData>& pageData) {
 }
 
 void SingleMail::menuIsReady(MenuEvent& event) {
-    myMenu = dynamic_cast<rt::MovieClip*>(event.menuTarget.get());
-    // The letter menu's four buttons (more, attachments, referral history, refer) are bound here
-    // once that menu is part of the application.
+    myMenu = dynamic_cast<InboxMenu1*>(event.menuTarget.get());
     rt::WeakRef<SingleMail> self(this);
+    if (myMenu) {
+        auto bind = [self](rt::MovieClip* button, void (*act)(SingleMail&)) {
+            button->addEventListener(rt::MouseEvent::CLICK, [self, act](rt::Event&) {
+                if (auto page = self.lock()) act(*page);
+            });
+        };
+        bind(myMenu->button_moreMC.get(), [](SingleMail& p) { p.func_moreOptionsOnThisMail(); });
+        bind(myMenu->button_attachMC.get(), [](SingleMail& p) { p.openMail->func_showAttaches(); });
+        bind(myMenu->button_erjaatMC.get(), [](SingleMail& p) { p.openMail->func_showReffers(); });
+        bind(myMenu->button_erjaMC.get(), [](SingleMail& p) { p.openMail->func_erjaThisMail(); });
+    }
     auto permit = rt::Function::of([self](const rt::Args& args) {
         auto page = self.lock();
         auto* change = args.size() > 0 ? args[0].as<AppEvent>() : nullptr;
@@ -77,18 +92,24 @@ void SingleMail::unLoad() {
     if (service_getInboxModel) service_getInboxModel->cansel();
 }
 
-void SingleMail::func_moreOptionsOnThisMail(rt::MouseEvent*) {
+std::function<void()> SingleMail::deleteCallback() {
     rt::WeakRef<SingleMail> self(this);
-    MainMailLoader::selectWhatToDoWithThisEmail(openMail->myMail, [self] {
+    return [self] {
         if (auto page = self.lock()) page->onDeleted();
-    });
+    };
+}
+
+void SingleMail::func_moreOptionsOnThisMail(rt::MouseEvent*) {
+    // The same actions as the view's more button, in the letter menu's own pop-up.
+    auto content = MainMailLoader::whatTodoPopMenuContent(openMail->myMail, deleteCallback(), QStringLiteral(""), 16, 17);
+    if (myMenu) myMenu->popUp(content, &MainMailLoader::onMoreButtonSelects);
 }
 
 void SingleMail::singleMailSelects(MailEvent& event) {
     if (event.action == MailEvent::action_erja_this_mail) {
         if (LetterHooks::erja) LetterHooks::erja(event.mail, [] {});
     } else if (event.action == MailEvent::action_select_what_to_do) {
-        func_moreOptionsOnThisMail();
+        MainMailLoader::selectWhatToDoWithThisEmail(event.mail, deleteCallback());
     }
 }
 

@@ -3,6 +3,8 @@
 // the letter's code. It shows the letter the box remembered (or fetches it), answers the refer
 // and more buttons, and holds page changes while a tab other than the contents is shown: the
 // first back press returns to the contents, the next leaves. A refresh keeps the tab.
+#include <functional>
+
 #include "contents/displayPages/PageContentBaseClass.h"
 
 namespace rt {
@@ -11,6 +13,7 @@ class MouseEvent;
 }  // namespace rt
 class AppEvent;
 class GetInboxModel;
+class InboxMenu1;
 class InboxModel;
 class MailEvent;
 class OpenedMail;
@@ -37,10 +40,12 @@ public:
     rt::Ref<PreLoaderDM> myPreLoader;
     QString letterCode;
     rt::Ref<GetInboxModel> service_getInboxModel;
-    rt::Ref<rt::MovieClip> myMenu;
+    rt::Ref<InboxMenu1> myMenu;
 
 private:
     void singleMailSelects(MailEvent& event);
+    /// Back to the previous page once this page's letter is deleted.
+    std::function<void()> deleteCallback();
     void inboxLoaded();
     void noNet();
     void unLoad();

@@ -81,7 +81,7 @@ void SingleMailInterFace::setUp(const rt::Ref<InboxModel>& model, bool alternate
     const QString firstView = m.FirstViewDateTimeStandard();
     if (!firstView.isNull() && showFirstViewDate) {
         firstViewMC->setVisible(true);
-        firstViewTF->setText(firstView);
+        firstViewTF->setText(UnicodeStatic::arabicNumber(firstView));
         bottomIconsMC->setY(bottoIconY0 + firstViewTF->height());
         backMC->setHeight(backMC->height() + firstViewTF->height());
     } else {
@@ -109,18 +109,19 @@ void SingleMailInterFace::setUp(const rt::Ref<InboxModel>& model, bool alternate
 
     flagMC->setVisible(m.IsFlagged);
     noteMC->setVisible(m.Response && m.Response->length() > 0);
-    letterNumTF->setText(letterNumber(m));
+    // Numbers, dates and times read in Persian digits; the text is the server's otherwise.
+    letterNumTF->setText(UnicodeStatic::arabicNumber(letterNumber(m)));
 
     QStringList parts{QString(), QString()};
     if (!m.ReceivedDateTimeStandard.isNull()) {
         const QStringList split = m.ReceivedDateTimeStandard.split(QLatin1Char(' '));
         if (split.size() > 1) parts = split;
     }
-    dateTF->setText(parts.value(0));
-    timeTF->setText(parts.value(1));
+    dateTF->setText(UnicodeStatic::arabicNumber(parts.value(0)));
+    timeTF->setText(UnicodeStatic::arabicNumber(parts.value(1)));
 
     const bool deadline = !m.DeadlineDateTime.isNull();
-    TextPutter::OnButton(dateTF2.get(), deadline ? m.LetterDateStandard : QString());
+    TextPutter::OnButton(dateTF2.get(), deadline ? UnicodeStatic::arabicNumber(m.LetterDateStandard) : QString());
     deadLineMC->setVisible(deadline);
 
     isUrjanMC->setVisible(m.IsUrgent);

@@ -30,19 +30,20 @@ TEST_F(RowRenderer, LetterNumberIsTheNumberOrTheIdWithTheTrackingLabel) {
         const char* name;
         QString number;
         unsigned id;
-        QString shown;
+        QString text;   // as the referral pages take it
+        QString shown;  // on the row, in Persian digits
     };
     const QString label = UnicodeStatic::convert(QString::fromUtf8("ره:"));
     const Case cases[] = {
-        {"no number", QString(), 5021, QStringLiteral("5021") + label},
-        {"a number", QStringLiteral("1405/11/37"), 5021, QStringLiteral("1405/11/37")},
-        {"an empty number stays empty", QStringLiteral(""), 5021, QStringLiteral("")},
+        {"no number", QString(), 5021, QStringLiteral("5021") + label, QString::fromUtf8("۵۰۲۱") + label},
+        {"a number", QStringLiteral("1405/11/37"), 5021, QStringLiteral("1405/11/37"), QString::fromUtf8("۱۴۰۵/۱۱/۳۷")},
+        {"an empty number stays empty", QStringLiteral(""), 5021, QStringLiteral(""), QStringLiteral("")},
     };
     for (const Case& c : cases) {
         auto m = letter();
         m->LetterNumber = c.number;
         m->LetterId = c.id;
-        EXPECT_EQ(SingleMailInterFace::letterNumber(*m), c.shown) << c.name;
+        EXPECT_EQ(SingleMailInterFace::letterNumber(*m), c.text) << c.name;
         renderer->setUp(m);
         EXPECT_EQ(renderer->letterNumTF->text(), c.shown) << c.name;
     }
@@ -54,10 +55,10 @@ TEST_F(RowRenderer, ReceivedTimeSplitsIntoDateAndTimeAtSpaces) {
         QString date, time;
     };
     const Case cases[] = {
-        {QStringLiteral("1405/10/02 14:30"), QStringLiteral("1405/10/02"), QStringLiteral("14:30")},
+        {QStringLiteral("1405/10/02 14:30"), QString::fromUtf8("۱۴۰۵/۱۰/۰۲"), QString::fromUtf8("۱۴:۳۰")},
         {QStringLiteral("1405/10/02"), QString(), QString()},
         {QString(), QString(), QString()},
-        {QStringLiteral("1405/10/02 14:30 extra"), QStringLiteral("1405/10/02"), QStringLiteral("14:30")},
+        {QStringLiteral("1405/10/02 14:30 extra"), QString::fromUtf8("۱۴۰۵/۱۰/۰۲"), QString::fromUtf8("۱۴:۳۰")},
     };
     for (const Case& c : cases) {
         auto m = letter();
@@ -96,7 +97,7 @@ TEST_F(RowRenderer, BottomIconsFollowTheLetter) {
              m.DeadlineDateTime = QStringLiteral("2026-12-30");
              m.LetterDateStandard = QStringLiteral("1405/10/09");
          },
-         [](auto& r) { return r.deadLineMC->visible() && r.dateTF2->text() == QStringLiteral("1405/10/09"); }},
+         [](auto& r) { return r.deadLineMC->visible() && r.dateTF2->text() == QString::fromUtf8("۱۴۰۵/۱۰/۰۹"); }},
     };
     for (const Case& c : cases) {
         // Each case after a row that showed everything: nothing of that row may stay.
@@ -151,7 +152,7 @@ TEST_F(RowRenderer, FirstViewLineOnlyInTheSentBoxAndOnlyWhenSeen) {
     SingleMailInterFace::showFirstViewDate = true;
     auto tall = renderer->export_(seen);
     EXPECT_TRUE(renderer->firstViewMC->visible());
-    EXPECT_EQ(renderer->firstViewTF->text(), QStringLiteral("1405/10/03 09:12"));
+    EXPECT_EQ(renderer->firstViewTF->text(), QString::fromUtf8("۱۴۰۵/۱۰/۰۳ ۰۹:۱۲"));
     EXPECT_DOUBLE_EQ(tall->height(), std::floor(artHeight + renderer->firstViewTF->height()));
     EXPECT_DOUBLE_EQ(renderer->bottomIconsMC->y(), stripY + renderer->firstViewTF->height());
 

@@ -56,11 +56,11 @@ TEST_F(BadgeTest, ShowsEachNumberOnTheLastFrameAndZeroOnlyWhenAsked) {
         QString text;
     };
     const Case cases[] = {
-        {"a first number", 7, false, true, QStringLiteral("7")},
-        {"a new number over a shown one", 12, false, true, QStringLiteral("12")},
+        {"a first number", 7, false, true, QString::fromUtf8("۷")},
+        {"a new number over a shown one", 12, false, true, QString::fromUtf8("۱۲")},
         {"zero hides it", 0, false, false, QString()},
-        {"zero when asked for", 0, true, true, QStringLiteral("0")},
-        {"a large number", 1405, false, true, QStringLiteral("1405")},
+        {"zero when asked for", 0, true, true, QString::fromUtf8("۰")},
+        {"a large number", 1405, false, true, QString::fromUtf8("۱۴۰۵")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +94,7 @@ TEST_F(BadgeTest, OnlyTheLastOfTwoQuickNumbersIsShown) {
     tick(2);
     badge->setUp(9);
     settle(*badge);
-    EXPECT_EQ(badgeText(*badge), QStringLiteral("9"));
+    EXPECT_EQ(badgeText(*badge), QString::fromUtf8("۹"));
     EXPECT_EQ(badge->currentFrame(), badge->totalFrames());
 }
 
@@ -206,7 +206,7 @@ TEST_F(PositionsTest, UnreadBadgeFollowsEveryDashboardReply) {
         settle(*unread->myNumber);
         EXPECT_EQ(unread->myNumber->currentFrame(), count ? unread->myNumber->totalFrames() : 1) << count;
         if (count) {
-            EXPECT_EQ(badgeText(*unread->myNumber), QString::number(count));
+            EXPECT_EQ(badgeText(*unread->myNumber), UnicodeStatic::arabicNumber(QString::number(count))) << "in Persian digits";
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "Lang.h"
 #include "PopMenu1.h"
 #include "PopMenu2.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "Tolvar/com/quorvapp/JSONParser.h"
 #include "appManager/mains/App.h"
 #include "popForm/PopButton.h"
@@ -94,7 +95,7 @@ TEST_F(MenuNotificationsTest, TheBackgroundAnnouncesNewLettersFiveSecondsLaterUn
     EXPECT_DOUBLE_EQ(n->fireTime, now / 1000 + 5);
     EXPECT_EQ(n->badge, unread);
     EXPECT_EQ(n->title, t("new_messages"));
-    EXPECT_EQ(n->message, t("you_have_messages").replace(QLatin1Char('N'), QString::number(unread)));
+    EXPECT_EQ(n->message, t("you_have_messages").replace(QLatin1Char('N'), UnicodeStatic::arabicNumber(QString::number(unread))));
     EXPECT_FALSE(n->message.contains(QLatin1Char('N')));
     EXPECT_EQ(n->action, t("view_notifi"));
     EXPECT_EQ(n->extra.toNumber(), 10000);

@@ -71,9 +71,9 @@ struct SideMenuEntryTest : roottest::ContentTest {};
 TEST_F(SideMenuEntryTest, TheTitleShowsTheUnreadLettersAndTheTotalIsRemembered) {
     struct Step {
         unsigned total, unread;
-        const char* shown;  // the name the title reads as
+        const char* shown;  // the name the title reads as, its count in Persian digits
     };
-    const Step steps[] = {{5, 2, "کارتابل (2)"}, {6, 3, "کارتابل (3)"}, {6, 0, "کارتابل"}, {4, 1, "کارتابل (1)"}};
+    const Step steps[] = {{5, 2, "کارتابل (۲)"}, {6, 3, "کارتابل (۳)"}, {6, 0, "کارتابل"}, {4, 1, "کارتابل (۱)"}};
     auto entry = element("DynamicMenuElement_1", QStringLiteral("کارتابل"));
     for (const Step& s : steps) {
         SCOPED_TRACE(s.shown);
@@ -86,7 +86,7 @@ TEST_F(SideMenuEntryTest, TheTitleShowsTheUnreadLettersAndTheTotalIsRemembered) 
     Constants::debug_show_0_on_boxes = true;
     entry->setUp2(count(0, 4, 0));
     Constants::debug_show_0_on_boxes = false;
-    EXPECT_EQ(entry->myTitle->text(), element("DynamicMenuElement_1", QStringLiteral("کارتابل (0)"))->myTitle->text());
+    EXPECT_EQ(entry->myTitle->text(), element("DynamicMenuElement_1", QStringLiteral("کارتابل (۰)"))->myTitle->text());
 }
 
 TEST_F(SideMenuEntryTest, AnEntryShowsTheIconOfThePageItOpens) {

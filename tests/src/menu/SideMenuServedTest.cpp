@@ -9,6 +9,8 @@
 #include "appManager/mains/App.h"
 #include "contents/Contents.h"
 #include "contents/PageData.h"
+#include "delmora/pages/MailsList.h"
+#include "delmora/pages/MainMailLoader.h"
 #include "runtime/core/Array.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/system/DeviceProfile.h"
@@ -221,6 +223,10 @@ TEST_F(SideMenuServedTest, TheOpenMenuAtBothProfiles) {
         openSideMenu(*root);
         roottest::tap(entry(Constants::link_kartabl));
         apptest::settle(40);
+        // The picture is of the menu: the box behind it shows its letters once they arrive, with
+        // the dates of the day the demo was made, so its list is left out of the picture.
+        EXPECT_TRUE(apptest::settleUntil([] { return MainMailLoader::ME.lock() && MainMailLoader::ME.lock()->mailIndex > 0; }));
+        MainMailLoader::ME.lock()->myMailLoader->setVisible(false);
         openSideMenu(*root);
         const QString name = QStringLiteral("side-menu-") + profile.name;
         if (profile.name == QLatin1String("iphone")) compareWithGolden(name);

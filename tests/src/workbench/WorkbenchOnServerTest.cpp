@@ -95,7 +95,7 @@ TEST_F(WorkbenchOnServer, TheDemoPositionsCountersAreDrawnOnceOnACardFittedToThe
         EXPECT_EQ(row->item, item) << "in the server's order";
         EXPECT_EQ(row->currentFrame(), int(item->ImageIndex)) << "its own picture";
         EXPECT_EQ(row->nameMC->text(), UnicodeStatic::convert(item->Name, true));
-        EXPECT_EQ(row->totalMC->text(), UnicodeStatic::convert(QString::number(item->Value), true));
+        EXPECT_EQ(row->totalMC->text(), UnicodeStatic::convert(UnicodeStatic::arabicNumber(QString::number(item->Value)), true));
         EXPECT_EQ(row->myLineMC->visible(), i + 1 < shown.size()) << "a line under every counter but the last";
     }
     const double cardBottom = w->backGroundMC->y() + w->backGroundMC->height();

@@ -9,6 +9,7 @@
 #include "DynamicMainMenu.h"
 #include "Lang.h"
 #include "PopMenu1.h"
+#include "UnicodeStatic.h"
 #include "PopMenu2.h"
 #include "Tolvar/com/quorvapp/JSONParser.h"
 #include "appManager/event/AppEvent.h"
@@ -57,7 +58,7 @@ void DynamicMainMenu::dispatchNotofies() {
     const unsigned unread = WebManager::data_dashboardLoader()->UnreadCount;
     if (unread == 0) return;
     const double fireAt = rt::Clock::now() / 1000 + 5;
-    const QString message = Lang::t(QStringLiteral("you_have_messages")).replace(QLatin1Char('N'), QString::number(unread));
+    const QString message = Lang::t(QStringLiteral("you_have_messages")).replace(QLatin1Char('N'), UnicodeStatic::arabicNumber(QString::number(unread)));
     rt::CoreMobile::mobile()->scheduleLocalNotification(int(id_newMessages), fireAt, Lang::t(QStringLiteral("new_messages")), message,
                                                         Lang::t(QStringLiteral("view_notifi")), rt::Value(double(id_newMessages)), unread);
 }

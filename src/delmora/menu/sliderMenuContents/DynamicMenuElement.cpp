@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "Tones.h"
 #include "Tolvar/Obj.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "runtime/display/FrameLabel.h"
 #include "appManager/displayContentElemets/TitleText.h"
 #include "contents/LinkData.h"
@@ -34,7 +35,7 @@ void DynamicMenuElement::setUp2(const rt::Ref<FolderCount>& count, bool) {
     lastCount = int(count->Count);
     QString suffix;
     if (count->UnreadCount != 0 || Constants::debug_show_0_on_boxes)
-        suffix = QStringLiteral(" (") + QString::number(count->UnreadCount) + QLatin1Char(')');
+        suffix = QStringLiteral(" (") + UnicodeStatic::arabicNumber(QString::number(count->UnreadCount)) + QLatin1Char(')');
     if (myTitle) myTitle->setUp(myTitleStr + suffix, true, false, 0, true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Tolvar/Obj.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "appManager/displayContentElemets/TitleText.h"
 #include "contents/LinkData.h"
 #include "runtime/art/Symbol.h"
@@ -29,7 +30,7 @@ void UnreadElement2::setUp(const rt::Ref<LinkData>& link) {
     nameMC = Obj::get<TitleText>(QStringLiteral("name_mc"), this);
     totalMC = Obj::get<TitleText>(QStringLiteral("total_mc"), this);
     if (nameMC) nameMC->setText(item->Name);
-    if (totalMC) totalMC->setText(QString::number(item->Value));
+    if (totalMC) totalMC->setText(UnicodeStatic::arabicNumber(QString::number(item->Value)));
 }
 
 RT_REGISTER_CLASS(UnreadElement2, "delmora.pages.mizKaar.UnreadElement2", "Layout.LinkItem")
