@@ -73,6 +73,7 @@ TEST_F(ReminderFormTest, SubmitAsksForReceiversThenADateAndSendsTheReminderAsCho
     RemindGenerator* form = openFormFromList();
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->pageNameTF->visible()) << "a reminder of no letter";
+    ASSERT_FALSE(receiverNames(*form).isEmpty());
     const QString self = receiverNames(*form).front();
 
     // Without receivers submit opens the receiver search.

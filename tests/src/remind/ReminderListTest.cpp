@@ -85,6 +85,7 @@ TEST_F(ReminderListTest, OpenRemindersComePageByPageAndThenTheDoneOnes) {
 
 TEST_F(ReminderListTest, ARowTakesTheHeightOfItsText) {
     auto root = startOnReminders(2, 0);
+    ASSERT_FALSE(rows().empty());
     RemindItem* row = rows().front();
     const double oneLineRow = row->height();
     rt::TextField& field = *row->textTF;
@@ -141,6 +142,7 @@ TEST_F(ReminderListTest, DeletingCollapsesTheRowInSixteenFramesAndTheServerForge
 TEST_F(ReminderListTest, AReminderAboutALetterOpensItsPageAndOneWithoutOpensNothing) {
     auto root = startOnReminders(2, 0);
     // "open 2" is about no letter: the page stays.
+    ASSERT_TRUE(rowTitled(QStringLiteral("open 2")));
     roottest::tap(rowTitled(QStringLiteral("open 2"))->backMC.get());
     apptest::settle(10);
     EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("listAnjamKaar"));
