@@ -18,6 +18,7 @@
 #include "demo/DemoBoxes.h"
 #include "demo/DemoHistory.h"
 #include "demo/DemoMenu.h"
+#include "demo/DemoRemind.h"
 #include "demo/DemoLetters.h"
 #include "demo/DemoWorkbench.h"
 #include "handlers/HandlerKit.h"
@@ -449,6 +450,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
     }
     demo::DemoHistory::seed(store, filesDir, now);
     demo::DemoMenu::seed(store, now);
+    demo::DemoRemind::seed(store, now);
     demo::DemoBoxes::seed(store, now);
     return store.exec("COMMIT");
 }

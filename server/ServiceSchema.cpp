@@ -84,6 +84,10 @@ QList<OperationDef> ServiceSchema::operations(bool withTestOperations) {
         // Whether the employee-folder counts carry one count no folder list names (MenuTestHandlers).
         ops.append({QStringLiteral("TestFolderCounts"), sessionParams({{QStringLiteral("mode"), QStringLiteral("xs:string")}}),
                     QStringLiteral("xs:boolean")});
+        // The caller's position keeps only that many open and done reminders (ReminderTestHandlers).
+        ops.append({QStringLiteral("TestReminders"),
+                    sessionParams({{QStringLiteral("openCount"), QStringLiteral("xs:int")}, {QStringLiteral("doneCount"), QStringLiteral("xs:int")}}),
+                    QStringLiteral("xs:boolean")});
         ops.append({QStringLiteral("Misbehave"), {{QStringLiteral("kind"), QStringLiteral("xs:string")}},
                     QStringLiteral("xs:boolean")});
     }

@@ -258,3 +258,17 @@ TEST_F(DemoOffice, ALetterBodyIsPrintedAsAnOfficeLetter) {
     for (int y = 0; y < shown.height(); ++y)
         for (int x : {side - 1, shown.width() - side}) EXPECT_FALSE(inked(x, y)) << "ink in the margin at " << x << "," << y;
 }
+
+TEST_F(DemoOffice, TheFirstPositionHasMoreOpenRemindersThanAPageAndSomeAboutLetters) {
+    const Session s = positions(QStringLiteral("ali")).front();
+    const V open = ok(s, "GetEmployeePositionReminder", {V(0), V(100), V(false)});
+    const V done = ok(s, "GetEmployeePositionReminder", {V(0), V(100), V(true)});
+    EXPECT_GT(int(open[QStringLiteral("itemCount")].toNumber()), 20) << "more than one page of twenty";
+    EXPECT_GE(int(done[QStringLiteral("itemCount")].toNumber()), 3);
+    int aboutLetters = 0;
+    for (const V& r : each(open[QStringLiteral("GetEmployeePositionReminderResult")])) {
+        EXPECT_TRUE(persian(r[QStringLiteral("NotifyText")].toString()));
+        aboutLetters += !r[QStringLiteral("LetterCode")].isNull();
+    }
+    EXPECT_GE(aboutLetters, 3);
+}

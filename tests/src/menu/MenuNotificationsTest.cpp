@@ -218,7 +218,9 @@ TEST_F(MenuNotificationsTest, TheReminderPopUpKeepsOutOfTheWay) {
         {"after 'no more'", [] { DynamicMainMenu::preventNotificationsPopUp(); }, [] { DynamicMainMenu::activateNotificationPopUp(); }, false},
         {"over the large window", [] { PopMenu1::popUp(QStringLiteral("x"), nullptr, rt::make<PopMenuContent>(QStringLiteral("x"))); },
          [] { PopMenu1::close(); }, false},
-        {"on the reminder list", [this] { go(Constants::link_listAnjamKaar); apptest::settle(30); },
+        // The list page asks for the open reminders as it is built; that answer is awaited there,
+        // so that an overdue one cannot pop up after the way back.
+        {"on the reminder list", [this] { go(Constants::link_listAnjamKaar); apptest::settle(30); reloadReminders(); },
          [this] { go(Constants::link_mizKar); apptest::settle(30); }, false},
     };
     for (const Case& c : cases) {
