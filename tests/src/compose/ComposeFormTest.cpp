@@ -146,7 +146,7 @@ TEST_F(ComposeFormTest, DefaultsThatCannotBeHadLeaveTheirRowsEmptyAndTheFormShow
 
 // ---- the pickers --------------------------------------------------------------------------------
 
-TEST_F(ComposeFormTest, EveryPickerWritesItsChoiceIntoTheHeaderAndItsRow) {
+TEST_F(ComposeFormTest, PickersWriteTheHeaderAndRows) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
     NewMailPage* f = form();
