@@ -20,6 +20,7 @@
 #include "demo/DemoMenu.h"
 #include "demo/DemoRemind.h"
 #include "demo/DemoLetters.h"
+#include "demo/DemoCompose.h"
 #include "demo/DemoWorkbench.h"
 #include "handlers/HandlerKit.h"
 #include "render/LetterheadPicture.h"
@@ -442,6 +443,7 @@ bool DemoData::seed(OfficeStore& store, const QString& filesDir, const QString& 
         s.bind(1, q(text));
         s.step();
     }
+    demo::DemoCompose::seed(store, filesDir, now);
 
     for (const char16_t* t : kTips) {
         auto s = store.prepare("INSERT INTO day_tips (text) VALUES (?1)");

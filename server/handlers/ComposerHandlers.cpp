@@ -137,7 +137,9 @@ Saved save(OfficeStore& store, const QString& filesDir, const Call& call, bool s
     const WireValue sentBodies = detail.field(QStringLiteral("Bodies"));
     for (const WireValue& b : sentBodies.items()) {
         const QString ext = b.field(QStringLiteral("FileExtension")).asText().trimmed().toLower();
-        if (ext != QLatin1String(".txt") && ext != QLatin1String(".png") && ext != QLatin1String(".jpg"))
+        // A draft written in a word processor comes back with the document it was written in.
+        const bool wordDocument = draftType == QLatin1String("Word") && (ext == QLatin1String(".docx") || ext == QLatin1String(".doc"));
+        if (ext != QLatin1String(".txt") && ext != QLatin1String(".png") && ext != QLatin1String(".jpg") && !wordDocument)
             K::badArgument(QStringLiteral("letter.Bodies"));
         bodies.append({ext, b.field(QStringLiteral("FileImage")).asBytes()});
     }

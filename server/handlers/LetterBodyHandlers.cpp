@@ -61,6 +61,20 @@ LetterPrint printOf(OfficeStore& store, const QString& filesDir, qint64 letterId
         else if (copy != QLatin1String("BlindCarbonCopy")) p.receivers.append(r.text(0));
     }
     p.text = LetterDetails::text(store, letterId);
+    // A drawing or a picture written as the letter's page prints as that page.
+    auto page = store.prepare(
+        "SELECT b.extension, b.content, t.picture_path FROM letter_bodies b JOIN letters l ON l.id = b.letter_id "
+        "LEFT JOIN templates t ON t.id = l.template_id WHERE b.letter_id = ?1 ORDER BY b.id LIMIT 1");
+    page.bind(1, letterId);
+    if (page.step()) {
+        const QString ext = page.text(0);
+        if (ext == QLatin1String(".png")) {
+            p.drawing = page.value(1).toByteArray();
+            if (!page.value(2).isNull()) p.templateFile = QDir(filesDir).filePath(page.text(2));
+        } else if (ext == QLatin1String(".jpg")) {
+            p.pagePicture = page.value(1).toByteArray();
+        }
+    }
     return p;
 }
 

@@ -139,6 +139,28 @@ void fillBody(QTextDocument& doc, const LetterPrint& letter) {
     }
 }
 
+/// A drawn or pictured letter: its page fills the A4 page, the footer under it. False when
+/// neither picture can be read, so that the letter prints as text.
+bool drawPicturePage(QPainter& p, const LetterPrint& letter, const QSizeF& page) {
+    const QRectF area(0, 0, page.width(), page.height() - kBottom - kFooter);
+    if (!letter.drawing.isEmpty()) {
+        const QImage drawing = QImage::fromData(letter.drawing);
+        if (drawing.isNull()) return false;
+        const QImage paper(letter.templateFile);
+        // The drawing was taken over the template's rectangle, so both fill the same area.
+        if (!paper.isNull()) p.drawImage(area, paper);
+        p.drawImage(area, drawing);
+        return true;
+    }
+    const QImage picture = QImage::fromData(letter.pagePicture);
+    if (picture.isNull()) return false;
+    const QSizeF fitted = QSizeF(picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRectF(area.center().x() - fitted.width() / 2, area.top() + (area.height() - fitted.height()) / 2, fitted.width(),
+                       fitted.height()),
+                picture);
+    return true;
+}
+
 }  // namespace
 
 QString LetterPdf::persianDigits(QString text) {
@@ -163,6 +185,11 @@ bool LetterPdf::write(const LetterPrint& letter, const QString& file, QString* e
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSizeF page = writer.pageLayout().fullRectPixels(kDpi).size();
+        if ((!letter.drawing.isEmpty() || !letter.pagePicture.isEmpty()) && drawPicturePage(p, letter, page)) {
+            drawFooter(p, letter, page, 0, 1);
+            p.end();
+            return true;
+        }
 
         QTextDocument doc;
         doc.documentLayout()->setPaintDevice(&writer);

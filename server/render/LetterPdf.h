@@ -4,6 +4,7 @@
 // and the subject, the text in paragraphs, the sender's name and title where the signature goes,
 // and the copies apart under their mark; a footer with the page on every A4 page. Right to left,
 // in fonts with Persian letters that Qt's text engine shapes, every digit a Persian one.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,11 @@ struct LetterPrint {
     QStringList receivers;  // "name - title"
     QStringList copies;     // likewise; blind copies are not printed
     QString text;           // paragraphs, one per line
+    // A letter written as a picture or drawn with a pen is printed as its page instead of the
+    // text: the picture fitted to the page, or the drawing over its template, both to the page.
+    QByteArray pagePicture;
+    QByteArray drawing;
+    QString templateFile;   // the template picture under a drawing; empty for none
 };
 
 class LetterPdf {
