@@ -28,6 +28,9 @@
 #include "delmora/fax/FaxManager.h"
 #include "delmora/pages/LetterHooks.h"
 #include "delmora/pages/MailReffers2.h"
+#include "delmora/pages/attaches/AttachManager.h"
+#include "delmora/pages/newMail/NewMailPage.h"
+#include "delmora/pages/remind/RemindManager.h"
 #include "netManager/urlSaver/URLSaver.h"
 #include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuEvent.h"
@@ -111,13 +114,16 @@ void DelmoraMain::postConstruct() {
     PopMenu::staticCanselEnabled({Lang::t(QStringLiteral("back")), Lang::t(QStringLiteral("no"))});
     addEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
     MailReffers2::openImage = &ImageManager::show;
-    // The letter pages refer, answer and fax a letter through these flows.
+    // The letter pages refer, answer, fax and remind of a letter through these flows; the
+    // composer's attach button opens the attachments of the letter being written.
     LetterHooks::erja = [](const rt::Ref<InboxModel>& letter, std::function<void()> onDone) {
         ErjaManager::erja(letter, nullptr, false, std::move(onDone));
     };
     LetterHooks::fastErja = &ErjaManager::fastErja;
     LetterHooks::reply = &ErjaManager::reply;
     LetterHooks::fax = [](const rt::Ref<InboxModel>& letter) { FaxManager::fax(letter); };
+    LetterHooks::remindEmail = [](const rt::Ref<InboxModel>& letter) { RemindManager::remindEmail(letter); };
+    NewMailPage::showAttaches = [](const rt::Ref<rt::Vector>& attachments) { AttachManager::showAttaches(attachments); };
     garbageTimer_ = rt::make<rt::Timer>(20000);
     garbageTimer_->addEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
     garbageTimer_->start();
