@@ -21,9 +21,6 @@ using namespace menutest;
 struct ReminderPopUpScreensTest : RemindersTest {};
 
 TEST_F(ReminderPopUpScreensTest, TheOverdueReminderAtBothProfiles) {
-    QStringList choices;
-    for (const char* key : {"delay_one_houre", "delay_four_houre", "delay_one_day", "dont_remind_me_again", "notifi_done"})
-        choices << Lang::t(QString::fromLatin1(key));
     for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
         SCOPED_TRACE(profile.name.toStdString());
         useProfile(profile);
@@ -36,6 +33,10 @@ TEST_F(ReminderPopUpScreensTest, TheOverdueReminderAtBothProfiles) {
             << "the demo's overdue reminder pops up";
         apptest::settle(30);
         auto window = PopMenu2::ME2.lock();
+        // The language table is read as the application starts.
+        QStringList choices;
+        for (const char* key : {"delay_one_houre", "delay_four_houre", "delay_one_day", "dont_remind_me_again", "notifi_done"})
+            choices << Lang::t(QString::fromLatin1(key));
         EXPECT_EQ(window->cashedContents->mainTXT, menu()->LastDispatchedNotifocation->NotifyText);
         QStringList offered;
         for (const rt::Value& button : window->cashedContents->buttonList) offered << PopMenuContent::titleOf(button);
