@@ -1,5 +1,6 @@
 // The side menu: a build from the seven folder replies, a frame of the panel sliding open with 30
-// entries, and the counts of 200 inbox folders matched and shown.
+// entries, a frame of the application at rest with that menu built behind it, and the counts of
+// 200 inbox folders matched and shown.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include "Tolvar/com/quorvapp/Syncer.h"
 #include "delmora/menu/sliderMenuContents/DynamicMainMenu.h"
 #include "delmora/menu/sliderMenuContents/LinksManager.h"
+#include "runtime/display/DisplayObject.h"
 #include "runtime/core/Array.h"
 #include "sliderMenu/SliderManager.h"
 #include "webService/types/Folder.h"
@@ -74,6 +76,28 @@ void BM_SideMenuFrameSlidingOpenWith30Entries(benchmark::State& state) {
     (void)root;
 }
 BENCHMARK(BM_SideMenuFrameSlidingOpenWith30Entries)->Unit(benchmark::kMicrosecond);
+
+// A frame of the application at rest with the built menu of 30 entries behind it, as the window
+// runs it: the frame tick, and a drawing only when something on the screen changed (the counter
+// "drawn" is the share of frames drawn; a menu at rest leaves the screen alone).
+void BM_SideMenuBuiltFrameAtRest(benchmark::State& state) {
+    benchapp::Application app;
+    app.start();
+    demoLists();
+    DynamicMainMenu::ME->generateDownloadedMenus();
+    for (int i = 0; i < 60; ++i) benchapp::tick();
+    quint64 shown = rt::DisplayObject::displayGeneration();
+    double drawn = 0;
+    for (auto _ : state) {
+        benchapp::tick();
+        if (rt::DisplayObject::displayGeneration() == shown) continue;
+        benchmark::DoNotOptimize(app.stage->renderImage());
+        shown = rt::DisplayObject::displayGeneration();
+        ++drawn;
+    }
+    state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SideMenuBuiltFrameAtRest)->Unit(benchmark::kMicrosecond);
 
 void BM_SideMenuCountsOf200Folders(benchmark::State& state) {
     benchapp::Application app;

@@ -1,6 +1,7 @@
 #include "runtime/net/NetworkAccess.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <algorithm>
 #include <vector>
 #include <QNetworkAccessManager>
@@ -17,7 +18,15 @@ namespace rt::net {
 
 void abandon(QNetworkReply* reply) {
     if (!reply) return;
-    QObject::disconnect(reply, nullptr, nullptr, nullptr);  // aborting emits finished
+    // Aborting emits finished (and maybe errorOccurred): every signal a reply offers its users is
+    // cut first. Only those: an HTTP reply hands its abort (and its upload) to the network thread
+    // by signals of its own class, and with those cut the connection would stay busy for good,
+    // waiting for a body or a reply nobody reads. Six such connections to one server and no
+    // request to it goes out again.
+    const QMetaObject& offered = QNetworkReply::staticMetaObject;
+    for (int i = QObject::staticMetaObject.methodCount(); i < offered.methodCount(); ++i)
+        if (const QMetaMethod m = offered.method(i); m.methodType() == QMetaMethod::Signal)
+            QObject::disconnect(reply, m, nullptr, QMetaMethod());
     reply->abort();
     reply->deleteLater();
 }

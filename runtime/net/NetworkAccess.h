@@ -16,7 +16,8 @@ class URLRequest;
 namespace rt::net {
 
 /// Aborts a reply without telling anyone and lets it go: nobody may hear about a transfer that
-/// was dropped. Does nothing when the reply is already gone (the manager is shut down).
+/// was dropped, and its connection is closed, free for the next request. Does nothing when the
+/// reply is already gone (the manager is shut down).
 void abandon(QNetworkReply* reply);
 
 /// A running transfer of a loader or stream. Ending it abandons the reply. The reply is watched:

@@ -40,8 +40,10 @@ int FakeHttpServer::count(const QByteArray& path) const {
 
 void FakeHttpServer::accept() {
     while (QTcpSocket* s = server_->nextPendingConnection()) {
+        ++open_;
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { readFrom(s); });
         QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+            --open_;
             buffers_.remove(s);
             s->deleteLater();
         });

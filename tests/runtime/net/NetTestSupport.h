@@ -62,6 +62,8 @@ public:
     void on(const QByteArray& path, Handler handler);
     const QList<FakeRequest>& requests() const { return requests_; }
     int count(const QByteArray& path) const;
+    /// Connections of clients still open.
+    int openConnections() const { return open_; }
 
 private:
     void accept();
@@ -71,6 +73,7 @@ private:
     QHash<QByteArray, Handler> routes_;
     QList<FakeRequest> requests_;
     QHash<QTcpSocket*, QByteArray> buffers_;
+    int open_ = 0;
     // Last, so that it and its sockets go first: their signals reach the members above.
     std::unique_ptr<QTcpServer> server_;
 };

@@ -191,6 +191,30 @@ TEST(URLLoader, CloseSilencesTheTransferAndLoadAgainStartsAfresh) {
     EXPECT_EQ(loader->data.toString(), QStringLiteral("fast"));
 }
 
+TEST(URLLoader, LoadersClosedWhileTheServerHoldsTheirRequestsFreeTheirConnections) {
+    // As many held requests as the client opens connections to one server: if closing a loader
+    // left its connection waiting for the reply, no later request to that server would go out.
+    FakeHttpServer server;
+    server.on("/hang", FakeReply{200, {}, {}, FakeReply::Mode::Hang});
+    server.on("/fast", FakeReply{200, "fast"});
+    std::vector<rt::Ref<rt::URLLoader>> held;
+    for (int i = 0; i < 6; ++i) {
+        held.push_back(rt::make<rt::URLLoader>());
+        held.back()->load(rt::make<rt::URLRequest>(server.url(QStringLiteral("/hang"))));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return server.count("/hang") == 6; }));
+    for (const auto& loader : held) loader->close();
+    EXPECT_TRUE(pumpUntil([&] { return server.openConnections() == 0; })) << "the closed transfers' connections end";
+
+    auto next = rt::make<rt::URLLoader>();
+    Recorder r;
+    r.attach(*next);
+    next->load(rt::make<rt::URLRequest>(server.url(QStringLiteral("/fast"))));
+    ASSERT_TRUE(pumpUntil([&] { return r.ended(); }));
+    EXPECT_EQ(r.events.last(), QStringLiteral("complete"));
+    EXPECT_EQ(next->data.toString(), QStringLiteral("fast"));
+}
+
 TEST(URLLoader, AnUnheldLoaderStillFinishesItsWork) {
     FakeHttpServer server;
     server.on("/x", FakeReply{200, "done"});

@@ -195,6 +195,25 @@ TEST_F(WebServiceTest, RepliesAreMatchedByTokenAndACancelledCallIsNeverHeardOf) 
     EXPECT_NE(a->message()->messageId, b->message()->messageId);
 }
 
+TEST_F(WebServiceTest, CallsCancelledWhileTheServerHoldsThemFreeTheirConnectionsForTheNext) {
+    // A caller that asks again cancels its earlier call. With as many held calls as the client
+    // opens connections to one server, a cancel that left its connection waiting would leave no
+    // connection for any later call: sent, and never answered.
+    replies.insert("held", FakeReply{200, {}, {}, FakeReply::Mode::Hang});
+    load();
+    std::vector<rt::Ref<rt::AsyncToken>> held;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 6; ++i) held.push_back(call(QStringLiteral("held")));
+        ASSERT_TRUE(pumpUntil([&] { return requests.size() == int(held.size()); })) << round;
+        for (size_t i = held.size() - 6; i < held.size(); ++i) EXPECT_EQ(send->cancel(held[i]->message()->messageId), held[i]);
+        EXPECT_TRUE(pumpUntil([&] { return server.openConnections() == 0; })) << "round " << round << ": the connections end";
+    }
+    auto next = call(QStringLiteral("fast"));
+    ASSERT_TRUE(pumpUntil([&] { return seen.has(next); }));
+    EXPECT_EQ(seen.of(next), QStringLiteral("result: true"));
+    for (const auto& token : held) EXPECT_FALSE(seen.has(token)) << "a cancelled call is never heard of";
+}
+
 TEST_F(WebServiceTest, ALaterLoadOfAnotherAddressReplacesTheDescription) {
     load();
     FakeHttpServer second;

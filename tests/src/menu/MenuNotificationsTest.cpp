@@ -63,18 +63,7 @@ PopMenuContenDisplay& smallWindow() { return *PopMenu2::ME2.lock()->myContent; }
 
 }  // namespace
 
-struct MenuNotificationsTest : SideMenuTest {
-    // The server dates its reminders by the real clock; the virtual clock starts there too, so
-    // that the demo's overdue reminders are overdue for the application as well.
-    void SetUp() override {
-        SideMenuTest::SetUp();
-        rt::Clock::useVirtualTime(double(QDateTime::currentMSecsSinceEpoch()));
-    }
-    void TearDown() override {
-        rt::NativeApplication::nativeApplication()->activate();
-        DynamicMainMenu::activateNotificationPopUp();
-        SideMenuTest::TearDown();
-    }
+struct MenuNotificationsTest : RemindersTest {
     /// Inside, with the reminder pop-up that the first lists may have opened closed again.
     rt::Ref<DelmoraMain> startQuiet() {
         auto root = startInside();

@@ -7,6 +7,7 @@
 #include "Constants.h"
 #include "Tolvar/Obj.h"
 #include "runtime/core/Error.h"
+#include "runtime/display/DisplayObject.h"
 #include "runtime/time/Clock.h"
 #include "appManager/displayContentElemets/TitleText.h"
 #include "appManager/event/AppEventContent.h"
@@ -89,6 +90,20 @@ TEST_F(SideMenuEntryTest, TheTitleShowsTheUnreadLettersAndTheTotalIsRemembered) 
     EXPECT_EQ(entry->myTitle->text(), element("DynamicMenuElement_1", QStringLiteral("کارتابل (۰)"))->myTitle->text());
 }
 
+TEST_F(SideMenuEntryTest, ACountThatReadsTheSameIsNotDrawnAgain) {
+    // The counters ask every half minute: the same count must not have the screen drawn again.
+    auto entry = element("DynamicMenuElement_1", QStringLiteral("کارتابل"));
+    entry->setUp2(count(0, 5, 2));
+    const QString shown = entry->myTitle->text();
+    const quint64 before = rt::DisplayObject::displayGeneration();
+    entry->setUp2(count(0, 5, 2));
+    entry->setUp2(count(0, 7, 2));  // more letters, none more unread: the title reads the same
+    EXPECT_EQ(rt::DisplayObject::displayGeneration(), before);
+    EXPECT_EQ(entry->lastCount, 7);
+    entry->setUp2(count(0, 7, 3));
+    EXPECT_NE(entry->myTitle->text(), shown);
+}
+
 TEST_F(SideMenuEntryTest, AnEntryShowsTheIconOfThePageItOpens) {
     auto inbox = element("DynamicMenuElement_1", QStringLiteral("کارتابل"), Constants::link_kartabl);
     auto other = element("DynamicMenuElement_1", QStringLiteral("پوشه"), QStringLiteral("Inbox_1_5"));
@@ -168,6 +183,22 @@ TEST_F(SideMenuLayoutTest, TappingAnEntryOpensItsGroupAndTheEntriesBelowMakeRoom
     tapTop(0);
     EXPECT_EQ(links->lastOpenedMenuIndex, -1);
     EXPECT_DOUBLE_EQ(links->maskHeight[1], 0);
+}
+
+TEST_F(SideMenuLayoutTest, AMenuAtRestNoLongerChangesTheScreen) {
+    // The entries ease a quarter of the way each frame and never quite arrive: the last half unit
+    // is taken at once, so that after the move the frames leave the screen alone.
+    build();
+    tapTop(1);
+    frames(40);
+    EXPECT_DOUBLE_EQ(top[2]->y(), links->menuPose[2]);
+    EXPECT_NEAR(links->masks[1]->height(), links->maskHeight[1], 1e-6);
+    const quint64 before = rt::DisplayObject::displayGeneration();
+    frames(10);
+    EXPECT_EQ(rt::DisplayObject::displayGeneration(), before);
+    tapTop(1);
+    frames(1);
+    EXPECT_NE(rt::DisplayObject::displayGeneration(), before) << "a new move still shows";
 }
 
 TEST_F(SideMenuLayoutTest, SubEntriesNeedTheirEntryOnADisplayListAndMissingOnesAreNull) {

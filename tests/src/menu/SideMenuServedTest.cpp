@@ -161,11 +161,6 @@ TEST_F(SideMenuServedTest, ASecondPositionReplacesTheFoldersAndTheArchiveEntries
 }
 
 TEST_F(SideMenuServedTest, CountsThatNeverFitRebuildTheMenuAtMostOncePerCycleAndKeepTheCountsShown) {
-    // Since the workbench and the letter box became real pages behind the menu, no request sent
-    // after the first rebuild is answered any more (sent, never replied to, cancelled by the next
-    // cycle). Until that stall is found this run leaves the rule to
-    // SideMenuBuildTest.CountsArePutInTheFoldersOrderOrTheMenuIsRebuiltAtMostOncePerPeriod.
-    GTEST_SKIP() << "requests after the first rebuild go unanswered once the workbench shows";
     auto root = startInside();
     folderCounts(QStringLiteral("extraCount"));
     std::vector<int> builds;  // the clock's time when each rebuilt menu showed

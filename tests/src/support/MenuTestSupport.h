@@ -2,11 +2,15 @@
 // The side menu of a signed-in application against the stand-in server: the menu, its entries by
 // the page they open, opening it with the menu button, entering the workbench, and the test
 // operation that makes the server's folder counts disagree with its folder lists.
+#include <QDateTime>
+
 #include "delmora/menu/sliderMenuContents/DynamicMainMenu.h"
 #include "delmora/menu/sliderMenuContents/DynamicMenuElement.h"
 #include "delmora/menu/sliderMenuContents/LinksManager.h"
 #include "contents/LinkData.h"
 #include "sliderMenu/SliderButtonSwitcher.h"
+#include "runtime/system/NativeApplication.h"
+#include "runtime/time/Clock.h"
 #include "sliderMenu/SliderManager.h"
 #include "src/support/ServedAppTestSupport.h"
 #include "webService/myWebService.h"
@@ -71,6 +75,21 @@ struct SideMenuTest : apptest::ServedAppTest {
     static void openSideMenu(DelmoraMain& root) {
         roottest::tap(root.sliderButtonMC.get());
         apptest::settle(30);
+    }
+};
+
+/// The menu's reminders: the server dates them by the real clock, so the virtual clock starts
+/// there too and the demo's overdue reminders are overdue for the application as well. The
+/// application ends in the foreground with its reminder pop-ups allowed.
+struct RemindersTest : SideMenuTest {
+    void SetUp() override {
+        SideMenuTest::SetUp();
+        rt::Clock::useVirtualTime(double(QDateTime::currentMSecsSinceEpoch()));
+    }
+    void TearDown() override {
+        rt::NativeApplication::nativeApplication()->activate();
+        DynamicMainMenu::activateNotificationPopUp();
+        SideMenuTest::TearDown();
     }
 };
 

@@ -17,6 +17,7 @@ DynamicMenuElement::DynamicMenuElement(const rt::Symbol* art) : LinkItem(art, fa
 
 void DynamicMenuElement::setUp(const rt::Ref<LinkData>& link) {
     myTitleStr = link ? link->name : QString();
+    shownTitle_ = myTitleStr;
     LinkItem::setUp(link);
     // The entry's icon is the frame of its icon clip labelled with the page it opens, or with the
     // page the home links shipped it for (the archive entries open their first archive).
@@ -36,7 +37,11 @@ void DynamicMenuElement::setUp2(const rt::Ref<FolderCount>& count, bool) {
     QString suffix;
     if (count->UnreadCount != 0 || Constants::debug_show_0_on_boxes)
         suffix = QStringLiteral(" (") + UnicodeStatic::arabicNumber(QString::number(count->UnreadCount)) + QLatin1Char(')');
-    if (myTitle) myTitle->setUp(myTitleStr + suffix, true, false, 0, true);
+    // Every refresh of the counters comes here: a title that reads the same is not drawn again.
+    const QString title = myTitleStr + suffix;
+    if (!myTitle || title == shownTitle_) return;
+    shownTitle_ = title;
+    myTitle->setUp(title, true, false, 0, true);
 }
 
 RT_REGISTER_CLASS(DynamicMenuElement, "delmora.menu.sliderMenuContents.DynamicMenuElement", "Layout.LinkItem")

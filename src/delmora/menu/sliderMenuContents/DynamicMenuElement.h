@@ -23,4 +23,7 @@ public:
     QString myTitleStr;
     /// The letter total of the previous count; -1 before the first.
     int lastCount = -1;
+
+private:
+    QString shownTitle_;  // what the title shows, so that an unchanged count is not drawn again
 };

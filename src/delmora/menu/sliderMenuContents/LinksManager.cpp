@@ -1,5 +1,7 @@
 #include "LinksManager.h"
 
+#include <cmath>
+
 #include "Constants.h"
 #include "DynamicMenuElement.h"
 #include "appManager/event/AppEvent.h"
@@ -136,16 +138,27 @@ void LinksManager::checkSubmenus(AppEventContent& event) {
 
 void LinksManager::closeSliderMenu() { SliderManager::hide(false); }
 
+namespace {
+
+// One step of the ease towards `to`. The last half unit is taken at once: an entry comes to rest,
+// and a menu at rest no longer changes the screen on every frame.
+double easeTowards(double from, double to) {
+    return std::abs(to - from) < 0.5 ? to : from + (to - from) / LinksManager::animSpeed;
+}
+
+}  // namespace
+
 void LinksManager::anim() {
     for (size_t i = 0; i < menus.size(); ++i) {
         DynamicMenuElement* menu = menus[i].get();
-        const double y = menu->y();
-        menu->setY(y + (menuPose[i] - y) / animSpeed);
+        menu->setY(easeTowards(menu->y(), menuPose[i]));
         if (!submenus[i]) continue;
         const double under = menu->y() + menu->height();
         submenus[i]->setY(under);
         masks[i]->setY(under);
+        // A height is read back through the mask's scale, give or take a rounding: a mask at its
+        // height is left alone.
         const double m = masks[i]->height();
-        masks[i]->setHeight(m + (maskHeight[i] - m) / animSpeed);
+        if (std::abs(maskHeight[i] - m) > 1e-6) masks[i]->setHeight(easeTowards(m, maskHeight[i]));
     }
 }

@@ -288,6 +288,9 @@ void LogInPage::backToLogin() { WebManager::logOut(); }
 void LogInPage::onAppLogedOut() {
     frameDirection = false;
     preLoader1(false);
+    // A restored sign-in whose position list could not be had logs out while that list's
+    // indicator still turns: nothing loads for the form, so it stops too.
+    preLoader2(false);
 }
 
 // ---- the form -----------------------------------------------------------------------------------
