@@ -30,6 +30,7 @@
 #include "runtime/text/TextField.h"
 #include "src/letterbody/LetterServerSupport.h"
 #include "src/support/ServedAppTestSupport.h"
+#include "src/support/SmallWindowChoices.h"
 #include "textPad/TextPad.h"
 #include "webService/types/LetterDetailModel.h"
 #include "webService/webCallers/GetDraftInboxByFolderReq.h"
@@ -41,7 +42,7 @@ namespace composetest {
 
 inline QString t(const char* key) { return Lang::t(QLatin1String(key)); }
 
-struct ComposeTest : apptest::ServedAppTest {
+struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
     void SetUp() override {
         ServedAppTest::SetUp();
         forgetComposer();
@@ -110,37 +111,6 @@ struct ComposeTest : apptest::ServedAppTest {
         return shown;
     }
 
-    /// The small window's column while it shows a content.
-    static PopMenuContenDisplay* smallColumn() {
-        auto window = PopMenu2::ME2.lock();
-        return window && PopMenu2::isOpen() ? Obj::findThisClass<PopMenuContenDisplay>(window.get(), true) : nullptr;
-    }
-    /// The captions the small window shows, once it shows more than `atLeast`.
-    static QStringList choices(int atLeast = 1) {
-        QStringList out;
-        apptest::settleUntil([&] {
-            out.clear();
-            if (PopMenuContenDisplay* column = smallColumn())
-                for (PopButton* b : poptest::buttonsOf(*column)) out << b->title;
-            return out.size() > atLeast;
-        });
-        return out;
-    }
-    /// Settles until the small window shows a button with that caption, and taps it.
-    static bool tapChoice(const QString& title) {
-        PopButton* button = nullptr;
-        if (!apptest::settleUntil([&] {
-                PopMenuContenDisplay* column = smallColumn();
-                return column && (button = poptest::buttonTitled(*column, title));
-            }))
-            return false;
-        apptest::settle(15);  // the window settles before a tap reaches its rows
-        if (PopMenuContenDisplay* column = smallColumn()) button = poptest::buttonTitled(*column, title);
-        if (!button) return false;
-        roottest::tap(button);
-        apptest::settle(6);
-        return true;
-    }
     /// Taps a row's value, as a user opens its picker.
     static void tapRow(NewMailField* row) {
         roottest::tap(row->contentMC.get());

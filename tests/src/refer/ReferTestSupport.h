@@ -19,13 +19,14 @@
 #include "runtime/system/DeviceProfile.h"
 #include "src/letterbody/LetterServerSupport.h"
 #include "src/support/ServedAppTestSupport.h"
+#include "src/support/SmallWindowChoices.h"
 #include "webService/types/LetterReceiverModel.h"
 #include "webService/webCallers/GetLetterReferTypeReq.h"
 #include "webServiceManager/WebManager.h"
 
 namespace refertest {
 
-struct ReferScreenTest : apptest::ServedAppTest {
+struct ReferScreenTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
     void TearDown() override {
         Hints::hide();
         ErjaManager::reset();
@@ -69,39 +70,6 @@ struct ReferScreenTest : apptest::ServedAppTest {
         if (ErjaPageFull* p = page())
             for (const auto& item : p->listMC->linksInterfaceStorage)
                 if (auto* card = dynamic_cast<ErjaDynamicItem*>(item.get())) out.push_back(card);
-        return out;
-    }
-
-    /// The small window's column while it shows a content.
-    static PopMenuContenDisplay* smallColumn() {
-        auto window = PopMenu2::ME2.lock();
-        return window && PopMenu2::isOpen() ? Obj::findThisClass<PopMenuContenDisplay>(window.get(), true) : nullptr;
-    }
-    /// Settles until the small window shows a button with that caption, and taps it.
-    static bool tapChoice(const QString& title) {
-        PopButton* button = nullptr;
-        const bool shown = apptest::settleUntil([&] {
-            PopMenuContenDisplay* column = smallColumn();
-            button = column ? poptest::buttonTitled(*column, title) : nullptr;
-            return button != nullptr;
-        });
-        if (!shown) return false;
-        apptest::settle(15);  // the window settles before a tap reaches its rows
-        if (PopMenuContenDisplay* column = smallColumn()) button = poptest::buttonTitled(*column, title);
-        if (!button) return false;
-        roottest::tap(button);
-        apptest::settle(4);
-        return true;
-    }
-    /// The captions the small window shows, once it shows more than `atLeast`.
-    static QStringList choices(int atLeast = 1) {
-        QStringList out;
-        apptest::settleUntil([&] {
-            out.clear();
-            if (PopMenuContenDisplay* column = smallColumn())
-                for (PopButton* b : poptest::buttonsOf(*column)) out << b->title;
-            return out.size() > atLeast;
-        });
         return out;
     }
 
