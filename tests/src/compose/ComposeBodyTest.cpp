@@ -12,6 +12,7 @@
 #include "runtime/storage/ByteArray.h"
 #include "runtime/text/StageText.h"
 #include "src/compose/ComposeTestSupport.h"
+#include "src/support/PenStrokes.h"
 #include "textPad/TextPad.h"
 #include "webService/webCallers/GetDraftInboxByFolderReq.h"
 #include "webService/webCallers/GetLetterTemplateFileReq.h"
@@ -123,13 +124,7 @@ TEST_F(ComposeBodyTest, DISABLED_ADrawingPageStoresOnlyItsStrokesOverTheTemplate
     const double templateId = letter()->Letter->LetterTemplateId.toNumber();
     EXPECT_GT(templateId, 0);
 
-    roottest::tap(pad);
-    FullScreenDrawPad* editor = FullScreenDrawPad::instance();
-    ASSERT_TRUE(editor && editor->visible()) << "a tap on the drawing opens the full-screen editor";
-    roottest::drag(stage.get(), rt::Point(200, 400), rt::Point(500, 300), 8);
-    roottest::drag(stage.get(), rt::Point(220, 520), rt::Point(560, 520), 8);
-    roottest::tick();
-    roottest::tap(editor->doneMC.get());
+    ASSERT_NO_FATAL_FAILURE(apptest::drawTwoStrokesThroughTheEditor(*stage, pad));
     apptest::settle(10);
     look(QStringLiteral("compose-drawing"));
 

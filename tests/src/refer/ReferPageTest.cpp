@@ -14,6 +14,7 @@
 #include "runtime/lang/Date.h"
 #include "runtime/text/StageText.h"
 #include "src/refer/ReferTestSupport.h"
+#include "src/support/PenStrokes.h"
 #include "support/PadTestSupport.h"
 #include "textPad/TextPad.h"
 #include "webService/types/LetterReferDetailModel.h"
@@ -76,13 +77,7 @@ struct ReferPageTest : ReferScreenTest {
     }
     /// Draws two strokes on the card's drawing through the full-screen editor.
     void drawOn(ErjaDynamicItem* card) {
-        roottest::tap(card->imagePadMC.get());
-        FullScreenDrawPad* editor = FullScreenDrawPad::instance();
-        ASSERT_TRUE(editor && editor->visible()) << "a tap on the drawing opens the full-screen editor";
-        roottest::drag(stage.get(), rt::Point(200, 400), rt::Point(500, 300), 8);
-        roottest::drag(stage.get(), rt::Point(220, 520), rt::Point(560, 520), 8);
-        roottest::tick();
-        roottest::tap(editor->doneMC.get());
+        apptest::drawTwoStrokesThroughTheEditor(*stage, card->imagePadMC.get());
         apptest::settle(4);
     }
 };
