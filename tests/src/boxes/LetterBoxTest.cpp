@@ -34,6 +34,7 @@ TEST_F(LetterBox, InboxPagesTenLettersAtATimeAsTheListScrolls) {
     const double total = list().totalMails;
     ASSERT_GT(total, 20) << "the demo inbox fills more than two pages";
     settle(20);
+    settleUntil([] { return !box()->myPreLoader->visible(); });  // a page still on its way arrives
     const unsigned pages = box()->mailIndex;
     ASSERT_GE(pages, 1u);
     EXPECT_EQ(list().myMails.size(), 10u * pages);
@@ -45,7 +46,9 @@ TEST_F(LetterBox, InboxPagesTenLettersAtATimeAsTheListScrolls) {
     ASSERT_EQ(box()->mailIndex, pages + 1) << "scrolling to the end asks for the next page";
     EXPECT_EQ(box()->InboxMailLoader->myParam->at(3).toNumber(), pages) << "the zero-based index of the page asked";
     EXPECT_FALSE(box()->InboxMailLoader->justLoadOffline()) << "later pages always ask the server";
-    EXPECT_EQ(list().myMails.size(), std::min<size_t>(10 * (pages + 1), size_t(total)));
+    const size_t expected = std::min<size_t>(10 * (pages + 1), size_t(total));
+    settleUntil([&] { return list().myMails.size() >= expected; });  // the page asked arrives
+    EXPECT_EQ(list().myMails.size(), expected);
     EXPECT_EQ(pageShown(), QStringLiteral("box_inbox")) << "scrolling opens no letter";
 }
 
