@@ -387,6 +387,7 @@ void ScrollQV::scrollAnim(bool onFrame, bool noStop) {
             Vy *= mu;
         }
         slowDownFloat(floatBackSpeed_free, mu2);
+        comeToRest();
     }
 
     if (scrollLock) return;
@@ -476,6 +477,47 @@ void ScrollQV::slowDownFloat(double f, double m) {
             stepV = (stepV + (goal - targetRect.x) / stepVF) * stepVMu;
             Vx = (Vx + stepV / stepVF2) * stepVMu2;
         }
+    }
+}
+
+// The glide, the spring at the edges and the page snap all shrink their speed by a factor each
+// frame, so by themselves they never quite stop and a settled view would move a fraction of a
+// pixel, and be drawn again, every frame. Slower than a twentieth of a pixel a frame and within
+// half a pixel of where it rests, the content takes that place exactly and stops.
+void ScrollQV::comeToRest() {
+    constexpr double restSpeed = 0.05, restDistance = 0.5;
+    auto settle = [&](double& v, double& position, double goal) {
+        if (std::fabs(v) >= restSpeed || std::fabs(goal - position) > restDistance) return false;
+        position = goal;
+        v = 0;
+        return true;
+    };
+    if (unLockTopDown) {
+        double goal = targetRect.y;
+        const double top = maskRect.top(), bottom = maskRect.bottom();
+        if (!revertY) {
+            if (targetRect.y > top) goal = top;
+            else if (targetRect.bottom() < bottom && targetRect.y != top) goal = targetRect.y + bottom - targetRect.bottom();
+        } else {
+            const double contentTop = targetRect.y - targetRect.height;
+            if (targetRect.y < bottom) goal = bottom;
+            else if (contentTop > top && targetRect.y != bottom) goal = targetRect.y + top - contentTop;
+        }
+        settle(Vy, targetRect.y, goal);
+    }
+    if (unLockLeftRight) {
+        const bool snapping = stepSizes != 0 && targetRect.width > maskRect.width && stepBack;
+        if (snapping && std::fabs(stepV) >= restSpeed) return;
+        double goal = targetRect.x;
+        if (snapping) {
+            const double nearest = std::floor(std::max(maskRect.width - targetRect.width, targetRect.x) / stepSizes + 0.5);
+            goal = std::min(0.0, nearest * stepSizes);
+        } else if (targetRect.x > maskRect.left()) {
+            goal = maskRect.left();
+        } else if (targetRect.right() < maskRect.right() && targetRect.x != maskRect.left()) {
+            goal = targetRect.x + maskRect.right() - targetRect.right();
+        }
+        if (settle(Vx, targetRect.x, goal) && snapping) stepV = 0;
     }
 }
 

@@ -120,6 +120,7 @@ private:
     void stopScrollListener(rt::Event& e);
     void stopScroll(const rt::Event* e);
     void slowDownFloat(double f, double m);
+    void comeToRest();
     bool canScroll() const;
     void manageMouseWheel(rt::MouseEvent& e);
     void drawHorizontalBar();

@@ -147,6 +147,13 @@ QNetworkReply* post(const QString& url, const QByteArray& body, const QList<QPai
     return manager()->post(req, body);
 }
 
+int runningReplies() {
+    QNetworkAccessManager* nam = theManager();
+    if (!nam) return 0;
+    const QList<QNetworkReply*> replies = nam->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    return int(std::count_if(replies.begin(), replies.end(), [](const QNetworkReply* r) { return r->isRunning(); }));
+}
+
 int httpStatus(const QNetworkReply* reply) {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }

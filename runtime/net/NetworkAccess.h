@@ -51,6 +51,9 @@ QNetworkReply* start(const URLRequest& request);
 QNetworkReply* post(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
                     double timeoutMs);
 
+/// How many transfers of the manager are on their way: sent and not yet ended or abandoned.
+int runningReplies();
+
 /// The reply's HTTP status, 0 when there is none (no connection, a file address).
 int httpStatus(const QNetworkReply* reply);
 /// Whether the transfer delivered content: no network error and, for HTTP, a 2xx status.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
+#include <functional>
 
 #include "ScrollTestSupport.h"
 #include "Tolvar/ScrollQV.h"
@@ -311,6 +313,68 @@ TEST_F(ScrollQVTest, PagesSnapToWholePageWidths) {
     const double pages = content->x() / 300;
     EXPECT_NEAR(pages, std::round(pages), 0.005);
     EXPECT_LT(content->x(), -299);
+}
+
+// However it moved, a scroller comes to rest exactly where it belongs and then changes nothing,
+// so a settled screen is not drawn again.
+TEST_F(ScrollQVTest, EveryMotionComesToAnExactRestAndThenChangesNothing) {
+    auto scroller = vertical();
+    Finger f(stage.get());
+    struct Case {
+        const char* motion;
+        std::function<void()> start;
+        double restsAt;  // NAN: anywhere in range
+    } cases[] = {
+        {"a glide", [&] { f.press(150, 450); f.drag(0, -10, 8); f.release(); }, NAN},
+        {"the spring at the top", [&] { scroller->setPose(NAN, 0); f.press(150, 100); f.drag(0, 40, 7); f.release(); }, 0},
+        {"the spring at the bottom", [&] { scroller->setPose(NAN, -1500); f.press(150, 400); f.drag(0, -40, 6); f.release(); }, -1500},
+        {"the wheel", [&] { scroller->setPose(NAN, -500); stage->sendMouseWheel(150, 250, -3); }, NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.motion);
+        c.start();
+        frames(240);
+        const double at = content->y();
+        if (!std::isnan(c.restsAt)) EXPECT_EQ(at, c.restsAt);
+        const quint64 shown = rt::DisplayObject::displayGeneration();
+        frames(10);
+        EXPECT_EQ(rt::DisplayObject::displayGeneration(), shown) << "moved at " << content->y();
+    }
+}
+
+TEST_F(ScrollQVTest, SnappedPagesAndTheReverseModeComeToAnExactRestToo) {
+    content->graphics()->clear();
+    content->graphics()->beginFill(0x808080);
+    content->graphics()->drawRect(0, 0, 1200, 300);
+    auto pages = rt::make<ScrollQV>(content.get(), rt::Rectangle(0, 0, 300, 300), rt::Rectangle(0, 0, 1200, 300), false,
+                                    false, true, false, false, 300);
+    frames(1);
+    pages->setAbsolutePose(-420);
+    frames(240);
+    EXPECT_EQ(content->x(), -300);
+    quint64 shown = rt::DisplayObject::displayGeneration();
+    frames(10);
+    EXPECT_EQ(rt::DisplayObject::displayGeneration(), shown) << "pages moved at " << content->x();
+
+    pages = nullptr;
+    stage->removeChildren();
+    holder = rt::make<rt::Sprite>();
+    stage->addChild(holder.get());
+    content = rt::make<rt::Sprite>();
+    holder->addChild(content.get());
+    content->graphics()->beginFill(0x808080);
+    content->graphics()->drawRect(0, -2000, 300, 2000);
+    auto reverse = rt::make<ScrollQV>(content.get(), rt::Rectangle(0, 0, 300, 500), std::nullopt, true, false, true, true);
+    frames(1);
+    Finger f(stage.get());
+    f.press(150, 300);
+    f.drag(0, -30, 5);
+    f.release();
+    frames(240);
+    EXPECT_EQ(content->y(), 500);
+    shown = rt::DisplayObject::displayGeneration();
+    frames(10);
+    EXPECT_EQ(rt::DisplayObject::displayGeneration(), shown) << "reverse moved at " << content->y();
 }
 
 TEST_F(ScrollQVTest, TheWheelPushesByEightPerNotch) {

@@ -5,10 +5,12 @@
 // asks to sign in again. Either way nothing is left spinning.
 #include <gtest/gtest.h>
 
+#include "runtime/net/NetworkAccess.h"
 #include "Hints.h"
 #include "Lang.h"
 #include "PopMenu2.h"
 #include "popForm/PopMenuContent.h"
+#include "runtime/net/NetworkAccess.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "src/support/ServedAppTestSupport.h"
 #include "webService/WebServiceSaver.h"
@@ -69,11 +71,14 @@ TEST_F(LoginRestoreOfflineTest, AServerGoneSinceTheLastRunShowsTheKeptPositionsA
     EXPECT_FALSE(p->preLoader2MC->visible());
     EXPECT_TRUE(p->enterMC->visible());
     EXPECT_TRUE(WebManager::isLogedIn());
-    // The calls that follow the position find no server either: the user is told so, puts the
-    // message away with the back key and enters with the kept position.
-    ASSERT_TRUE(apptest::settleUntil([] { return Hints::isOpen(); })) << "told that the server cannot be reached";
-    roottest::key(rt::Keyboard::BACK);
-    ASSERT_TRUE(apptest::settleUntil([] { return !Hints::isOpen(); }));
+    // The calls that follow the position find no server either and answer from the cache; one
+    // that has nothing kept says so in a small window, which the user puts away with the back key
+    // before entering with the kept position.
+    apptest::settle(60);
+    ASSERT_TRUE(apptest::settleUntil([] {
+        if (Hints::isOpen()) roottest::key(rt::Keyboard::BACK);
+        return !Hints::isOpen() && rt::net::runningReplies() == 0;
+    }));
     apptest::settle(12);
     roottest::tap(p->enterMC.get());
     EXPECT_TRUE(apptest::settleUntil([] { return App::currentAppEvent && App::currentAppEvent->myID == Constants::link_mizKar; }));

@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -62,8 +64,12 @@ inline void expectLikeGolden(const QImage& image, const QString& path, int oneIn
     const QImage expected = readGolden(path);
     ASSERT_FALSE(expected.isNull()) << "missing " << path.toStdString();
     ASSERT_EQ(expected.size(), image.size()) << path.toStdString();
-    EXPECT_LT(differingPixels(image.convertToFormat(QImage::Format_ARGB32), expected, 24), image.width() * image.height() / oneIn)
-        << path.toStdString();
+    const int differing = differingPixels(image.convertToFormat(QImage::Format_ARGB32), expected, 24);
+    if (differing < image.width() * image.height() / oneIn) return;
+    // The picture actually drawn, to look at beside the checked-in one.
+    const QString seen = QStringLiteral("/tmp/delmora-differs-%1-%2.png").arg(QFileInfo(path).completeBaseName()).arg(QCoreApplication::applicationPid());
+    image.save(seen, "PNG");
+    ADD_FAILURE() << differing << " pixels differ from " << path.toStdString() << "; drawn: " << seen.toStdString();
 }
 
 inline std::string hex(uint32_t v) { return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toStdString(); }

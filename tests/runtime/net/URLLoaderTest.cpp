@@ -215,6 +215,24 @@ TEST(URLLoader, LoadersClosedWhileTheServerHoldsTheirRequestsFreeTheirConnection
     EXPECT_EQ(next->data.toString(), QStringLiteral("fast"));
 }
 
+TEST(URLLoader, TransfersOnTheirWayAreCountedUntilTheyEndOrAreClosed) {
+    FakeHttpServer server;
+    server.on("/hang", FakeReply{200, {}, {}, FakeReply::Mode::Hang});
+    server.on("/x", FakeReply{200, "done"});
+    const int before = rt::net::runningReplies();
+    auto hanging = rt::make<rt::URLLoader>();
+    hanging->load(rt::make<rt::URLRequest>(server.url(QStringLiteral("/hang"))));
+    auto answered = rt::make<rt::URLLoader>();
+    Recorder r;
+    r.attach(*answered);
+    answered->load(rt::make<rt::URLRequest>(server.url(QStringLiteral("/x"))));
+    EXPECT_EQ(rt::net::runningReplies(), before + 2);
+    ASSERT_TRUE(pumpUntil([&] { return r.ended(); }));
+    EXPECT_EQ(rt::net::runningReplies(), before + 1) << "the answered one ended";
+    hanging->close();
+    EXPECT_EQ(rt::net::runningReplies(), before) << "a closed one is no longer on its way";
+}
+
 TEST(URLLoader, AnUnheldLoaderStillFinishesItsWork) {
     FakeHttpServer server;
     server.on("/x", FakeReply{200, "done"});

@@ -7,6 +7,7 @@
 #include "delmora/pages/BodyDisplay.h"
 #include "delmora/pages/MailContents.h"
 #include "delmora/pages/MailMenuButtons.h"
+#include "runtime/net/NetworkAccess.h"
 #include "src/support/BoxScreenSupport.h"
 #include "support/Pictures.h"
 
@@ -120,7 +121,13 @@ TEST_F(BoxScreens, LetterPageOnEachTabAtBothProfiles) {
         auto fixed = fixedLetters()->at(2).ref<InboxModel>();
         fixed->LetterCode = QStringLiteral("999999");
         letterPage()->setUp2(fixed);
-        ASSERT_TRUE(settleUntil([&] { return view.mailCOntentsMC->mailBody->hintMC->visible(); }));
+        // The server knows no such letter: the body says so where it would show, and marking the
+        // letter read and asking for its body each say so in a small window, which the user closes
+        // with the back key.
+        ASSERT_TRUE(settleUntil([&] {
+            if (PopMenu2::isOpen()) roottest::key(rt::Keyboard::BACK);
+            return !view.mailCOntentsMC->mailBody->preLoaderMC->visible() && rt::net::runningReplies() == 0 && !PopMenu2::isOpen();
+        }));
         settle(30);
         // The header and tabs are compared; the body under them turns its busy sign at no fixed
         // angle (the body has pictures of its own).

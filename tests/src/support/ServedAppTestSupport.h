@@ -12,6 +12,8 @@
 //   }
 //   TEST_F(MyTest, OnTheWorkbench) { auto root = startOnWorkbench(); ... }
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <functional>
 
 #include "Constants.h"
@@ -23,7 +25,9 @@
 #include "dataManager/SavedDatas2.h"
 #include "delmora/displayElements/InputTexts.h"
 #include "delmora/pages/loginPage/LogInPage.h"
+#include "runtime/net/NetworkAccess.h"
 #include "runtime/storage/CredentialStore.h"
+#include "runtime/time/Clock.h"
 #include "src/support/AppScreenTestSupport.h"
 #include "src/support/SoapTestSupport.h"
 #include "support/PopupTestSupport.h"
@@ -33,10 +37,22 @@
 
 namespace apptest {
 
-/// One frame tick and the server's replies that came meanwhile.
+/// One frame tick and the server's replies that came meanwhile. While a reply is on its way,
+/// frames go no faster than on a device, one a sixtieth of a second of real time apart: the
+/// application gives up on a server after a number of frames, and a slow server (a loaded machine,
+/// a sanitized build) must not look like one that never answers.
 inline void settleStep() {
+    static QElapsedTimer sinceLastFrame;
+    if (sinceLastFrame.isValid()) {
+        const qint64 frameNs = qint64(1e9 / rt::Clock::frameRate());
+        while (rt::net::runningReplies() > 0 && sinceLastFrame.nsecsElapsed() < frameNs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QThread::usleep(200);
+        }
+    }
     roottest::tick();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    sinceLastFrame.start();
 }
 
 /// Settle steps until `done` holds; false when it did not within `timeoutMs` of real time.
