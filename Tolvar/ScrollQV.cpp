@@ -236,7 +236,7 @@ void ScrollQV::drawHorizontalBar() {
         g->drawRoundRect(0, 0, length, currselW, currselRound);
         g->endFill();
     }
-    currselXArea = maskRect.width - length - 2 * currselMargin - 2 * currselW;
+    currselXArea = std::isfinite(length) ? maskRect.width - length - 2 * currselMargin - 2 * currselW : 0;
     curselLeftRight->setX(maskRect.x + currselMargin + currselW);
     curselLeftRight->setY(maskRect.y + currselMargin);
 }
@@ -251,7 +251,9 @@ void ScrollQV::drawVerticalBar() {
         g->drawRoundRect(0, 0, currselW, length, currselRound);
         g->endFill();
     }
-    currselYArea = maskRect.height - length - 2 * currselMargin - 2 * currselW;
+    // An empty content has no bar and no track (the length of 0 / 0 would make every later
+    // position of the bar NaN, a change on every frame).
+    currselYArea = std::isfinite(length) ? maskRect.height - length - 2 * currselMargin - 2 * currselW : 0;
     curselTopDown->setX(maskRect.right() - currselMargin - currselW);
     curselTopDown->setY(maskRect.y + currselMargin + currselW);
 }

@@ -342,6 +342,18 @@ TEST_F(ScrollQVTest, EveryMotionComesToAnExactRestAndThenChangesNothing) {
     }
 }
 
+TEST_F(ScrollQVTest, AnEmptyContentKeepsItsBarInPlaceAndChangesNothing) {
+    // A list not filled yet.
+    content->graphics()->clear();
+    content->removeChildren();
+    auto scroller = vertical();
+    frames(2);
+    ASSERT_TRUE(std::isfinite(verticalBar()->y()));
+    const quint64 shown = rt::DisplayObject::displayGeneration();
+    frames(10);
+    EXPECT_EQ(rt::DisplayObject::displayGeneration(), shown);
+}
+
 TEST_F(ScrollQVTest, SnappedPagesAndTheReverseModeComeToAnExactRestToo) {
     content->graphics()->clear();
     content->graphics()->beginFill(0x808080);

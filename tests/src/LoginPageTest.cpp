@@ -21,6 +21,7 @@
 #include "popForm/PopMenuContenDisplay.h"
 #include "runtime/display/DisplayConstants.h"
 #include "runtime/display/StageWindow.h"
+#include "runtime/net/NetworkAccess.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/text/TextField.h"
 #include "sliderMenu/SliderButtonSwitcher.h"
@@ -468,4 +469,19 @@ TEST_F(LoginPageTest, TheFormAndThePositionViewOnBothDevices) {
         resetEngine();
         forgetSignIn();
     }
+}
+
+// Once the position view has settled and its pictures are in, nothing on the screen changes from
+// frame to frame, so nothing is drawn again.
+TEST_F(LoginPageTest, TheSettledPositionViewChangesNothingFromFrameToFrame) {
+    startOnForm();
+    signInWith(server->user, server->password, server->address);
+    ASSERT_TRUE(apptest::settleUntil([] { return positionsShown(); }));
+    apptest::settleUntil([] { return pageAtRest(); });
+    ASSERT_TRUE(picturesShown());
+    ASSERT_TRUE(apptest::settleUntil([] { return rt::net::runningReplies() == 0; }));
+    apptest::settle(240);  // every glide, ease and fade runs out
+    const quint64 shown = rt::DisplayObject::displayGeneration();
+    apptest::settle(10);
+    EXPECT_EQ(rt::DisplayObject::displayGeneration(), shown);
 }
