@@ -125,6 +125,14 @@ struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
         roottest::tap(row->contentMC.get());
         apptest::settle(2);
     }
+    /// Drags the form up, as a user scrolls it, until the object's centre is well inside the screen.
+    void scrollTo(const rt::DisplayObject* object) {
+        const double x = stage->stageWidth() / 2.0, from = stage->stageHeight() * 0.8, by = stage->stageHeight() * 0.3;
+        for (int i = 0; i < 8 && roottest::centreOf(object).y > stage->stageHeight() * 0.85; ++i) {
+            roottest::drag(stage.get(), rt::Point(x, from), rt::Point(x, from - by), 8);
+            apptest::settle(40);
+        }
+    }
     /// Types the subject through the native editor.
     static void typeSubject(NewMailPage* f, const QString& text) { poptest::typeInto(f->f_mozu->contentTF.get(), text); }
 
