@@ -18,6 +18,8 @@ TextPadTopMenu::TextPadTopMenu(const rt::Symbol* art, double barWidth, const QSt
         if (user_optionTF) TextPutter::OnButton(user_optionTF.get(), optionTitle, true, true);
         Obj::setButton(button_user_optionMC.get(), this, &TextPadTopMenu::userOptionEvent);
         button_user_optionMC->setX(barWidth - button_user_optionMC->width());
+        // A pad whose owner offers nothing shows no empty button.
+        button_user_optionMC->setVisible(!optionTitle.isEmpty());
     }
     backMC = Obj::get<rt::MovieClip>(QStringLiteral("back_mc"), this);
     if (barWidth != 0 && backMC) backMC->setWidth(barWidth);

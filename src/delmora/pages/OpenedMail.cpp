@@ -11,6 +11,7 @@
 #include "delmora/pages/MailReffers2.h"
 #include "delmora/pages/MailYaddasht.h"
 #include "delmora/pages/attaches/MailAttaches.h"
+#include "delmora/pages/newMail/NewMailPage.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -33,7 +34,11 @@ OpenedMail::OpenedMail(const rt::Symbol* art) : rt::MovieClip(art) {
     mailRefers = Obj::findThisClass<MailReffers2>(this, true);
     // The attachments tab lies with the other panels, under the tab bar.
     mailAttaches = rt::make<MailAttaches>();
-    Obj::get<rt::MovieClip>(QStringLiteral("panels_mc"), this)->addChild(mailAttaches.get());
+    auto* panels = Obj::get<rt::MovieClip>(QStringLiteral("panels_mc"), this);
+    panels->addChild(mailAttaches.get());
+    // So does the composer that continues a draft.
+    mailSendOne = rt::make<NewMailPage>();
+    panels->addChild(mailSendOne.get());
     shadowSprite = rt::make<rt::MovieClip>();
     shadowSprite->setMouseEnabled(false);
     shadowSprite->setMouseChildren(false);
@@ -60,6 +65,7 @@ void OpenedMail::setUp(const rt::Rectangle& area) {
     mailCOntentsMC->setUp(panels);
     mailYaddashts->setUp(panels);
     mailRefers->setUp(panels);
+    mailSendOne->setUp(panels);
     mailAttaches->setUp(panels);
     divider2MC->setY(0);
     divider2MC->setX(rect.right());
@@ -97,10 +103,13 @@ void OpenedMail::setUp2(const rt::Ref<InboxModel>& mail, bool dontSendReadFlag) 
     mailRefers->setUp2(code);
     mailAttaches->setUp2(code);
     if (!mail->LetterNumber.isNull()) {
+        // The composer belongs to the draft shown before: a registered letter opens on its contents.
+        if (mode == 4 || mode == 5) mode = 1;
         changeInterface();
         return;
     }
     // A draft continues in the embedded composer, without the tab bar.
+    mailSendOne->setUp2(myMail);
     justAbleToSendThisLetter();
 }
 
@@ -109,6 +118,7 @@ void OpenedMail::changeInterface() {
     mailYaddashts->setVisible(false);
     mailRefers->setVisible(false);
     mailAttaches->setVisible(false);
+    mailSendOne->setVisible(false);
     buttonsMC->setVisible(true);
     bannerMC->setVisible(true);
     QString title;
@@ -130,8 +140,10 @@ void OpenedMail::changeInterface() {
         tab = mailButtonsMC->erjaatButton.get();
         break;
     case 4:
+        mailSendOne->setVisible(true);
         break;
     case 5:
+        mailSendOne->setVisible(true);
         buttonsMC->setVisible(false);
         bannerMC->setVisible(false);
         break;

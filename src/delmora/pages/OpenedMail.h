@@ -8,8 +8,8 @@
 //   view->setUp(pageArea);
 //   view->setUp2(letter, dontSendReadFlag);
 //
-// The composer joins the view with its own build; until then its tab shows an empty area and a
-// draft shows without the tab bar.
+// A draft (a letter without a number) continues in the embedded composer, which fills the view
+// without the tab bar; the hosting page's menu reaches the other tabs.
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Rectangle.h"
 
@@ -23,6 +23,7 @@ class MailContents;
 class MailMenuButtons;
 class MailReffers2;
 class MailYaddasht;
+class NewMailPage;
 class SetReadFlagReq;
 
 class OpenedMail : public rt::MovieClip {
@@ -56,6 +57,7 @@ public:
     rt::Ref<MailYaddasht> mailYaddashts;
     rt::Ref<MailReffers2> mailRefers;
     rt::Ref<MailAttaches> mailAttaches;
+    rt::Ref<NewMailPage> mailSendOne;
     rt::Ref<rt::MovieClip> shadowSprite;
     rt::Ref<rt::Bitmap> shadowBitmap;
 

@@ -115,12 +115,13 @@ TEST_F(ComposeBodyTest, ATextTooLongForAPageIsRefusedWithAMessageAndNothingIsSen
     EXPECT_FALSE(save().isEmpty()) << "shortened, it saves";
 }
 
-TEST_F(ComposeBodyTest, DISABLED_ADrawingPageStoresOnlyItsStrokesOverTheTemplatesRectangle) {
+TEST_F(ComposeBodyTest, ADrawingPageStoresOnlyItsStrokesOverTheTemplatesRectangle) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("pen_mc"));
     ASSERT_FALSE(pickTemplate().isEmpty());
     DrawPad* pad = body()->penPad.get();
     ASSERT_TRUE(pad && pad->isLock) << "the pad draws only in the full-screen editor";
+    scrollTo(pad);
     const double templateId = letter()->Letter->LetterTemplateId.toNumber();
     EXPECT_GT(templateId, 0);
 
@@ -164,7 +165,7 @@ TEST_F(ComposeBodyTest, ATemplatePictureThatDoesNotArriveShowsTheNoConnectionHin
     lettertest::switchServer(server->address);
 }
 
-TEST_F(ComposeBodyTest, DISABLED_DraftsOfEveryKindOpenWithTheirBodiesAndSaveThemBack) {
+TEST_F(ComposeBodyTest, DraftsOfEveryKindOpenWithTheirBodiesAndSaveThemBack) {
     startOnWorkbench();
     struct Case {
         QString subject;
@@ -206,15 +207,17 @@ TEST_F(ComposeBodyTest, DISABLED_DraftsOfEveryKindOpenWithTheirBodiesAndSaveThem
             EXPECT_EQ(kept->Bodies->at(0).as<LetterBodyModel>()->FileImage->data(), original) << "the body went back as it came";
         }
         roottest::key(rt::Keyboard::BACK);
-        apptest::settleUntil([] { return App::currentAppEvent->myID == Constants::link_mizKar; });
+        // The workbench shows, and the compose page has gone.
+        ASSERT_TRUE(apptest::settleUntil([&] { return App::currentAppEvent->myID == Constants::link_mizKar && !form(); }));
     }
 }
 
-TEST_F(ComposeBodyTest, DISABLED_APictureBodyDeletedEmptiesThePage) {
+TEST_F(ComposeBodyTest, APictureBodyDeletedEmptiesThePage) {
     startOnWorkbench();
     ASSERT_TRUE(openDraft(kPictureDraft));
     ASSERT_TRUE(body()->loadedImage);
     apptest::settle(20);
+    scrollTo(body()->sendFileButton.get());
     roottest::tap(body()->sendFileButton.get());
     apptest::settle(4);
     EXPECT_FALSE(body()->loadedImage);

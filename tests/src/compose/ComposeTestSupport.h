@@ -42,6 +42,15 @@ namespace composetest {
 
 inline QString t(const char* key) { return Lang::t(QLatin1String(key)); }
 
+/// The signed-in position's draft of that subject as its draft box lists it, or null.
+inline rt::Ref<InboxModel> draftListed(const QString& subject) {
+    auto box = rt::make<GetDraftInboxByFolderReq>(false, false);
+    if (!soaptest::run(*box, [&] { box->load(rt::Value::null(), rt::Value(0), rt::Value(50)); })) return nullptr;
+    for (const rt::Value& row : box->data->items())
+        if (row.as<InboxModel>()->Subject == subject) return row.ref<InboxModel>();
+    return nullptr;
+}
+
 struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
     void SetUp() override {
         ServedAppTest::SetUp();
@@ -116,6 +125,14 @@ struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
         roottest::tap(row->contentMC.get());
         apptest::settle(2);
     }
+    /// Drags the form up, as a user scrolls it, until the object's centre is well inside the screen.
+    void scrollTo(const rt::DisplayObject* object) {
+        const double x = stage->stageWidth() / 2.0, from = stage->stageHeight() * 0.8, by = stage->stageHeight() * 0.3;
+        for (int i = 0; i < 8 && roottest::centreOf(object).y > stage->stageHeight() * 0.85; ++i) {
+            roottest::drag(stage.get(), rt::Point(x, from), rt::Point(x, from - by), 8);
+            apptest::settle(40);
+        }
+    }
     /// Types the subject through the native editor.
     static void typeSubject(NewMailPage* f, const QString& text) { poptest::typeInto(f->f_mozu->contentTF.get(), text); }
 
@@ -148,11 +165,7 @@ struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
     /// Opens a draft of the demo user by its subject, handed to the compose page as the letter
     /// reader hands one over.
     bool openDraft(const QString& subject) {
-        auto box = rt::make<GetDraftInboxByFolderReq>(false, false);
-        if (!soaptest::run(*box, [&] { box->load(rt::Value::null(), rt::Value(0), rt::Value(50)); })) return false;
-        rt::Ref<InboxModel> draft;
-        for (const rt::Value& row : box->data->items())
-            if (row.as<InboxModel>()->Subject == subject) draft = row.ref<InboxModel>();
+        rt::Ref<InboxModel> draft = draftListed(subject);
         if (!draft) return false;
         root->dispatchEvent(rt::make<AppEventContent>(NewFileManager::openDraftMainOnNewPage(draft)));
         const bool shown = apptest::settleUntil([&] { return form() && ready() && letter()->Letter->LetterCode == draft->LetterCode; });

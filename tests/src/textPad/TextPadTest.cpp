@@ -154,6 +154,11 @@ TEST_F(TextPadTest, TheOptionTapReachesTheOwnerTheSizeButtonsStayInTheBar) {
     EXPECT_EQ(heard, QStringList{TextPadTopMenu::EVENT_USER_OPTION});
     rt::MovieClip* option = pad->topMenu->button_user_optionMC.get();
     EXPECT_DOUBLE_EQ(option->x() + option->width(), 600) << "at the right of the bar";
+    EXPECT_TRUE(option->visible());
+
+    auto untitled = rt::make<TextPad>(rt::Rectangle(0, 0, 600, 500), QString());
+    owner->addChild(untitled.get());
+    EXPECT_FALSE(untitled->topMenu->button_user_optionMC->visible()) << "no option offered, no empty button";
 }
 
 TEST_F(TextPadTest, ThePadKeepsItsTextWhenItLeavesTheStageAndComesBack) {

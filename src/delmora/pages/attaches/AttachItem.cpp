@@ -10,6 +10,7 @@
 #include "PopMenu1.h"
 #include "PopMenu2.h"
 #include "TextPutter.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "appManager/displayContentElemets/LightImage.h"
 #include "contents/LinkData.h"
 #include "darkBox/DarkBox.h"
@@ -134,8 +135,9 @@ void AttachItem::setUp(const rt::Ref<LinkData>& link) {
 
     QString name = m.FileName;
     putText(nameTF.get(), name.remove(Constants::letter_content_type_jpg));
-    putText(dateTF.get(), m.CreateTimeStandard);
-    putText(creatorTF.get(), m.EmployeePositionNameCreator);
+    putText(dateTF.get(), UnicodeStatic::arabicNumber(m.CreateTimeStandard));
+    // A name and a post run long: they wrap to two lines rather than shrink out of reading.
+    if (creatorTF) TextPutter::onStaticArea(creatorTF.get(), m.EmployeePositionNameCreator, true, true, false, 0, false);
     deleteMC->setVisible(m.CanDelete);
 
     myImageFile = m.DownloadUrl.isEmpty()

@@ -637,7 +637,9 @@ void NewMailPage::unLoad() {
     if (service_mozuLoader) service_mozuLoader->cansel();
     if (attachIntervalInterfaceID) rt::clearInterval(attachIntervalInterfaceID);
     attachIntervalInterfaceID = 0;
-    NewMailManagerInstance::cansel();
+    // The defaults are shared by every form: only the form that asked for them stops them (the
+    // opened letter's composer leaves the stage just as the compose page asks for its own).
+    if (letter() && NewMailManagerInstance::letter == letter()) NewMailManagerInstance::cansel();
     removeEventListener(rt::Event::ENTER_FRAME, this, &NewMailPage::updateYPositions);
 }
 
