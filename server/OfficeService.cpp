@@ -16,6 +16,7 @@
 #include "handlers/ReminderTestHandlers.h"
 #include "handlers/LetterBoxHandlers.h"
 #include "handlers/ReminderHandlers.h"
+#include "handlers/SearchHandlers.h"
 #include "handlers/WorkbenchHandlers.h"
 
 namespace office {
@@ -213,6 +214,7 @@ void OfficeService::addHandlers() {
 
     WorkbenchHandlers::add(handlers_, store_);
     ReminderHandlers::add(handlers_, store_);
+    SearchHandlers::add(handlers_, store_);
     LetterBoxHandlers::add(handlers_, store_);
     LetterActionHandlers::add(handlers_, store_, filesDir_);
     ComposerHandlers::add(handlers_, store_, filesDir_);

@@ -68,6 +68,12 @@ PageRequest HandlerKit::page(const Call& call) {
     return p;
 }
 
+QString HandlerKit::containing(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
 void HandlerKit::badArgument(const QString& parameter) {
     throw SoapFault{QStringLiteral("s:Client"), QStringLiteral("Bad argument: ") + parameter,
                     QString::fromUtf16(u"اطلاعات ارسالی نادرست است."), {}};

@@ -31,6 +31,9 @@ public:
     static QStringList texts(const Call& call, const char* name);
     static PageRequest page(const Call& call);
 
+    /// "%text%" for LIKE ... ESCAPE '\\', the pattern characters of the text taken literally.
+    static QString containing(const QString& text);
+
     [[noreturn]] static void badArgument(const QString& parameter);
     [[noreturn]] static void notFound(const QString& what);
     [[noreturn]] static void notAllowed();

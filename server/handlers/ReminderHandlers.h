@@ -1,6 +1,5 @@
 #pragma once
-// Reminders (add, list in pages, delay, close, delete), the positions they may be addressed to,
-// and the two letter searches.
+// Reminders (add, list in pages, delay, close, delete) and the positions they may be addressed to.
 #include "HandlerKit.h"
 
 namespace office {

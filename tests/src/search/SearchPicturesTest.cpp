@@ -1,0 +1,56 @@
+// The search page drawn at both device profiles against the stand-in server: the simple form
+// with a page of results, and the advanced form with a sender and a letter type picked and its
+// results. Written to /tmp/delmora-search-*.png to look at; checked here for what a picture
+// shows wrongly when the layout breaks: the rows inside the page, the list under the form.
+#include <gtest/gtest.h>
+
+#include "Lang.h"
+#include "runtime/system/DeviceProfile.h"
+#include "src/support/SearchTestSupport.h"
+
+namespace {
+
+using namespace searchtest;
+
+struct SearchPicturesTest : SearchScreenTest {
+    /// Both forms drawn with results at that profile.
+    void drawBothForms(const rt::DeviceProfile& profile) {
+        useProfile(profile);
+        SimpleSearchInput* simple = openSimpleSearch();
+        ASSERT_TRUE(simple);
+        poptest::typeInto(simple->f_subject->contentTF.get(), QString::fromUtf16(u"گزارش"));
+        searchAndWait(*simple);
+        ASSERT_GE(resultRows().size(), 4u);
+        apptest::settle(30);
+        screenshot(QStringLiteral("/tmp/delmora-search-simple-") + profile.name + QStringLiteral(".png"));
+
+        SearchPage* page = searchPage();
+        roottest::tap(page->advancedButtonMC.get());
+        apptest::settle(10);
+        FullSearchInput* full = page->searchFieldFull.get();
+        poptest::typeInto(full->f_subject->contentTF.get(), QString::fromUtf16(u"گزارش"));
+        roottest::tap(full->f_letterType.get());
+        apptest::settle(4);
+        roottest::tap(full->f_letterType.get());
+        ASSERT_TRUE(tapChoice(Lang::t(QStringLiteral("lettertype_internal"))));
+        searchAndWait(*full);
+        apptest::settle(30);
+        screenshot(QStringLiteral("/tmp/delmora-search-advanced-") + profile.name + QStringLiteral(".png"));
+
+        const rt::Rectangle area = Constants::pagesSize();
+        for (NewMailField* row : {full->f_subject.get(), full->f_sender.get(), full->f_receiver.get(), full->f_letterNumber.get(),
+                                  full->f_letterId.get(), full->f_dateFrom.get(), full->f_dateTo.get(), full->f_letterType.get(),
+                                  full->f_secretary.get()}) {
+            SCOPED_TRACE(row->name().toStdString());
+            EXPECT_GE(row->x(), 0);
+            EXPECT_LE(row->x() + row->contentTF->x() + row->contentTF->width(), area.width + 1) << "the content inside the page";
+            EXPECT_GT(row->contentTF->width(), 80) << "room for a value";
+        }
+        EXPECT_GE(page->mailList->y(), full->y() + full->height() - 1);
+    }
+};
+
+TEST_F(SearchPicturesTest, BothFormsWithResultsOnAPhone) { drawBothForms(rt::DeviceProfile::iphone()); }
+TEST_F(SearchPicturesTest, BothFormsWithResultsOnATablet) { drawBothForms(rt::DeviceProfile::ipad()); }
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The search page's simple form against the stand-in server: typing into its row through the
+// native editor, the results four at a time with the next page asked when the list's end shows,
+// a search that finds nothing, one the server refuses, a result opening its letter, leaving the
+// page mid-search, and the mode kept for the next visit.
+#include <gtest/gtest.h>
+
+#include "Constants.h"
+#include "Lang.h"
+#include "contents/Contents.h"
+#include "delmora/pages/MailManager.h"
+#include "src/support/SearchTestSupport.h"
+#include "webService/types/InboxModel.h"
+
+namespace {
+
+using namespace searchtest;
+
+/// In the subjects of more than four of the letters the demo position sees.
+const QString report = QString::fromUtf16(u"گزارش");
+
+struct SimpleSearchTest : SearchScreenTest {};
+
+TEST_F(SimpleSearchTest, AWordFindsLettersFourAtATimeAndTheListsEndAsksForTheNextFour) {
+    SimpleSearchInput* form = openSimpleSearch();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->visible());
+    EXPECT_FALSE(searchPage()->searchFieldFull->visible());
+
+    roottest::tap(form->searchButton.get());
+    apptest::settle(10);
+    EXPECT_EQ(lastSimpleRequest(*form), std::make_tuple(-1, -1, QString())) << "an empty row sends nothing";
+    EXPECT_TRUE(form->searchButton->visible());
+
+    poptest::typeInto(form->f_subject->contentTF.get(), report);
+    EXPECT_EQ(form->f_subject->text(), report);
+    roottest::tap(form->searchButton.get());
+    EXPECT_EQ(lastSimpleRequest(*form), std::make_tuple(0, 4, report));
+    EXPECT_TRUE(form->preLoaderMC->visible()) << "busy while the server looks";
+    EXPECT_FALSE(form->searchButton->visible());
+    ASSERT_TRUE(apptest::settleUntil([] { return !resultRows().empty(); })) << "the demo has reports";
+    EXPECT_TRUE(form->searchButton->visible());
+    EXPECT_FALSE(form->preLoaderMC->visible());
+    const unsigned total = form->service_search->itemCount;
+    ASSERT_GT(total, 4u) << "more than one page of them";
+    EXPECT_EQ(listedSubjects().size(), 4);
+
+    scrollUntilPage(*form, 1);
+    EXPECT_EQ(lastSimpleRequest(*form), std::make_tuple(1, 4, report)) << "the next page, same size and text";
+    EXPECT_TRUE(apptest::settleUntil([] { return listedSubjects().size() > 4; }));
+    QStringList codes;
+    for (const auto& mail : searchPage()->mailList->myMails) {
+        EXPECT_TRUE(mail->Subject.contains(report) || mail->LetterNumber.contains(report)) << mail->Subject.toStdString();
+        codes << mail->LetterCode;
+    }
+    EXPECT_EQ(codes.removeDuplicates(), 0) << "page 1 follows page 0, nothing twice";
+}
+
+TEST_F(SimpleSearchTest, AWordNoLetterHoldsLeavesTheListEmptyAndTheServersRefusalIsShownInItsWords) {
+    SimpleSearchInput* form = openSimpleSearch();
+    ASSERT_TRUE(form);
+    poptest::typeInto(form->f_subject->contentTF.get(), QString::fromUtf16(u"زرافه"));
+    searchAndWait(*form);
+    EXPECT_EQ(form->service_search->itemCount, 0u);
+    EXPECT_TRUE(resultRows().empty());
+    EXPECT_EQ(App::currentAppEvent->myID, Constants::link_jostejoo) << "the empty list's notice opens nothing";
+
+    // A text longer than the server takes (200 characters): refused with a reason, which is shown as it came.
+    soaptest::LogCapture log;
+    poptest::typeInto(form->f_subject->contentTF.get(), QString(250, QChar(u'ب')));
+    searchAndWait(*form);
+    ASSERT_TRUE(PopMenu2::isOpen());
+    EXPECT_TRUE(log.contains(QStringLiteral("Hint: ") + QString::fromUtf16(u"متن جستجو بلندتر از اندازهٔ مجاز است.")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Hint: ") + Lang::t(QStringLiteral("no_internet")))) << "a refusal is no lost connection";
+    EXPECT_TRUE(form->searchButton->visible()) << "the button is given back";
+}
+
+TEST_F(SimpleSearchTest, AResultOpensItsLetterAndLeavingThePageStopsTheSearch) {
+    SimpleSearchInput* form = openSimpleSearch();
+    ASSERT_TRUE(form);
+    poptest::typeInto(form->f_subject->contentTF.get(), report);
+    searchAndWait(*form);
+    ASSERT_FALSE(resultRows().empty());
+    const rt::Ref<InboxModel> first = searchPage()->mailList->myMails.front();
+    roottest::tap(resultRows().front());
+    ASSERT_TRUE(apptest::settleUntil([] { return App::currentAppEvent->myID == QStringLiteral("single_mails"); }));
+    EXPECT_EQ(MailManager::getLastSelectedMail()->LetterCode, first->LetterCode);
+
+    go(Constants::link_jostejoo);
+    ASSERT_TRUE(apptest::settleUntil([] { return searchPage() != nullptr; }));
+    apptest::settle(10);
+    form = searchPage()->searchFieldSimple.get();
+    rt::Ref<AdvancedStringSearchInbox> caller = form->service_search;
+    int answered = 0;
+    caller->addEventListener(rt::Event::COMPLETE, [&](rt::Event&) { ++answered; });
+    poptest::typeInto(form->f_subject->contentTF.get(), report);
+    roottest::tap(form->searchButton.get());
+    ASSERT_EQ(std::get<0>(lastSimpleRequest(*form)), 0);
+    // The page leaves the stage before the server answers, as at the end of a page change.
+    rt::Ref<SearchPage> left(searchPage());
+    left->parent()->removeChild(left.get());
+    apptest::settle(60);
+    EXPECT_EQ(answered, 0) << "no answer reaches a page that was left";
+    EXPECT_TRUE(form->searchButton->visible());
+}
+
+TEST_F(SimpleSearchTest, TheModeIsKeptForTheNextVisitAndMoreRowsComeFromTheFormThatMadeTheList) {
+    SimpleSearchInput* simple = openSimpleSearch();
+    ASSERT_TRUE(simple);
+    SearchPage* page = searchPage();
+    // Spaces only: searched, and the server takes them for every letter, many pages of them.
+    poptest::typeInto(simple->f_subject->contentTF.get(), QStringLiteral(" "));
+    searchAndWait(*simple);
+    ASSERT_GT(simple->service_search->itemCount, 20u);
+    const int shownBefore = listedSubjects().size();
+    const unsigned pageBefore = simple->pageIndex;
+
+    roottest::tap(page->advancedButtonMC.get());
+    apptest::settle(10);
+    EXPECT_EQ(SearchPage::lastSearchMode, 1u);
+    EXPECT_TRUE(page->searchFieldFull->visible());
+    EXPECT_FALSE(simple->visible());
+    EXPECT_EQ(listedSubjects().size(), shownBefore) << "the rows listed stay";
+    EXPECT_GE(page->mailList->y(), page->searchFieldFull->y() + page->searchFieldFull->height() - 1) << "under the taller form";
+
+    // The list's end asks the simple form, whose query made the list, not the advanced one.
+    scrollUntilPage(*simple, pageBefore + 1);
+    EXPECT_EQ(lastSimpleRequest(*simple), std::make_tuple(int(pageBefore) + 1, 4, QStringLiteral(" ")));
+    EXPECT_EQ(lastAdvancedRequest(*page->searchFieldFull).second, nullptr);
+    EXPECT_TRUE(apptest::settleUntil([&] { return listedSubjects().size() > shownBefore; }));
+
+    go(Constants::link_mizKar);
+    apptest::settle(20);
+    go(Constants::link_jostejoo);
+    ASSERT_TRUE(apptest::settleUntil([] { return searchPage() != nullptr; }));
+    apptest::settle(10);
+    EXPECT_TRUE(searchPage()->searchFieldFull->visible()) << "the next visit opens in the mode used last";
+    EXPECT_FALSE(searchPage()->searchFieldSimple->visible());
+}
+
+}  // namespace
