@@ -179,6 +179,34 @@ TEST_F(MenuNotificationsTest, EachDelayMovesTheReminderOnTheServerAndItsNotifica
     }
 }
 
+TEST_F(MenuNotificationsTest, NoMoreStopsThePopUpsWhileTheRemindersAheadStayScheduled) {
+    auto root = startQuiet();
+    reloadReminders();
+    ASSERT_FALSE(openReminders().empty());
+    menu()->notificationBetweenTheApp(nullptr, openReminders().front().get());
+    apptest::settle(12);
+    ASSERT_TRUE(PopMenu2::isOpen());
+    // The user turns the pop-ups off: the reminder is left as it is.
+    roottest::tap(poptest::buttonTitled(smallWindow(), t("dont_remind_me_again")));
+    apptest::settle(12);
+    EXPECT_FALSE(PopMenu2::isOpen());
+    // The next list's overdue reminder shows nothing; those ahead are scheduled all the same.
+    reloadReminders();
+    EXPECT_FALSE(PopMenu2::isOpen());
+    int ahead = 0;
+    for (const auto& r : openReminders()) {
+        if (r->FireDate->time() < rt::Clock::now()) continue;
+        ++ahead;
+        EXPECT_TRUE(pending(int(DynamicMainMenu::id_reminder) + r->NotifyId)) << r->NotifyId;
+    }
+    EXPECT_GT(ahead, 0);
+    // Adding a reminder lets them pop up again.
+    DynamicMainMenu::activateNotificationPopUp();
+    menu()->notificationBetweenTheApp(nullptr, openReminders().front().get());
+    apptest::settle(12);
+    EXPECT_TRUE(PopMenu2::isOpen());
+}
+
 TEST_F(MenuNotificationsTest, TheReminderPopUpKeepsOutOfTheWay) {
     auto root = startQuiet();
     reloadReminders();

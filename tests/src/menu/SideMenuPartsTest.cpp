@@ -2,6 +2,11 @@
 // build from folder lists into entries and pages, and the matching of counts with folders.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QSet>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "Constants.h"
@@ -16,10 +21,14 @@
 #include "contents/PageData.h"
 #include "delmora/menu/sliderMenuContents/DynamicMainMenu.h"
 #include "delmora/menu/sliderMenuContents/DynamicMenuElement.h"
+#include "delmora/menu/sliderMenuContents/EntryIcon.h"
 #include "delmora/menu/sliderMenuContents/LinksManager.h"
 #include "runtime/core/Array.h"
+#include "runtime/art/ArtLibrary.h"
+#include "runtime/art/SvgImage.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/system/ClassRegistry.h"
+#include "runtime/system/Paths.h"
 #include "support/ContentTestSupport.h"
 #include "webService/types/Folder.h"
 #include "webService/types/FolderCount.h"
@@ -31,11 +40,13 @@
 
 namespace {
 
-rt::Ref<DynamicMenuElement> element(const char* variant, const QString& name, const QString& id = QStringLiteral("x")) {
+rt::Ref<DynamicMenuElement> element(const char* variant, const QString& name, const QString& id = QStringLiteral("x"),
+                                    const QString& icon = QString()) {
     auto e = rt::ClassRegistry::create(QString::fromLatin1(variant)).cast<DynamicMenuElement>();
     auto link = rt::make<LinkData>();
     link->name = name;
     link->id = id;
+    link->iconURL = icon;
     e->setUp(link);
     return e;
 }
@@ -104,14 +115,85 @@ TEST_F(SideMenuEntryTest, ACountThatReadsTheSameIsNotDrawnAgain) {
     EXPECT_NE(entry->myTitle->text(), shown);
 }
 
-TEST_F(SideMenuEntryTest, AnEntryShowsTheIconOfThePageItOpens) {
-    auto inbox = element("DynamicMenuElement_1", QStringLiteral("کارتابل"), Constants::link_kartabl);
-    auto other = element("DynamicMenuElement_1", QStringLiteral("پوشه"), QStringLiteral("Inbox_1_5"));
-    auto* inboxIcon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), inbox.get());
-    auto* otherIcon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), other.get());
-    ASSERT_TRUE(inboxIcon && otherIcon);
-    EXPECT_EQ(inboxIcon->currentLabel(), Constants::link_kartabl);
-    EXPECT_EQ(otherIcon->currentLabel(), QStringLiteral("other"));
+TEST_F(SideMenuEntryTest, AnEntryShowsThePictureItsRecordNamesOrElseTheFolder) {
+    const QString app = rt::Paths::applicationDirectory();
+    const QString star = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48">)"
+                                        R"(<circle cx="24" cy="24" r="16" fill="none" stroke="#ffffff" stroke-width="3"/></svg>)");
+    ASSERT_TRUE(QDir().mkpath(app + QStringLiteral("/Data/icons")));
+    write(QStringLiteral("Data/icons/star.svg"), star);
+    write(QStringLiteral("Data/icons/ring.SVG"), star);
+    write(QStringLiteral("Data/icons/broken.svg"), QStringLiteral("no picture here"));
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.path() + QStringLiteral("/star.svg"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write(star.toUtf8());
+    outside.close();
+
+    struct Case {
+        QString icon;   // the record's icon address
+        QString shown;  // the file drawn, relative to the application folder; empty: the folder
+    };
+    const Case cases[] = {
+        {QStringLiteral("Data/icons/star.svg"), QStringLiteral("Data/icons/star.svg")},
+        {QString(), QString()},
+        {QStringLiteral("Data/icons/ring.SVG"), QStringLiteral("Data/icons/ring.SVG")},
+        {QStringLiteral("Data/icons/missing.svg"), QString()},
+        {QStringLiteral("Data/icons/broken.svg"), QString()},
+        {QStringLiteral("Data/data.xml"), QString()},                   // a file, but no picture
+        {elsewhere.path() + QStringLiteral("/star.svg"), QString()},    // a picture outside the application
+        {QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName() + QStringLiteral("/star.svg"), QString()},
+        {QStringLiteral("Data/icons/star.svg"), QStringLiteral("Data/icons/star.svg")},
+    };
+    // One entry set up with each record in turn: every record replaces what the one before showed.
+    auto entry = element("DynamicMenuElement_1", QStringLiteral("کارتابل"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon.toStdString());
+        auto link = rt::make<LinkData>();
+        link->name = QStringLiteral("کارتابل");
+        link->iconURL = c.icon;
+        entry->setUp(link);
+        auto* icon = Obj::get<EntryIcon>(QStringLiteral("icon_mc"), entry.get());
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(entry->myImage.get(), icon) << "the entry's picture element is its icon";
+        EXPECT_EQ(icon->shownPath(), c.shown.isEmpty() ? QString() : QDir::cleanPath(app + QLatin1Char('/') + c.shown));
+        int pictures = 0;  // drawn over the disc; the folder draws its own inside "default_mc"
+        for (int i = 0; i < icon->numChildren(); ++i) pictures += dynamic_cast<rt::SvgImage*>(icon->getChildAt(i)) ? 1 : 0;
+        EXPECT_EQ(pictures, c.shown.isEmpty() ? 0 : 1);
+        auto* folder = Obj::get<rt::DisplayObject>(QStringLiteral("default_mc"), icon);
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(folder->visible(), c.shown.isEmpty());
+    }
+    // A sub-entry has no icon of its own.
+    EXPECT_FALSE(element("DynamicMenuElement_2", QStringLiteral("پوشه"), QStringLiteral("x"),
+                         QStringLiteral("Data/icons/star.svg"))->myImage);
+}
+
+// The shipped page table names a picture for every entry of the side menu, each its own.
+struct SideMenuShippedIconsTest : ::testing::Test {
+    void SetUp() override {
+        rt::ArtLibrary::loadDefault();
+        roottest::ContentTest::resetContent();
+        Contents::setUp();
+    }
+    void TearDown() override { roottest::ContentTest::resetContent(); }
+};
+
+TEST_F(SideMenuShippedIconsTest, EveryShippedEntryShowsAPictureOfItsOwn) {
+    const auto home = Contents::getPage(QStringLiteral("home"));
+    ASSERT_TRUE(home && home->links1 && home->links1->length() > 0);
+    QSet<QString> shown;
+    for (const rt::Value& v : home->links1->items()) {
+        auto link = v.ref<LinkData>();
+        SCOPED_TRACE(link->id.toStdString());
+        auto entry = rt::ClassRegistry::create(QStringLiteral("DynamicMenuElement_1")).cast<DynamicMenuElement>();
+        entry->setUp(link);
+        auto* icon = dynamic_cast<EntryIcon*>(entry->myImage.get());
+        ASSERT_TRUE(icon);
+        EXPECT_FALSE(icon->shownPath().isEmpty()) << "the record names a picture that is shipped";
+        EXPECT_TRUE(icon->shownPath().endsWith(QLatin1Char('/') + link->iconURL));
+        shown.insert(icon->shownPath());
+    }
+    EXPECT_EQ(int(shown.size()), home->links1->length()) << "no two entries look alike";
 }
 
 // ---- layout -------------------------------------------------------------------------------------
@@ -232,7 +314,8 @@ struct SideMenuBuildTest : roottest::ContentTest {
         writeData(QStringLiteral(
             R"(<pages><page id="home"><type>home</type><content w="768" h="1024"/><links>)"
             R"(<link id="mizKar" name="میز کار"/><link id="kartabl" name="کارتابل"/><link id="ersalshodeHa" name="ارسالی"/>)"
-            R"(<link id="pishnevis" name="پیش‌نویس"/><link id="Allbaygani" name="بایگانی"/><link id="Personalbaygani" name="شخصی"/>)"
+            R"(<link id="pishnevis" name="پیش‌نویس"/><link id="Allbaygani" name="بایگانی" icon="Data/art/icons/archive.svg"/>)"
+            R"(<link id="Personalbaygani" name="شخصی" icon="Data/art/icons/folder.svg"/>)"
             R"(<link id="exit" name="خروج"><link id="stray" name="زیر"/></link></links></page>)"
             R"(<page id="mails"><type>delmora.pages.MainMailLoader</type><title>نامه‌ها</title></page></pages>)"));
         Contents::setUp();
@@ -294,9 +377,9 @@ TEST_F(SideMenuBuildTest, FoldersBecomeSubEntriesWithPagesInTheirOrder) {
     // and no page has it.
     EXPECT_EQ(topIds(), (QStringList{"mizKar", "kartabl", "ersalshodeHa", "pishnevis", "Allbaygani_0_3", "", "exit"}));
     EXPECT_EQ(ids(QStringLiteral("Allbaygani_0_3")).size(), 3);
-    auto* archiveIcon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), menu->links->getMainMenu(4));
-    ASSERT_TRUE(archiveIcon);
-    EXPECT_EQ(archiveIcon->currentLabel(), QStringLiteral("Allbaygani")) << "the archive entry keeps its icon";
+    EXPECT_EQ(menu->links->getMainMenu(4)->myImage->Url(), QStringLiteral("Data/art/icons/archive.svg"))
+        << "the archive entry keeps the icon of its record";
+    EXPECT_EQ(menu->links->getMainMenu(5)->myImage->Url(), QStringLiteral("Data/art/icons/folder.svg"));
     EXPECT_TRUE(Contents::getPage(QString())->content.isEmpty());
     EXPECT_TRUE(ids(QStringLiteral("exit")).isEmpty()) << "an entry of no box loses what the table gave it";
     EXPECT_TRUE(ids(QStringLiteral("ersalshodeHa")).isEmpty()) << "no lists, no sub-entries";

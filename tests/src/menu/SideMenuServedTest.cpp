@@ -220,7 +220,7 @@ TEST_F(SideMenuServedTest, TheOpenMenuAtBothProfiles) {
         apptest::settle(40);
         // The picture is of the menu: the box behind it shows its letters once they arrive, with
         // the dates of the day the demo was made, so its list is left out of the picture.
-        EXPECT_TRUE(apptest::settleUntil([] { return MainMailLoader::ME.lock() && MainMailLoader::ME.lock()->mailIndex > 0; }));
+        ASSERT_TRUE(apptest::settleUntil([] { return MainMailLoader::ME.lock() && MainMailLoader::ME.lock()->mailIndex > 0; }));
         MainMailLoader::ME.lock()->myMailLoader->setVisible(false);
         openSideMenu(*root);
         const QString name = QStringLiteral("side-menu-") + profile.name;

@@ -3,6 +3,8 @@
 // the page they open, opening it with the menu button, entering the workbench, and the test
 // operation that makes the server's folder counts disagree with its folder lists.
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 #include "delmora/menu/sliderMenuContents/DynamicMainMenu.h"
 #include "delmora/menu/sliderMenuContents/DynamicMenuElement.h"
@@ -10,6 +12,7 @@
 #include "contents/LinkData.h"
 #include "sliderMenu/SliderButtonSwitcher.h"
 #include "runtime/system/NativeApplication.h"
+#include "runtime/system/Paths.h"
 #include "runtime/time/Clock.h"
 #include "sliderMenu/SliderManager.h"
 #include "src/support/ServedAppTestSupport.h"
@@ -63,6 +66,14 @@ inline void folderCounts(const QString& mode) {
 }
 
 struct SideMenuTest : apptest::ServedAppTest {
+    void SetUp() override {
+        ServedAppTest::SetUp();
+        // The entries' icons, where the shipped page table names them in the application folder.
+        const QString icons = QStringLiteral("/Data/art/icons/");
+        QDir().mkpath(rt::Paths::applicationDirectory() + icons);
+        for (const QString& f : QDir(testenv::sourceDir() + icons).entryList(QDir::Files))
+            QFile::copy(testenv::sourceDir() + icons + f, rt::Paths::applicationDirectory() + icons + f);
+    }
     /// Signed in, in the workbench, with the menu built and its first counts shown.
     rt::Ref<DelmoraMain> startInside() {
         auto root = startSignedIn();

@@ -201,7 +201,6 @@ void DynamicMainMenu::generateDownloadedMenus() {
             auto link = value.ref<LinkData>();
             if (!link) continue;
             link->subLinks = rt::make<rt::Vector>(LinkData::staticClassName());
-            link->dynamicData = rt::Value(link->id);  // the shipped id names the entry's icon
             const QString kind = boxKind(link->id);
             if (!kind.isEmpty()) {
                 const QString title = link->name;

@@ -2,9 +2,7 @@
 
 #include "Constants.h"
 #include "Tones.h"
-#include "Tolvar/Obj.h"
 #include "Tolvar/UnicodeStatic.h"
-#include "runtime/display/FrameLabel.h"
 #include "appManager/displayContentElemets/TitleText.h"
 #include "contents/LinkData.h"
 #include "runtime/art/Symbol.h"
@@ -19,15 +17,6 @@ void DynamicMenuElement::setUp(const rt::Ref<LinkData>& link) {
     myTitleStr = link ? link->name : QString();
     shownTitle_ = myTitleStr;
     LinkItem::setUp(link);
-    // The entry's icon is the frame of its icon clip labelled with the page it opens, or with the
-    // page the home links shipped it for (the archive entries open their first archive).
-    auto* icon = Obj::get<rt::MovieClip>(QStringLiteral("icon_mc"), this);
-    if (!icon || !link) return;
-    const QString page = link->dynamicData.isString() ? link->dynamicData.toString() : link->id;
-    QString label = QStringLiteral("other");
-    for (const rt::FrameLabel& l : icon->currentLabels())
-        if (l.name == page) label = l.name;
-    icon->gotoAndStop(label);
 }
 
 void DynamicMenuElement::setUp2(const rt::Ref<FolderCount>& count, bool) {

@@ -2,7 +2,8 @@
 // One entry of the side menu: a list item bound to a link whose title shows the entry's name and,
 // once the counters have run, its unread letters in parentheses. The art variants
 // DynamicMenuElement_1 (a top-level entry) and DynamicMenuElement_2 (an indented sub-entry) only
-// change the look.
+// change the look; a top-level entry's art holds an EntryIcon, which the list item fills with the
+// picture its link names.
 #include "Layout/LinkItem.h"
 
 class FolderCount;
