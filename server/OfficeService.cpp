@@ -13,6 +13,7 @@
 #include "handlers/LetterActionHandlers.h"
 #include "handlers/LetterBodyHandlers.h"
 #include "handlers/MenuTestHandlers.h"
+#include "handlers/ReferTestHandlers.h"
 #include "handlers/ReminderTestHandlers.h"
 #include "handlers/LetterBoxHandlers.h"
 #include "handlers/ReminderHandlers.h"
@@ -223,6 +224,7 @@ void OfficeService::addHandlers() {
     if (testOperations_) LetterBodyHandlers::addTestOperations(handlers_, store_);
     if (testOperations_) MenuTestHandlers::addTestOperations(handlers_, store_);
     if (testOperations_) ReminderTestHandlers::addTestOperations(handlers_, store_);
+    if (testOperations_) ReferTestHandlers::addTestOperations(handlers_, store_);
 
     // Test operations: they answer what they were sent, so that every kind of value can be
     // checked both ways, and fail in the ways a real server can.

@@ -88,6 +88,10 @@ QList<OperationDef> ServiceSchema::operations(bool withTestOperations) {
         ops.append({QStringLiteral("TestReminders"),
                     sessionParams({{QStringLiteral("openCount"), QStringLiteral("xs:int")}, {QStringLiteral("doneCount"), QStringLiteral("xs:int")}}),
                     QStringLiteral("xs:boolean")});
+        // How the fast-referral list answers and how many fast sends fail (ReferTestHandlers).
+        ops.append({QStringLiteral("TestFastRefers"),
+                    sessionParams({{QStringLiteral("listMode"), QStringLiteral("xs:string")}, {QStringLiteral("failingSends"), QStringLiteral("xs:int")}}),
+                    QStringLiteral("xs:boolean")});
         ops.append({QStringLiteral("Misbehave"), {{QStringLiteral("kind"), QStringLiteral("xs:string")}},
                     QStringLiteral("xs:boolean")});
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "ReferTestHandlers.h"
 #include "store/LetterRows.h"
 
 namespace office {
@@ -344,6 +345,7 @@ void LetterActionHandlers::add(HandlerMap& h, OfficeStore& store, const QString&
     });
 
     h.insert(QStringLiteral("GetEmployeePositionFastRefers"), [&store](Call& call) {
+        if (auto instead = ReferTestHandlers::fastReferList(store)) return *instead;
         auto s = store.prepare("SELECT id, title FROM fast_refers WHERE position_id = ?1 ORDER BY id");
         s.bind(1, call.positionId);
         WireValue list = WireValue::list();
@@ -351,6 +353,7 @@ void LetterActionHandlers::add(HandlerMap& h, OfficeStore& store, const QString&
         return K::value(list);
     });
     h.insert(QStringLiteral("SendEmployeePositionFastRefers"), [&store, filesDir](Call& call) {
+        if (auto failure = ReferTestHandlers::fastReferSend(store)) return *failure;
         auto s = store.prepare("SELECT receiver_position_id, refer_type_id, text FROM fast_refers WHERE id = ?1 AND position_id = ?2");
         s.bind(1, K::integer(call, "fastReferId")).bind(2, call.positionId);
         if (!s.step()) K::notFound(QStringLiteral("fast referral"));

@@ -17,24 +17,14 @@
 #include "src/support/PenStrokes.h"
 #include "support/PadTestSupport.h"
 #include "textPad/TextPad.h"
-#include "webService/types/LetterReferDetailModel.h"
-#include "webService/webCallers/GetLetterReferReq.h"
 
 namespace {
 
 using refertest::ReferScreenTest;
+using refertest::history;
 
 rt::DeviceProfile profileNamed(const char* name) {
     return QString::fromLatin1(name) == QLatin1String("ipad") ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone();
-}
-
-/// The referral history of the letter as the server keeps it.
-std::vector<rt::Ref<LetterReferDetailModel>> history(const QString& letterCode) {
-    auto req = rt::make<GetLetterReferReq>(false, false);
-    std::vector<rt::Ref<LetterReferDetailModel>> out;
-    if (!soaptest::run(*req, [&] { req->load(letterCode, 0, 100); })) return out;
-    for (const rt::Value& v : req->data->items()) out.push_back(v.ref<LetterReferDetailModel>());
-    return out;
 }
 
 struct ReferPageTest : ReferScreenTest {
@@ -271,7 +261,7 @@ TEST_P(ReferPageLookTest, TheFullPageWithATypedAndADrawnGroup) {
     });
     apptest::settle(40);
     look(QStringLiteral("refer-page"));
-    if (QString::fromLatin1(GetParam()) == QLatin1String("iphone")) compareWithGolden(QStringLiteral("refer-page-iphone"));
+    compareWithGolden(QStringLiteral("refer-page-") + QString::fromLatin1(GetParam()));
     // The chevron opens folded options; a group rebuilt later keeps them as the user left them.
     RefferOptionMenu* options = cards()[0]->refferOption.get();
     if (!options->menuIsOpen) {

@@ -1,8 +1,9 @@
 // Referring without the full-screen page, against the stand-in office server: the compact form
 // and the receiver picker in the large pop-up, the picker's options strip and its remembered
-// input type, and the one-tap fast referral with its retries.
+// input type.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <algorithm>
 #include <functional>
 
@@ -14,22 +15,20 @@
 #include "delmora/pages/erja/AddErjaPage.h"
 #include "delmora/pages/erja/ErjaMenu.h"
 #include "delmora/pages/erja/ErjaPage.h"
+#include "delmora/pages/erja/ReceiverList.h"
 #include "textPad/TextPad.h"
+#include "textPad/TextPadTopMenu.h"
 #include "runtime/text/StageText.h"
+#include "runtime/text/TextField.h"
+#include "runtime/text/TextFormat.h"
 #include "runtime/system/ClassRegistry.h"
 #include "src/refer/ReferTestSupport.h"
-#include "webService/types/LetterReferDetailModel.h"
 #include "webService/types/LetterPersonModel.h"
-#include "webService/webCallers/GetLetterReferReq.h"
 #include "webService/webCallers/GetReferReceiverContactReq.h"
 
 namespace {
 
-size_t historyLength(const QString& letterCode) {
-    auto req = rt::make<GetLetterReferReq>(false, false);
-    if (!soaptest::run(*req, [&] { req->load(letterCode, 0, 100); })) return 0;
-    return size_t(req->data->length());
-}
+size_t historyLength(const QString& letterCode) { return refertest::history(letterCode).size(); }
 
 struct ReferPopupTest : refertest::ReferScreenTest {
     template <class T>
@@ -37,11 +36,11 @@ struct ReferPopupTest : refertest::ReferScreenTest {
         auto window = PopMenu1::ME1.lock();
         return window && PopMenu1::isOpen() ? Obj::findThisClass<T>(window.get(), true) : nullptr;
     }
-    /// Refers the letter without the full page and settles on the compact form; null when it
-    /// never opened.
-    static ErjaPage* openCompactForm(const rt::Ref<InboxModel>& letter) {
+    /// Refers the letter with these receivers without the full page and settles on the compact
+    /// form; null when it never opened.
+    static ErjaPage* openCompactForm(const rt::Ref<InboxModel>& letter, const rt::Ref<rt::Vector>& receivers = nullptr) {
         ErjaManager::changeErjaPage(nullptr);
-        ErjaManager::erja(letter);
+        ErjaManager::erja(letter, receivers);
         ErjaPage* form = nullptr;
         apptest::settleUntil([&] { return (form = inLargeWindow<ErjaPage>()); });
         apptest::settle(20);
@@ -261,22 +260,74 @@ TEST_F(ReferPopupTest, TheComposersPickerAndRemoverWorkWithoutAForm) {
     EXPECT_EQ(names, (QStringList{QStringLiteral("B"), QStringLiteral("A")})) << "the other copy types first, then the copies left";
 }
 
-TEST_F(ReferPopupTest, AFastReferralGoesWithOneTap) {
+// The compact form's text: the label of each referral text green, the text itself (or the word
+// saying it is drawn) blue, the names in the field's own colour.
+TEST_F(ReferPopupTest, TheCompactFormColoursTheReferralTexts) {
     startSignedIn();
-    auto letter = aLetter(2);
-    ASSERT_TRUE(letter);
-    const size_t before = historyLength(letter->LetterCode);
-    ErjaManager::fastErja(letter);
-    const QStringList offered = choices(2);
-    ASSERT_GE(offered.size(), 3) << "the back button and the position's fast referrals";
-    PopButton* first = nullptr;
-    for (PopButton* b : poptest::buttonsOf(*smallColumn()))
-        if (b->currentFrame() == 23 && !first) first = b;
-    ASSERT_TRUE(first) << "fast referrals show as fast commands";
-    apptest::settle(15);
-    roottest::tap(first);
-    apptest::settleUntil([&] { return historyLength(letter->LetterCode) == before + 1; });
-    EXPECT_EQ(historyLength(letter->LetterCode), before + 1);
+    const auto receiver = [](const QString& name, const QString& penKind, const QString& text) {
+        auto r = rt::make<LetterReceiverModel>(false);
+        r->Code = name;
+        r->ContactName = name;
+        r->PenTypeKind = penKind;
+        r->ReferText = text;
+        return rt::Value(r);
+    };
+    auto list = ErjaManager::newList();
+    list->push(receiver(QStringLiteral("مریم احمدی"), Constants::pen_none, QStringLiteral("جهت اقدام فوری")));
+    list->push(receiver(QStringLiteral("رضا کریمی"), Constants::pen_slpen, QString()));
+    ErjaPage* form = openCompactForm(aLetter(1), list);
+    ASSERT_TRUE(form && form->erjaList && form->erjaList->myText);
+    look(QStringLiteral("refer-popup-colours"));
+
+    const rt::TextField& field = *form->erjaList->myText;
+    const QString shown = field.text();
+    QMap<unsigned, int> letters;  // colour -> letters drawn in it
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown[i].isLetter()) ++letters[field.getTextFormat(i, i + 1)->color.toUint()];
+    EXPECT_GT(letters.value(Constants::color_burned_green), 0) << "the labels are green";
+    EXPECT_GT(letters.value(Constants::color_burned_blue), 0) << "the texts are blue";
+    EXPECT_EQ(letters.size(), 3) << "and the names keep the field's colour";
+}
+
+// Each chooser the picker opens in the small window starts with its back button and an empty
+// gap under it, not a button reading "null".
+TEST_F(ReferPopupTest, ThePickersChoosersOpenWithBackAndAGap) {
+    SavedDatas2::save(QStringLiteral("last_input_interface"), rt::Value(QStringLiteral("2")));
+    startSignedIn();
+    ErjaPage* form = openCompactForm(aLetter(1));
+    ASSERT_TRUE(form);
+    ErjaManager::onAddButton();
+    AddErjaPage* picker = nullptr;
+    ASSERT_TRUE(apptest::settleUntil([&] { return (picker = inLargeWindow<AddErjaPage>()); }));
+    apptest::settle(20);
+    ASSERT_TRUE(picker->erjaOptions && picker->textPadMC);
+    auto person = rt::make<LetterPersonModel>();
+    person->Code = QStringLiteral("P-2");
+    person->ContactName = QStringLiteral("مریم احمدی");
+    picker->addThisReceiver(*person);
+
+    const struct {
+        const char* chooser;
+        rt::DisplayObject* button;
+    } cases[] = {
+        {"copy type", picker->erjaOptions->button_letterType.get()},
+        {"send type", picker->erjaOptions->button_foriatType.get()},
+        {"referral type", picker->erjaOptions->button_referType.get()},
+        {"receiver to remove", picker->button_remove_mc.get()},
+        {"reserved texts", picker->textPadMC->topMenu->button_user_optionMC.get()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chooser);
+        ASSERT_TRUE(reachAndTap(c.button));
+        const QStringList titles = choices(1);
+        ASSERT_GE(titles.size(), 2) << "back and at least one choice; the gap is no button";
+        EXPECT_EQ(titles[0], Lang::t(QStringLiteral("back")));
+        EXPECT_FALSE(titles.contains(QStringLiteral("null"))) << titles.join(u'|').toStdString();
+        if (std::string(c.chooser) == "send type") look(QStringLiteral("refer-send-types"));
+        ASSERT_TRUE(tapChoice(Lang::t(QStringLiteral("back"))));
+        ASSERT_TRUE(apptest::settleUntil([] { return !PopMenu2::isOpen(); }));
+        apptest::settle(10);
+    }
 }
 
 TEST_F(ReferPopupTest, TheOptionsStripRemembersThePenOrTyping) {

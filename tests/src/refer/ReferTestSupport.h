@@ -21,10 +21,21 @@
 #include "src/support/ServedAppTestSupport.h"
 #include "src/support/SmallWindowChoices.h"
 #include "webService/types/LetterReceiverModel.h"
+#include "webService/types/LetterReferDetailModel.h"
+#include "webService/webCallers/GetLetterReferReq.h"
 #include "webService/webCallers/GetLetterReferTypeReq.h"
 #include "webServiceManager/WebManager.h"
 
 namespace refertest {
+
+/// The referral history of the letter as the server keeps it.
+inline std::vector<rt::Ref<LetterReferDetailModel>> history(const QString& letterCode) {
+    auto req = rt::make<GetLetterReferReq>(false, false);
+    std::vector<rt::Ref<LetterReferDetailModel>> out;
+    if (!soaptest::run(*req, [&] { req->load(letterCode, 0, 100); })) return out;
+    for (const rt::Value& v : req->data->items()) out.push_back(v.ref<LetterReferDetailModel>());
+    return out;
+}
 
 struct ReferScreenTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
     void TearDown() override {

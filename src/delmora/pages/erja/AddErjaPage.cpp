@@ -195,7 +195,7 @@ void AddErjaPage::showRcievers() {
 }
 
 void AddErjaPage::removeAnOtherRecievr() {
-    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QString())};
+    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QStringLiteral(""))};
     for (const rt::Value& v : receivers->items())
         if (auto* r = v.as<LetterReceiverModel>()) buttons.push_back(rt::Value(r->ContactName));
     rt::WeakRef<AddErjaPage> self(this);
@@ -243,7 +243,7 @@ void AddErjaPage::loadPopUlarTexts() {
 }
 
 void AddErjaPage::poularTextsLoaded() {
-    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QString())};
+    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QStringLiteral(""))};
     if (popularTexts->data)
         for (const rt::Value& v : popularTexts->data->items())
             if (auto* text = v.as<ReservedReferTextModel>()) buttons.push_back(rt::Value(text->Text));

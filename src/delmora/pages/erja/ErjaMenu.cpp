@@ -178,7 +178,7 @@ void ErjaMenu::mahramaneChanged() {
 }
 
 void ErjaMenu::leterTypeChange() {
-    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QString())};
+    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QStringLiteral(""))};
     for (const auto& [id, label] : kCopyTypes) buttons.push_back(rt::Value(label));
     rt::WeakRef<ErjaMenu> self(this);
     PopMenu2::popUp(Lang::t(QStringLiteral("select_letter_type")), nullptr,
@@ -217,7 +217,7 @@ void ErjaMenu::noInternet() {
 
 void ErjaMenu::foriatsLoaded() {
     stopListeningForSendTypes();
-    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QString())};
+    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QStringLiteral(""))};
     if (auto list = WebManager::data_foriatCatcher()->data)
         for (const rt::Value& v : list->items())
             if (auto* type = v.as<GetLetterReferSendType>())
@@ -240,7 +240,7 @@ void ErjaMenu::onForiatSelects(PopMenuEvent& event) {
 }
 
 void ErjaMenu::referChange() {
-    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QString()),
+    std::vector<rt::Value> buttons{rt::Value(Lang::t(QStringLiteral("back"))), rt::Value(QStringLiteral("")),
                                    rt::Value(rt::make<PopButtonData>(Lang::t(QStringLiteral("no_refer_type")), 2, rt::Value(-1), true, false, true))};
     if (auto list = WebManager::data_folders_kartabl()->data)
         for (const rt::Value& v : list->items())

@@ -52,7 +52,12 @@ QString ReceiverList::textOf(const rt::Vector* receivers) {
 }
 
 void ReceiverList::setUp(const rt::Ref<rt::Vector>& receivers) {
-    if (myText) TextPutter::onTextArea(myText.get(), textOf(receivers.get()), true, true, false, 0, false, false, -1, false, 0);
+    if (!myText) return;
+    // The colour mark-up goes in with angle brackets: the filler keeps the colours only of
+    // mark-up it can read as such, and otherwise paints the whole text in the field's colour.
+    QString text = textOf(receivers.get());
+    text.replace(QStringLiteral("[["), QStringLiteral("<")).replace(QStringLiteral("]]"), QStringLiteral(">"));
+    TextPutter::onTextArea(myText.get(), text, true, true, false, 0, false, false, -1, false, 0);
 }
 
 RT_REGISTER_CLASS(ReceiverList, "delmora.pages.erja.ReceiverList", "rt.display.MovieClip")
