@@ -10,6 +10,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayConstants.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/PictureTriangle.h"
 #include "runtime/display/RenderContext.h"
 #include "runtime/system/ClassRegistry.h"
 
@@ -162,6 +163,28 @@ QPainterPath strokeOutline(const Item& item) {
 
 // How far past its bitmap a non-repeating fill may reach and still show the bitmap's edge.
 constexpr int edgePad = 2;
+
+// The three corners of a path that is one closed triangle (as a bitmap-mapped cell is drawn).
+bool asTriangle(const QPainterPath& path, QPointF (&corners)[3]) {
+    if (path.elementCount() != 4 || !path.elementAt(0).isMoveTo()) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!path.elementAt(i).isLineTo()) return false;
+    if (QPointF(path.elementAt(3)) != QPointF(path.elementAt(0))) return false;
+    for (int i = 0; i < 3; ++i) corners[i] = path.elementAt(i);
+    return true;
+}
+
+// A non-repeating, unsmoothed bitmap fill of a triangle, untinted and reaching at most a fraction
+// past its bitmap, written straight into the target's pixels; false when it is not one of those,
+// or the painter needs its own fill.
+bool fillTriangleDirectly(QPainter& p, const Item& item, const RenderContext& ctx, double beyond) {
+    const Paint& paint = item.paint;
+    QPointF corners[3];
+    if (paint.repeat || paint.smooth || beyond > edgePad || !ctx.colour.isAlphaOnly() ||
+        ctx.colour.alphaMultiplier < 1 || !asTriangle(item.path, corners))
+        return false;
+    return fillPictureTriangle(p, corners, paint.bitmap->image(), paint.matrix.toQTransform());
+}
 
 }  // namespace
 
@@ -458,6 +481,10 @@ void Graphics::render(RenderContext& ctx) const {
             p.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
             if (ctx.colour.isAlphaOnly()) p.setOpacity(p.opacity() * std::clamp(ctx.colour.alphaMultiplier, 0.0, 1.0));
             const double beyond = paint.repeat ? 0 : overshoot(item.path, paint);
+            if (item.fill && fillTriangleDirectly(p, item, ctx, beyond)) {
+                p.restore();
+                continue;
+            }
             if (beyond > 1e-6 && beyond <= edgePad) {
                 // A tile whose size is not a whole number of pixels reaches a fraction past its
                 // bitmap: its edge pixels fill that fraction, so neighbouring tiles meet.
