@@ -121,6 +121,9 @@ struct RootTest : ContentTest {
     }
     void TearDown() override {
         if (App::ME) App::ME->unLoad();
+        // Files still being written (pictures kept for later) finish and tell their streams,
+        // which hold themselves until then: nothing of the test is left half-done at exit.
+        tickWithFiles(2);
         root_ = nullptr;
         stage = nullptr;
         resetEngine();
