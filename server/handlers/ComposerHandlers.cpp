@@ -16,12 +16,6 @@ namespace {
 
 using K = HandlerKit;
 
-QString containing(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 /// A file extension that is safe as part of a stored file's name: "." and 1 to 8 letters or digits.
 QString safeExtension(const QString& ext, const QString& parameter) {
     static const QRegularExpression valid(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
@@ -275,7 +269,7 @@ WireValue caseFolders(OfficeStore& store, const Call& call) {
     auto s = store.prepare(
         "SELECT id, parent_id, name, EXISTS (SELECT 1 FROM case_folders c WHERE c.parent_id = f.id) FROM case_folders f "
         "WHERE ?1 = '' OR name LIKE ?2 ESCAPE '\\' ORDER BY id");
-    s.bind(1, text).bind(2, containing(text));
+    s.bind(1, text).bind(2, K::containing(text));
     WireValue list = WireValue::list();
     while (s.step()) {
         WireValue f = WireValue::record();
@@ -303,7 +297,7 @@ void ComposerHandlers::add(HandlerMap& h, OfficeStore& store, const QString& fil
     h.insert(QStringLiteral("GetLetterTemplate"), [&store](Call& call) {
         const QString text = K::text(call, "searchText").trimmed();
         auto s = store.prepare("SELECT id, name, case_folder_id FROM templates WHERE ?1 = '' OR name LIKE ?2 ESCAPE '\\' ORDER BY id");
-        s.bind(1, text).bind(2, containing(text));
+        s.bind(1, text).bind(2, K::containing(text));
         WireValue list = WireValue::list();
         while (s.step()) {
             WireValue t = WireValue::record();
@@ -339,7 +333,7 @@ void ComposerHandlers::add(HandlerMap& h, OfficeStore& store, const QString& fil
             "SELECT s.id, p.employee_id, p.id, p.person_name || ' - ' || p.title, s.name FROM signatures s "
             "JOIN positions p ON p.id = s.position_id WHERE ?2 = '' OR p.person_name || ' ' || p.title || ' ' || s.name LIKE ?3 ESCAPE '\\' "
             "ORDER BY p.id != ?1, s.id");
-        s.bind(1, call.positionId).bind(2, text).bind(3, containing(text));
+        s.bind(1, call.positionId).bind(2, text).bind(3, K::containing(text));
         WireValue list = WireValue::list();
         while (s.step()) {
             WireValue r = WireValue::record();
@@ -358,7 +352,7 @@ void ComposerHandlers::add(HandlerMap& h, OfficeStore& store, const QString& fil
     h.insert(QStringLiteral("GetAllSecretariatToSecretariatFormat"), [&store](Call& call) {
         const QString text = K::text(call, "searchText").trimmed();
         auto s = store.prepare("SELECT id, name, folder_required FROM secretariat_formats WHERE ?1 = '' OR name LIKE ?2 ESCAPE '\\' ORDER BY id");
-        s.bind(1, text).bind(2, containing(text));
+        s.bind(1, text).bind(2, K::containing(text));
         WireValue list = WireValue::list();
         while (s.step()) {
             WireValue r = WireValue::record();
@@ -398,7 +392,7 @@ void ComposerHandlers::add(HandlerMap& h, OfficeStore& store, const QString& fil
         auto s = store.prepare(
             "SELECT id, person_name || ' - ' || title, image_path FROM positions "
             "WHERE ?2 = '' OR person_name || ' ' || title LIKE ?3 ESCAPE '\\' ORDER BY id != ?1, user_id, sort_order, id");
-        s.bind(1, call.positionId).bind(2, text).bind(3, containing(text));
+        s.bind(1, call.positionId).bind(2, text).bind(3, K::containing(text));
         WireValue list = WireValue::list();
         while (s.step()) {
             WireValue p = WireValue::record();

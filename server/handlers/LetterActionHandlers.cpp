@@ -143,19 +143,13 @@ WireValue replyReceiver(qint64 position, const QString& name) {
     return r;
 }
 
-QString containing(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 /// Positions matching the text, under a heading row (nil `Code`) per department.
 WireValue contacts(OfficeStore& store, const Call& call) {
     const QString text = K::text(call, "searchText").trimmed();
     auto s = store.prepare(
         "SELECT id, person_name || ' - ' || title, department, image_path FROM positions "
         "WHERE ?1 = '' OR person_name || ' ' || title || ' ' || department LIKE ?2 ESCAPE '\\' ORDER BY department, user_id, sort_order, id");
-    s.bind(1, text).bind(2, containing(text));
+    s.bind(1, text).bind(2, K::containing(text));
     WireValue list = WireValue::list();
     QString department;
     bool first = true;
