@@ -217,3 +217,16 @@ TEST(ReminderRecords, LinksAndRecordsGoBothWays) {
     EXPECT_EQ(RemindManager::getNotify(*notANumber)->NotifyId, 0);
     EXPECT_TRUE(RemindManager::getNotify(*notANumber)->NotifyText.isEmpty());
 }
+
+// A list left for another page is freed with its rows: the list and the caller that fetches its
+// reminders must not hold each other.
+TEST_F(ReminderListTest, AListLeftForAnotherPageIsFreedWithItsRows) {
+    auto root = startOnReminders(3, 1);
+    rt::WeakRef<ReminderList> list;
+    list.reset(reminderPage());
+    ASSERT_TRUE(list.lock());
+    go(Constants::link_mizKar);
+    ASSERT_TRUE(apptest::settleUntil([] { return reminderPage() == nullptr; }));
+    apptest::settle(60);
+    EXPECT_FALSE(list.lock()) << "the reminder list outlives its page";
+}

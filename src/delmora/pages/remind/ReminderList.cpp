@@ -14,6 +14,7 @@
 #include "runtime/art/Symbol.h"
 #include "runtime/core/Array.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/events/Parts.h"
 #include "webService/types/InboxModel.h"
 #include "runtime/system/ClassRegistry.h"
 #include "webService/types/NotifyModel.h"
@@ -51,7 +52,9 @@ void ReminderList::setUp(const rt::Ref<PageData>& pageData) {
     pageIndex = 0;
     total = 1000;
     isFinalLoading = false;
-    service_getReminds = rt::make<GetEmployeePositionReminder>(true, false);
+    // Held by the list and heard without holding it: the list and its caller must not keep each
+    // other alive after the page is gone.
+    service_getReminds = rt::makePart<GetEmployeePositionReminder>(this, true, false);
     service_getReminds->addEventListener(rt::Event::COMPLETE, this, &ReminderList::remindListLoaded);
     service_getReminds->addEventListener(rt::Event::UNLOAD, this, &ReminderList::noNet);
     loadMore();
