@@ -446,37 +446,49 @@ void ScrollQV::stopScroll(const rt::Event* e) {
         stage->removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &ScrollQV::updateAnimation);
 }
 
+// Where the content rests on each axis: at the window's edge it was pulled past, or where it is.
+// A content smaller than the window rests at its top (its bottom in reverse mode) and left edge.
+double ScrollQV::restingY() const {
+    const double top = maskRect.top(), bottom = maskRect.bottom();
+    if (!revertY) {
+        if (targetRect.y > top) return top;
+        if (targetRect.bottom() < bottom && targetRect.y != top) return bottom - targetRect.height;
+    } else {
+        // targetRect.y is the content's bottom edge.
+        if (targetRect.y < bottom) return bottom;
+        if (targetRect.y - targetRect.height > top && targetRect.y != bottom) return top + targetRect.height;
+    }
+    return targetRect.y;
+}
+
+double ScrollQV::restingX() const {
+    if (targetRect.x > maskRect.left()) return maskRect.left();
+    if (targetRect.right() < maskRect.right() && targetRect.x != maskRect.left()) return maskRect.right() - targetRect.width;
+    return targetRect.x;
+}
+
+/// The whole page nearest to the content's position.
+double ScrollQV::nearestPageX() const {
+    const double nearest = std::floor(std::max(maskRect.width - targetRect.width, targetRect.x) / stepSizes + 0.5);
+    return std::min(0.0, nearest * stepSizes);
+}
+
 void ScrollQV::slowDownFloat(double f, double m) {
     if (std::fabs(Vx) < minV) Vx *= slowDownToStopMu;
     if (std::fabs(Vy) < minV) Vy *= slowDownToStopMu;
 
     if (unLockTopDown) {
-        const double top = maskRect.top(), bottom = maskRect.bottom();
-        if (!revertY) {
-            if (targetRect.y > top) Vy = Vy * m + (top - targetRect.y) / f;
-            else if (targetRect.bottom() < bottom && targetRect.y != top) Vy = Vy * m + (bottom - targetRect.bottom()) / f;
-        } else {
-            // targetRect.y is the content's bottom edge.
-            const double contentTop = targetRect.y - targetRect.height;
-            if (targetRect.y < bottom) Vy = Vy * m + (bottom - targetRect.y) / f;
-            else if (contentTop > top && targetRect.y != bottom) Vy = Vy * m + (top - contentTop) / f;
-        }
+        if (const double goal = restingY(); goal != targetRect.y) Vy = Vy * m + (goal - targetRect.y) / f;
     }
     if (unLockLeftRight) {
-        // As on the vertical axis, a content narrower than the window rests with its left edge at
-        // the window's left edge instead of being pushed towards the right edge.
-        if (targetRect.x > maskRect.left()) Vx = Vx * m + (maskRect.left() - targetRect.x) / f;
-        else if (targetRect.right() < maskRect.right() && targetRect.x != maskRect.left())
-            Vx = Vx * m + (maskRect.right() - targetRect.right()) / f;
+        if (const double goal = restingX(); goal != targetRect.x) Vx = Vx * m + (goal - targetRect.x) / f;
     }
 
     // Page snapping: once slow enough, a spring pulls the content to the nearest whole page.
     if (stepSizes != 0 && targetRect.width > maskRect.width && !isScrolling) {
         if (stepBack || std::fabs(Vx) < stepMinSpeed) {
             stepBack = true;
-            const double nearest = std::floor(std::max(maskRect.width - targetRect.width, targetRect.x) / stepSizes + 0.5);
-            const double goal = std::min(0.0, nearest * stepSizes);
-            stepV = (stepV + (goal - targetRect.x) / stepVF) * stepVMu;
+            stepV = (stepV + (nearestPageX() - targetRect.x) / stepVF) * stepVMu;
             Vx = (Vx + stepV / stepVF2) * stepVMu2;
         }
     }
@@ -494,32 +506,11 @@ void ScrollQV::comeToRest() {
         v = 0;
         return true;
     };
-    if (unLockTopDown) {
-        double goal = targetRect.y;
-        const double top = maskRect.top(), bottom = maskRect.bottom();
-        if (!revertY) {
-            if (targetRect.y > top) goal = top;
-            else if (targetRect.bottom() < bottom && targetRect.y != top) goal = targetRect.y + bottom - targetRect.bottom();
-        } else {
-            const double contentTop = targetRect.y - targetRect.height;
-            if (targetRect.y < bottom) goal = bottom;
-            else if (contentTop > top && targetRect.y != bottom) goal = targetRect.y + top - contentTop;
-        }
-        settle(Vy, targetRect.y, goal);
-    }
+    if (unLockTopDown) settle(Vy, targetRect.y, restingY());
     if (unLockLeftRight) {
         const bool snapping = stepSizes != 0 && targetRect.width > maskRect.width && stepBack;
         if (snapping && std::fabs(stepV) >= restSpeed) return;
-        double goal = targetRect.x;
-        if (snapping) {
-            const double nearest = std::floor(std::max(maskRect.width - targetRect.width, targetRect.x) / stepSizes + 0.5);
-            goal = std::min(0.0, nearest * stepSizes);
-        } else if (targetRect.x > maskRect.left()) {
-            goal = maskRect.left();
-        } else if (targetRect.right() < maskRect.right() && targetRect.x != maskRect.left()) {
-            goal = targetRect.x + maskRect.right() - targetRect.right();
-        }
-        if (settle(Vx, targetRect.x, goal) && snapping) stepV = 0;
+        if (settle(Vx, targetRect.x, snapping ? nearestPageX() : restingX()) && snapping) stepV = 0;
     }
 }
 

@@ -121,6 +121,9 @@ private:
     void stopScroll(const rt::Event* e);
     void slowDownFloat(double f, double m);
     void comeToRest();
+    double restingY() const;
+    double restingX() const;
+    double nearestPageX() const;
     bool canScroll() const;
     void manageMouseWheel(rt::MouseEvent& e);
     void drawHorizontalBar();

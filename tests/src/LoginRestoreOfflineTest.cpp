@@ -5,12 +5,10 @@
 // asks to sign in again. Either way nothing is left spinning.
 #include <gtest/gtest.h>
 
-#include "runtime/net/NetworkAccess.h"
 #include "Hints.h"
 #include "Lang.h"
 #include "PopMenu2.h"
 #include "popForm/PopMenuContent.h"
-#include "runtime/net/NetworkAccess.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "src/support/ServedAppTestSupport.h"
 #include "webService/WebServiceSaver.h"
@@ -75,10 +73,7 @@ TEST_F(LoginRestoreOfflineTest, AServerGoneSinceTheLastRunShowsTheKeptPositionsA
     // that has nothing kept says so in a small window, which the user puts away with the back key
     // before entering with the kept position.
     apptest::settle(60);
-    ASSERT_TRUE(apptest::settleUntil([] {
-        if (Hints::isOpen()) roottest::key(rt::Keyboard::BACK);
-        return !Hints::isOpen() && rt::net::runningReplies() == 0;
-    }));
+    ASSERT_TRUE(apptest::dismissWindowsUntilQuiet());
     apptest::settle(12);
     roottest::tap(p->enterMC.get());
     EXPECT_TRUE(apptest::settleUntil([] { return App::currentAppEvent && App::currentAppEvent->myID == Constants::link_mizKar; }));

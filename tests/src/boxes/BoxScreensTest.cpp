@@ -7,7 +7,6 @@
 #include "delmora/pages/BodyDisplay.h"
 #include "delmora/pages/MailContents.h"
 #include "delmora/pages/MailMenuButtons.h"
-#include "runtime/net/NetworkAccess.h"
 #include "src/support/BoxScreenSupport.h"
 #include "support/Pictures.h"
 
@@ -124,10 +123,8 @@ TEST_F(BoxScreens, LetterPageOnEachTabAtBothProfiles) {
         // The server knows no such letter: the body says so where it would show, and marking the
         // letter read and asking for its body each say so in a small window, which the user closes
         // with the back key.
-        ASSERT_TRUE(settleUntil([&] {
-            if (PopMenu2::isOpen()) roottest::key(rt::Keyboard::BACK);
-            return !view.mailCOntentsMC->mailBody->preLoaderMC->visible() && rt::net::runningReplies() == 0 && !PopMenu2::isOpen();
-        }));
+        ASSERT_TRUE(settleUntil([&] { return !view.mailCOntentsMC->mailBody->preLoaderMC->visible(); }));
+        ASSERT_TRUE(apptest::dismissWindowsUntilQuiet());
         settle(30);
         // The header and tabs are compared; the body under them turns its busy sign at no fixed
         // angle (the body has pictures of its own).

@@ -27,6 +27,7 @@
 #include "delmora/pages/loginPage/LogInPage.h"
 #include "runtime/net/NetworkAccess.h"
 #include "runtime/storage/CredentialStore.h"
+#include "runtime/system/KeyboardEvent.h"
 #include "runtime/time/Clock.h"
 #include "src/support/AppScreenTestSupport.h"
 #include "src/support/SoapTestSupport.h"
@@ -62,6 +63,15 @@ inline bool settleUntil(const std::function<bool()>& done, int timeoutMs = 15000
         settleStep();
         return done();
     }, timeoutMs);
+}
+
+/// Settle steps until no reply is on its way and no small window is open, putting each window
+/// that comes away with the back key as a user who has read it does; false when that never held.
+inline bool dismissWindowsUntilQuiet() {
+    return settleUntil([] {
+        if (PopMenu2::isOpen()) roottest::key(rt::Keyboard::BACK);
+        return rt::net::runningReplies() == 0 && !PopMenu2::isOpen();
+    });
 }
 
 /// Settle steps for `frames` frame ticks.
