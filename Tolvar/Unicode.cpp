@@ -9,6 +9,7 @@
 #include "runtime/lang/MathUtil.h"
 #include "runtime/lang/RegExp.h"
 #include "runtime/lang/Str.h"
+#include "runtime/text/HtmlText.h"
 #include "runtime/text/TextConstants.h"
 #include "runtime/text/TextField.h"
 
@@ -536,11 +537,17 @@ QString Unicode::HTMLUnicode(const QString& html) {
     // are folded into one, reversed, when its closing tag comes.
     // In Persian HTML, punctuation alone between two elements goes with the Persian text.
     const bool rightToLeft = std::any_of(h.cbegin(), h.cend(), [](QChar c) { return c.unicode() >= 0x0590; });
+    // The text between tags is shaped as the characters it stands for: an entity such as "&lt;"
+    // is one character to the shaper, and written back as an entity, so that it is not turned
+    // round into something the field cannot read.
+    const auto shapeText = [&](const QString& text) {
+        return rt::HtmlText::escape(shape(rt::HtmlText::unescape(text), 0, rightToLeft));
+    };
     QStringList pieces;
     QStringList openTags;
     int from = 0;
     while (const auto m = tag.matchFrom(h, from)) {
-        pieces.append(shape(h.mid(from, m->index() - from), 0, rightToLeft));
+        pieces.append(shapeText(h.mid(from, m->index() - from)));
         const QString t = h.mid(m->index(), m->end() - m->index());
         if (!t.startsWith(QStringLiteral("</"))) {
             openTags.append(t);
@@ -553,7 +560,7 @@ QString Unicode::HTMLUnicode(const QString& html) {
         }
         from = m->end();
     }
-    pieces.append(shape(h.mid(from), 0, rightToLeft));
+    pieces.append(shapeText(h.mid(from)));
 
     QString out;
     for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) out += *it;

@@ -5,7 +5,7 @@
 
 #include "Tolvar/Obj.h"
 #include "runtime/display/Stage.h"
-#include "runtime/media/HtmlText.h"
+#include "runtime/text/HtmlText.h"
 #include "runtime/media/StageWebView.h"
 
 QString VideoWebPage::pageTemplate(const QString& token, bool blackPage) {

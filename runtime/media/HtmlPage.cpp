@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "runtime/events/IOErrorEvent.h"
-#include "runtime/media/HtmlText.h"
+#include "runtime/text/HtmlText.h"
 #include "runtime/media/MediaBackend.h"
 #include "runtime/media/NetConnection.h"
 #include "runtime/media/NetStatusEvent.h"

@@ -17,7 +17,7 @@
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/media/ErrorEvent.h"
 #include "runtime/media/HtmlPage.h"
-#include "runtime/media/HtmlText.h"
+#include "runtime/text/HtmlText.h"
 #include "runtime/media/LocationChangeEvent.h"
 #include "runtime/media/MediaBackend.h"
 #include "runtime/media/MessagePage.h"

@@ -16,7 +16,7 @@ struct Tag {
     QHash<QString, QString> attributes;  // upper-case names
 };
 
-QString decodeEntities(const QString& s) {
+QString decoded(const QString& s) {
     if (!s.contains(u'&')) return s;
     QString out;
     out.reserve(s.size());
@@ -80,7 +80,7 @@ Tag parseTag(const QString& body) {
                 value = body.mid(v, i - v);
             }
         }
-        if (!name.isEmpty()) t.attributes.insert(name, decodeEntities(value));
+        if (!name.isEmpty()) t.attributes.insert(name, decoded(value));
         if (i == a) ++i;  // never stall on a stray character
     }
     return t;
@@ -212,7 +212,7 @@ private:
     TextStyle pendingStyle_;
 };
 
-QString escape(const QString& s, bool attribute) {
+QString escaped(const QString& s, bool attribute) {
     QString out;
     out.reserve(s.size());
     for (QChar c : s) {
@@ -244,21 +244,21 @@ void writeParagraph(QString& out, const std::vector<StyledRun>& runs, const Text
     out += QStringLiteral("<P ALIGN=\"%1\">").arg(ps.align.toUpper());
     const auto font = [&](const TextStyle& s) {
         return QStringLiteral("<FONT FACE=\"%1\" SIZE=\"%2\" COLOR=\"%3\">")
-            .arg(escape(s.font, true), number(s.size), colour(s.color));
+            .arg(escaped(s.font, true), number(s.size), colour(s.color));
     };
     if (runs.empty()) out += font(ps) + QLatin1String("</FONT>");
     for (const StyledRun& r : runs) {
         const TextStyle& s = r.style;
         out += font(s);
         if (!s.url.isEmpty()) {
-            out += QStringLiteral("<A HREF=\"%1\"").arg(escape(s.url, true));
-            if (!s.target.isEmpty()) out += QStringLiteral(" TARGET=\"%1\"").arg(escape(s.target, true));
+            out += QStringLiteral("<A HREF=\"%1\"").arg(escaped(s.url, true));
+            if (!s.target.isEmpty()) out += QStringLiteral(" TARGET=\"%1\"").arg(escaped(s.target, true));
             out += u'>';
         }
         if (s.bold) out += QLatin1String("<B>");
         if (s.italic) out += QLatin1String("<I>");
         if (s.underline) out += QLatin1String("<U>");
-        out += escape(r.text, false);
+        out += escaped(r.text, false);
         if (s.underline) out += QLatin1String("</U>");
         if (s.italic) out += QLatin1String("</I>");
         if (s.bold) out += QLatin1String("</B>");
@@ -276,7 +276,7 @@ QString HtmlText::entity(const QString& name) {
         bool ok = false;
         const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
                                                                                     : name.mid(1).toUInt(&ok, 10);
-        if (!ok || code == 0 || code > 0x10FFFF) return QString();
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return QString();
         return QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
     }
     const QString n = name.toLower();
@@ -288,6 +288,24 @@ QString HtmlText::entity(const QString& name) {
     if (n == QLatin1String("nbsp")) return QString(QChar(0x00A0));
     return QString();
 }
+
+QString HtmlText::escape(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 16);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#39;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString HtmlText::unescape(const QString& html) { return decoded(html); }
 
 std::vector<StyledRun> HtmlText::parse(const QString& html, const TextStyle& base) {
     Reader r(base);

@@ -7,6 +7,8 @@
 // numeric ones. Other tags are skipped. A line feed, a CR or a CR LF in the source is a line
 // break; a closing P ends its paragraph (a break before whatever follows).
 //
+// escape and unescape carry plain text into and out of HTML (fields and web pages alike).
+//
 // Written: the field's own upper-case markup, one paragraph per line break:
 //   <P ALIGN="RIGHT"><FONT FACE="B Yekan Regular" SIZE="20" COLOR="#333333"><B>...</B></FONT></P>
 // wrapped in <TEXTFORMAT ...> when the paragraph has margins, indents or leading.
@@ -24,6 +26,12 @@ public:
     static QString write(const std::vector<StyledRun>& runs, const TextStyle& base);
     /// Decodes one entity name ("amp", "#1605", "#x645"); a null QString for unknown names.
     static QString entity(const QString& name);
+    /// Text made safe to put into HTML, a field's or a page's: & < > " ' as character
+    /// references, so that a quote cannot end the attribute it sits in and an angle bracket
+    /// cannot open an element.
+    static QString escape(const QString& text);
+    /// Resolves the character references `entity` knows; anything else is left as written.
+    static QString unescape(const QString& html);
 };
 
 }  // namespace rt

@@ -181,3 +181,17 @@ TEST(UnicodeHtmlTest, PutJUnicodeStretchesBetweenJoiningLetters) {
     EXPECT_FALSE(uni.putJUnicode(u16({0x0628, 0x0640}), 0).has_value());
     EXPECT_FALSE(uni.putJUnicode(QString(), 0).has_value());
 }
+
+// Text between tags is shaped as the characters its entities stand for, and they stay entities:
+// turned round with the Persian around them, "&lt;" would become text the field cannot read.
+TEST(UnicodeHtmlTest, EntitiesAreShapedAsTheirCharactersAndStayEntities) {
+    Unicode uni;
+    const QString b = QStringLiteral("<b>"), eb = QStringLiteral("</b>");
+    const QString out = uni.HTMLUnicode(b + kSalam + QStringLiteral(" &lt; &amp; &gt; ") + kKetab + eb);
+    EXPECT_TRUE(out.startsWith(b + kKetabShaped) && out.endsWith(kSalamShaped + eb)) << out.toStdString();
+    for (const char* entity : {"&lt;", "&amp;", "&gt;"})
+        EXPECT_TRUE(out.contains(QLatin1String(entity))) << entity << " in " << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String(";tl&"))) << out.toStdString();
+    // A bare "&" or "<" stays text as before.
+    EXPECT_EQ(uni.HTMLUnicode(QStringLiteral("a & b")), QStringLiteral("a &amp; b"));
+}

@@ -15,7 +15,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/media/ErrorEvent.h"
-#include "runtime/media/HtmlText.h"
+#include "runtime/text/HtmlText.h"
 #include "runtime/media/LocationChangeEvent.h"
 #include "runtime/media/MediaBackend.h"
 #include "runtime/media/StageWebView.h"

@@ -275,6 +275,9 @@ TEST_F(ReferPopupTest, TheCompactFormColoursTheReferralTexts) {
     auto list = ErjaManager::newList();
     list->push(receiver(QStringLiteral("مریم احمدی"), Constants::pen_none, QStringLiteral("جهت اقدام فوری")));
     list->push(receiver(QStringLiteral("رضا کریمی"), Constants::pen_slpen, QString()));
+    // Mark-up characters in a name or a text are shown as they are, not read as colours or tags.
+    list->push(receiver(QStringLiteral("سارا <مدیر> [[دفتر]] & co"), Constants::pen_none,
+                        QStringLiteral("الف < ب [[FONT COLOR=\"#FF0000\"]]ج]] &amp;")));
     ErjaPage* form = openCompactForm(aLetter(1), list);
     ASSERT_TRUE(form && form->erjaList && form->erjaList->myText);
     look(QStringLiteral("refer-popup-colours"));
@@ -287,6 +290,17 @@ TEST_F(ReferPopupTest, TheCompactFormColoursTheReferralTexts) {
     EXPECT_GT(letters.value(Constants::color_burned_green), 0) << "the labels are green";
     EXPECT_GT(letters.value(Constants::color_burned_blue), 0) << "the texts are blue";
     EXPECT_EQ(letters.size(), 3) << "and the names keep the field's colour";
+
+    const auto count = [&](const char* characters) {
+        int n = 0;
+        for (QChar c : shown) n += QString::fromLatin1(characters).contains(c) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("<>"), 3) << shown.toStdString();
+    EXPECT_EQ(count("[]"), 10) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("FONT COLOR")) && shown.contains(QStringLiteral("amp;")) &&
+                shown.contains(QStringLiteral("co:")) && shown.count(QLatin1Char('&')) == 2)
+        << shown.toStdString();
 }
 
 // Each chooser the picker opens in the small window starts with its back button and an empty

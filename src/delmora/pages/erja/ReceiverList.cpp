@@ -9,6 +9,7 @@
 #include "runtime/core/Array.h"
 #include "runtime/events/Parts.h"
 #include "runtime/system/ClassRegistry.h"
+#include "runtime/text/HtmlText.h"
 #include "runtime/text/TextField.h"
 #include "webService/types/LetterReceiverModel.h"
 
@@ -33,6 +34,17 @@ QString ReceiverList::colorHTML(QString text, const QString& color) {
     return QStringLiteral("[[FONT COLOR=\"#") + color + QStringLiteral("\"]]") + text + QStringLiteral("[[/FONT]]");
 }
 
+namespace {
+
+// A name or a referral text as the field is to show it: its "<", ">" and "&" as entities and
+// its square brackets as character references, so that none of them reads as mark-up, ours or
+// the field's.
+QString asText(const QString& text) {
+    return rt::HtmlText::escape(text).replace(QLatin1Char('['), QStringLiteral("&#91;")).replace(QLatin1Char(']'), QStringLiteral("&#93;"));
+}
+
+}  // namespace
+
 QString ReceiverList::textOf(const rt::Vector* receivers) {
     const QString green = QString::number(Constants::color_burned_green, 16).toUpper();
     const QString blue = QString::number(Constants::color_burned_blue, 16).toUpper();
@@ -41,11 +53,11 @@ QString ReceiverList::textOf(const rt::Vector* receivers) {
         for (const rt::Value& v : receivers->items()) {
             auto* r = v.as<LetterReceiverModel>();
             if (!r) continue;
-            out += QStringLiteral("• ") + r->ContactName + QStringLiteral(": ");
+            out += QStringLiteral("• ") + asText(r->ContactName) + QStringLiteral(": ");
             const bool typed = r->PenTypeKind == Constants::pen_none;
             if (!typed || !r->ReferText.isNull())
                 out += QStringLiteral("\n   ") + colorHTML(Lang::t(QStringLiteral("refer_text")), green) +
-                       colorHTML(typed ? r->ReferText : Lang::t(QStringLiteral("refer_image")), blue);
+                       colorHTML(typed ? asText(r->ReferText) : Lang::t(QStringLiteral("refer_image")), blue);
             out += QStringLiteral("\n\n");
         }
     return out.isEmpty() ? Lang::t(QStringLiteral("refer_no_refer_yet")) : out;
