@@ -1,7 +1,8 @@
-// The media viewer's hot paths: a frame of turning a sphere by a drag on the tablet, building the
-// sphere of a picture for a 2048-unit side, a frame of a bitmap mapped onto a quadrilateral, paging
-// from one stored picture to the next up to its first drawn frame, and a camera photograph of
-// 4000 × 3000 brought down to 1024 × 768 JPEG bytes at quality 70.
+// The media viewer's hot paths: a frame of turning a sphere by a drag on the phone and the tablet,
+// building the sphere of a picture for the devices' area and for a 2048-unit side, a frame of a
+// bitmap mapped onto a quadrilateral, paging from one stored picture to the next up to its first
+// drawn frame, and a camera photograph of 4000 × 3000 brought down to 1024 × 768 JPEG bytes at
+// quality 70.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include "darkBox/DarkBox.h"
 #include "darkBox/FlatImage.h"
 #include "darkBox/ImageFile.h"
+#include "darkBox/SphereTexture.h"
 #include "runtime/art/ArtLibrary.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
@@ -49,37 +51,41 @@ rt::Ref<rt::Stage> stageOf(const rt::DeviceProfile& profile, int w, int h) {
     return stage;
 }
 
-void BM_SphereDragFrameOnTheTablet(benchmark::State& state) {
-    // The viewer's sphere on the tablet: a 768 × 920 area, a texture of 3680 × 1840.
-    auto stage = stageOf(rt::DeviceProfile::ipad(), 768, 1024);
+// A frame of turning the viewer's sphere by a drag: the sphere for a 768 × 920 area (a texture
+// of 3680 × 1840) turned by three units and drawn on the phone (0) or the tablet (1). Process
+// time: the painter's helper threads count too.
+void BM_SphereDragFrame(benchmark::State& state) {
+    auto stage = stageOf(state.range(0) ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone(), 768, 1024);
     auto sphere = rt::make<BitmapSphere>(bitmapOf(photo(3680, 1840)).get());
     sphere->setX(384);
     sphere->setY(564);
     stage->addChild(sphere.get());
-    stage->sendMouseDown(384, 564);
-    double x = 384;
+    stage->sendMouseDown(404, 574);
+    double x = 404;
     for (auto _ : state) {
         x += 3;
-        stage->sendMouseMove(x, 564);
+        stage->sendMouseMove(x, 574);
         tick();
         benchmark::DoNotOptimize(stage->renderImage());
     }
-    stage->sendMouseUp(x, 564);
+    stage->sendMouseUp(x, 574);
+    state.counters["tiles"] = double(sphere->drawnTiles.size());
+    state.counters["turned"] = sphere->curTheta - 180;
 }
-BENCHMARK(BM_SphereDragFrameOnTheTablet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereDragFrame)->ArgName("tablet")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_SphereOfAPictureForA2048Side(benchmark::State& state) {
-    // What the sphere display builds for an area whose larger side is 2048: the stretched 2:1
-    // texture, its mirror image and the sphere's tiles and first view.
+// What the sphere display builds for an area whose larger side is 920 (the devices) or 2048: the
+// 2:1 texture four times that side wide, stretched from a photograph and mirrored, and the
+// sphere's tiles and first view.
+void BM_SphereOfAPicture(benchmark::State& state) {
+    const double side = double(state.range(0));
     auto picture = bitmapOf(photo(4096, 2048));
     for (auto _ : state) {
-        auto texture = rt::make<rt::BitmapData>(8192, 4096, false, 0xFFFFFFFF);
-        texture->draw(picture.get(), rt::Matrix(-2, 0, 0, 2, 8192, 0));
-        auto sphere = rt::make<BitmapSphere>(texture.get());
+        auto sphere = rt::make<BitmapSphere>(sphereTexture(*picture, 4 * side, 2 * side).get());
         benchmark::DoNotOptimize(sphere.get());
     }
 }
-BENCHMARK(BM_SphereOfAPictureForA2048Side)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereOfAPicture)->ArgName("side")->Arg(920)->Arg(2048)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_QuadMappedFrame(benchmark::State& state) {
     auto stage = stageOf(rt::DeviceProfile::iphone(), 768, 1024);

@@ -1,12 +1,12 @@
 #include "bitmapMapping/BitmapSphere.h"
 
+#include <QImage>
 #include <algorithm>
 
 #include "bitmapMapping/BitmapTransformer.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MouseEvent.h"
-#include "runtime/display/Rectangle.h"
 #include "runtime/display/Shape.h"
 
 BitmapSphere::BitmapSphere(rt::BitmapData* texture, double, double) : bdPic(texture) {
@@ -44,16 +44,30 @@ void BitmapSphere::setTilesArray() {
     }
 }
 
+namespace {
+
+// The part of a picture as a picture of its own, without a copy of its pixels: it holds the
+// whole picture's pixels, and a later change to either one leaves the other as it was.
+QImage partOf(const QImage& whole, const QRect& part) {
+    auto* held = new QImage(whole);
+    const uchar* first = held->constScanLine(part.y()) + part.x() * (held->depth() / 8);
+    return QImage(
+        first, part.width(), part.height(), held->bytesPerLine(), held->format(),
+        [](void* info) { delete static_cast<QImage*>(info); }, held);
+}
+
+}  // namespace
+
 void BitmapSphere::setPicsArray() {
+    // A tile is its part of the texture, cut to whole pixels; for a tablet the texture holds tens
+    // of millions of pixels, so the tiles share them rather than copy them.
     piecesArray.assign(size_t(nMesh), {});
-    const int w = int(pieceWidth);
-    const int h = int(pieceHeight);
+    const QImage& texture = bdPic->image();
+    const QRect all = texture.rect();
     for (int i = 0; i < nMesh; ++i)
         for (int j = 0; j < nMesh; ++j) {
-            auto tile = rt::make<rt::BitmapData>(w, h, true, 0xFFFFFFFF);
-            tile->copyPixels(bdPic.get(), rt::Rectangle(i * pieceWidth, j * pieceHeight, pieceWidth, pieceHeight),
-                             rt::Point(0, 0));
-            piecesArray[i].push_back(tile);
+            const QRect part = QRect(int(i * pieceWidth), int(j * pieceHeight), int(pieceWidth), int(pieceHeight)) & all;
+            piecesArray[i].push_back(rt::make<rt::BitmapData>(partOf(texture, part), bdPic->transparent()));
         }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "bitmapMapping/BitmapSphere.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Stage.h"
@@ -92,4 +94,32 @@ TEST_F(BitmapSphereTest, ALockedSphereIgnoresDragsAndARollOutEndsOne) {
     frame();
     EXPECT_DOUBLE_EQ(sphere->curTheta, left);
     stage->sendMouseUp(1100, 610);
+}
+
+TEST_F(BitmapSphereTest, TilesShowTheirPartOfTheTextureAndKeepItWhenTheTextureChanges) {
+    // A texture of distinct pixels, so that a tile cut from the wrong place shows.
+    QImage pixels(1000, 500, QImage::Format_RGB32);
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 1000; ++x) pixels.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 40 + (y / 256) * 120));
+    auto texture = rt::make<rt::BitmapData>(pixels, false);
+    auto own = rt::make<BitmapSphere>(texture.get());
+    const rt::BitmapData& tile = *own->piecesArray[7][3];
+    ASSERT_EQ(tile.width(), 100);
+    ASSERT_EQ(tile.height(), 50);
+    for (auto [x, y] : {std::pair{0, 0}, {99, 49}, {42, 17}})
+        EXPECT_EQ(tile.getPixel(x, y), texture->getPixel(700 + x, 150 + y)) << x << "," << y;
+
+    // Drawing on a tile leaves the texture alone; changing or throwing away the texture afterwards
+    // leaves the tiles as they were cut.
+    own->piecesArray[0][0]->setPixel(0, 0, 0x123456);
+    EXPECT_EQ(texture->getPixel(0, 0), pixels.pixel(0, 0) & 0xFFFFFF);
+    EXPECT_EQ(own->piecesArray[0][0]->getPixel(0, 0), 0x123456u);
+    const uint32_t before = tile.getPixel(5, 5);
+    texture->fillRect(texture->rect(), 0xFF000000);
+    EXPECT_EQ(tile.getPixel(5, 5), before);
+    texture->dispose();
+    own->bdPic = nullptr;
+    texture = nullptr;
+    EXPECT_EQ(tile.getPixel(5, 5), before);
+    EXPECT_EQ(own->piecesArray[7][3]->getPixel(99, 49), pixels.pixel(799, 199) & 0xFFFFFF);
 }
