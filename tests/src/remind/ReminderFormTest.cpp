@@ -263,3 +263,38 @@ TEST_F(ReminderFormTest, ARefusedReminderShowsTheServersWordsAndCanBeSentAgain) 
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(serverReminders(false).size(), 1u);
 }
+
+TEST_F(ReminderFormTest, AHeadingInTheReceiverListIsShownButCannotBeChosen) {
+    auto root = startOnReminders(1, 0);
+    RemindGenerator* form = openFormFromList();
+    ASSERT_TRUE(form);
+    roottest::tap(form->button_add_mc.get());
+    ASSERT_TRUE(form->service_receverList);
+    // The server's answer: a group heading (no code) over one of its people.
+    auto heading = rt::make<NotifyReceiverModel>();
+    heading->ContactName = QString::fromUtf16(u"واحد مالی");
+    auto person = rt::make<NotifyReceiverModel>();
+    person->Code = QStringLiteral("contact-77");
+    person->ContactName = QString::fromUtf16(u"سارا محمدی - کارشناس مالی");
+    auto answer = rt::make<rt::Vector>();
+    answer->push(rt::Value(heading));
+    answer->push(rt::Value(person));
+    ReminderEmployeePosition& list = *form->service_receverList;
+    list.cansel();
+    list.data = answer;
+    list.dispatchEvent(rt::make<rt::Event>(rt::Event::COMPLETE));
+    ASSERT_TRUE(apptest::settleUntil([] { return searchShown(); }));
+    apptest::settle(10);
+    EXPECT_EQ(searchRows(), (QStringList{heading->ContactName, person->ContactName}));
+    PopButton* headingRow = poptest::buttonTitled(smallWindow(), heading->ContactName);
+    ASSERT_TRUE(headingRow);
+    EXPECT_EQ(headingRow->currentFrame(), 4u) << "drawn as a heading";
+    const int before = form->receivers->length();
+    roottest::tap(headingRow);
+    apptest::settle(8);
+    EXPECT_EQ(form->receivers->length(), before) << "a heading is no receiver";
+    ASSERT_TRUE(searchShown()) << "the list stays for a choice";
+    roottest::tap(poptest::buttonTitled(smallWindow(), person->ContactName));
+    apptest::settle(8);
+    EXPECT_EQ(receiverNames(*form).back(), person->ContactName);
+}
