@@ -203,12 +203,16 @@ TEST_F(ReminderFormTest, AFormAboutALetterNamesItAndSendsItsCode) {
     EXPECT_TRUE(form->pageNameTF->visible());
     EXPECT_EQ(form->inputTF->text(), t("remind_about") + QString::fromUtf16(u" «درخواست خرید»"));
     EXPECT_EQ(form->export_().letterCode, letter->letterGlobalCode());
+    auto receiversTop = [](RemindGenerator* f) { return f->getChildByName(QStringLiteral("receivers_back"))->y(); };
+    const double underTheTitle = receiversTop(form);
+    EXPECT_GE(underTheTitle, form->titleTF->parent()->y() + form->titleTF->height()) << "the receivers under the letter's title";
 
     RemindManager::remindEmail(nullptr, nullptr);
     form = reminderForm();
     EXPECT_FALSE(form->pageNameTF->visible());
     EXPECT_TRUE(form->inputTF->text().isEmpty());
     EXPECT_TRUE(form->export_().letterCode.isNull());
+    EXPECT_LE(receiversTop(form), underTheTitle - 64) << "no empty title lines: the form closes up";
 }
 
 TEST_F(ReminderFormTest, TheBackButtonAndTheBackKeyCloseTheFormWithoutSending) {
