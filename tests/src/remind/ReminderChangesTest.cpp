@@ -11,17 +11,7 @@ using namespace remindtest;
 
 namespace {
 
-struct ReminderChangesTest : ReminderScreenTest {
-    /// On the workbench, the position holding no reminders, nothing popped up.
-    rt::Ref<DelmoraMain> startQuiet() {
-        auto root = startOnWorkbench();
-        setReminders(0, 0);
-        apptest::settle(30);
-        PopMenu2::close();
-        apptest::settle(10);
-        return root;
-    }
-};
+struct ReminderChangesTest : ReminderScreenTest {};
 
 }  // namespace
 

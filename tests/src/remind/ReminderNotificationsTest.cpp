@@ -84,15 +84,6 @@ struct ZonedReminderTest : ReminderScreenTest, apptest::SmallWindowChoices {
         DynamicMainMenu::activateNotificationPopUp();
         ReminderScreenTest::TearDown();
     }
-    /// On the workbench, the position holding no reminders, nothing popped up.
-    rt::Ref<DelmoraMain> startQuiet() {
-        auto root = startOnWorkbench();
-        setReminders(0, 0);
-        apptest::settle(30);
-        PopMenu2::close();
-        apptest::settle(10);
-        return root;
-    }
     /// Writes a reminder to oneself in the form, due at `fire`, sends it and waits for the thanks;
     /// answers the reminder as the server keeps it.
     static rt::Ref<NotifyModel> addReminder(const QString& text, double fire) {
