@@ -39,13 +39,7 @@ inline bool signIn(const soaptest::OfficeServer& server) {
 
 /// Points the client at another address keeping the session's ticket, as when the same server
 /// stops answering for a while and comes back (a new address would otherwise drop the ticket).
-inline void switchServer(const QString& address) {
-    const QString ticket = myWebService::ticket(), user = myWebService::username(), position = myWebService::employeePositionId();
-    myWebService::resetConnectin(address);
-    myWebService::setTicket(ticket);
-    myWebService::setUserName(user);
-    myWebService::setEmployeePositionId(position);
-}
+using soaptest::switchServer;
 
 /// The first `count` letters of the chosen position's whole inbox, newest first.
 inline std::vector<rt::Ref<InboxModel>> inbox(int count = 50) {

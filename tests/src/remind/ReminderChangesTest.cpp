@@ -11,17 +11,7 @@ using namespace remindtest;
 
 namespace {
 
-struct ReminderChangesTest : ReminderScreenTest {
-    /// On the workbench, the position holding no reminders, nothing popped up.
-    rt::Ref<DelmoraMain> startQuiet() {
-        auto root = startOnWorkbench();
-        setReminders(0, 0);
-        apptest::settle(30);
-        PopMenu2::close();
-        apptest::settle(10);
-        return root;
-    }
-};
+struct ReminderChangesTest : ReminderScreenTest {};
 
 }  // namespace
 
@@ -38,7 +28,8 @@ TEST_F(ReminderChangesTest, ARefusedChangeIsShownWithTheServersWordsAndNotSentAg
         if (kind == 2) RemindManager::NotifyDelay(missing->NotifyId, 4);
         ASSERT_TRUE(apptest::settleUntil([] { return RemindManager::changesUnderWay() == 0; }));
         EXPECT_TRUE(Hints::isOpen());
-        EXPECT_TRUE(log.contains(QStringLiteral("Hint: "))) << "the refusal is shown";
+        // The stand-in server's words for a reminder it does not have.
+        EXPECT_TRUE(log.contains(QStringLiteral("Hint: ") + QString::fromUtf16(u"مورد درخواستی پیدا نشد."))) << "the refusal is shown";
         EXPECT_FALSE(log.contains(QStringLiteral("Hint: ") + t("no_internet")));
         PopMenu2::close();
         log.clear();

@@ -203,12 +203,16 @@ TEST_F(ReminderFormTest, AFormAboutALetterNamesItAndSendsItsCode) {
     EXPECT_TRUE(form->pageNameTF->visible());
     EXPECT_EQ(form->inputTF->text(), t("remind_about") + QString::fromUtf16(u" «درخواست خرید»"));
     EXPECT_EQ(form->export_().letterCode, letter->letterGlobalCode());
+    auto receiversTop = [](RemindGenerator* f) { return f->getChildByName(QStringLiteral("receivers_back"))->y(); };
+    const double underTheTitle = receiversTop(form);
+    EXPECT_GE(underTheTitle, form->titleTF->parent()->y() + form->titleTF->height()) << "the receivers under the letter's title";
 
     RemindManager::remindEmail(nullptr, nullptr);
     form = reminderForm();
     EXPECT_FALSE(form->pageNameTF->visible());
     EXPECT_TRUE(form->inputTF->text().isEmpty());
     EXPECT_TRUE(form->export_().letterCode.isNull());
+    EXPECT_LE(receiversTop(form), underTheTitle - 64) << "no empty title lines: the form closes up";
 }
 
 TEST_F(ReminderFormTest, TheBackButtonAndTheBackKeyCloseTheFormWithoutSending) {
@@ -262,4 +266,39 @@ TEST_F(ReminderFormTest, ARefusedReminderShowsTheServersWordsAndCanBeSentAgain) 
     EXPECT_TRUE(PopMenu1::isOpen()) << "the form stays to be mended";
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(serverReminders(false).size(), 1u);
+}
+
+TEST_F(ReminderFormTest, AHeadingInTheReceiverListIsShownButCannotBeChosen) {
+    auto root = startOnReminders(1, 0);
+    RemindGenerator* form = openFormFromList();
+    ASSERT_TRUE(form);
+    roottest::tap(form->button_add_mc.get());
+    ASSERT_TRUE(form->service_receverList);
+    // The server's answer: a group heading (no code) over one of its people.
+    auto heading = rt::make<NotifyReceiverModel>();
+    heading->ContactName = QString::fromUtf16(u"واحد مالی");
+    auto person = rt::make<NotifyReceiverModel>();
+    person->Code = QStringLiteral("contact-77");
+    person->ContactName = QString::fromUtf16(u"سارا محمدی - کارشناس مالی");
+    auto answer = rt::make<rt::Vector>();
+    answer->push(rt::Value(heading));
+    answer->push(rt::Value(person));
+    ReminderEmployeePosition& list = *form->service_receverList;
+    list.cansel();
+    list.data = answer;
+    list.dispatchEvent(rt::make<rt::Event>(rt::Event::COMPLETE));
+    ASSERT_TRUE(apptest::settleUntil([] { return searchShown(); }));
+    apptest::settle(10);
+    EXPECT_EQ(searchRows(), (QStringList{heading->ContactName, person->ContactName}));
+    PopButton* headingRow = poptest::buttonTitled(smallWindow(), heading->ContactName);
+    ASSERT_TRUE(headingRow);
+    EXPECT_EQ(headingRow->currentFrame(), 4u) << "drawn as a heading";
+    const int before = form->receivers->length();
+    roottest::tap(headingRow);
+    apptest::settle(8);
+    EXPECT_EQ(form->receivers->length(), before) << "a heading is no receiver";
+    ASSERT_TRUE(searchShown()) << "the list stays for a choice";
+    roottest::tap(poptest::buttonTitled(smallWindow(), person->ContactName));
+    apptest::settle(8);
+    EXPECT_EQ(receiverNames(*form).back(), person->ContactName);
 }

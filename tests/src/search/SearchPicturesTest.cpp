@@ -13,6 +13,19 @@ namespace {
 using namespace searchtest;
 
 struct SearchPicturesTest : SearchScreenTest {
+    /// A row's label, drawn at the right of its field, keeps off the row's right edge and off the
+    /// text typed or picked at its left.
+    static void expectRoomAroundTheLabel(NewMailField& row) {
+        const rt::Rectangle field = row.titleTF->getBounds(&row);
+        const double labelLeft = field.x + field.width - 2 - row.titleTF->textWidth();  // 2: the field's gutter
+        const rt::Rectangle text = row.contentTF->getBounds(&row);
+        EXPECT_GE(labelLeft - (text.x + text.width), 12) << "room between the label and the text";
+        double rightEdge = row.devider->width();
+        for (int i = 0; i < row.numChildren(); ++i)  // a list arrow at the right edge comes first
+            if (rt::DisplayObject* child = row.getChildAt(i); child->name() == QStringLiteral("drop_mc")) rightEdge = child->x();
+        EXPECT_GE(rightEdge - (field.x + field.width), 12) << "room between the label and the row's right edge";
+    }
+
     /// Both forms drawn with results at that profile.
     void drawBothForms(const rt::DeviceProfile& profile) {
         useProfile(profile);
@@ -23,6 +36,7 @@ struct SearchPicturesTest : SearchScreenTest {
         ASSERT_GE(resultRows().size(), 4u);
         apptest::settle(30);
         screenshot(QStringLiteral("/tmp/delmora-search-simple-") + profile.name + QStringLiteral(".png"));
+        expectRoomAroundTheLabel(*simple->f_subject);
 
         SearchPage* page = searchPage();
         roottest::tap(page->advancedButtonMC.get());
@@ -45,6 +59,7 @@ struct SearchPicturesTest : SearchScreenTest {
             EXPECT_GE(row->x(), 0);
             EXPECT_LE(row->x() + row->contentTF->x() + row->contentTF->width(), area.width + 1) << "the content inside the page";
             EXPECT_GT(row->contentTF->width(), 80) << "room for a value";
+            expectRoomAroundTheLabel(*row);
         }
         EXPECT_GE(page->mailList->y(), full->y() + full->height() - 1);
     }

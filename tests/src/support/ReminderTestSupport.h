@@ -98,6 +98,15 @@ struct ReminderScreenTest : apptest::ServedAppTest {
         apptest::settle(4);
         apptest::ServedAppTest::TearDown();
     }
+    /// On the workbench, the position holding no reminders, nothing popped up.
+    rt::Ref<DelmoraMain> startQuiet() {
+        auto root = startOnWorkbench();
+        setReminders(0, 0);
+        apptest::settle(30);
+        PopMenu2::close();
+        apptest::settle(10);
+        return root;
+    }
     /// On the workbench with the position's reminders set, then on the reminder list page with
     /// its first page shown.
     rt::Ref<DelmoraMain> startOnReminders(int open, int done) {

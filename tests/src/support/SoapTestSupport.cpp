@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -53,8 +54,13 @@ QString serverProgram() {
 }
 }  // namespace
 
-OfficeServer::OfficeServer() {
+OfficeServer::OfficeServer(const QByteArray& timeZone) {
     process_.setProgram(serverProgram());
+    if (!timeZone.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TZ"), QString::fromLatin1(timeZone));
+        process_.setProcessEnvironment(env);
+    }
     process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dir_.path(),
                            QStringLiteral("--test-operations")});
     process_.start();
@@ -78,6 +84,14 @@ OfficeServer::OfficeServer() {
     address = l.captured(1);
     user = d.captured(1);
     password = d.captured(2);
+}
+
+void switchServer(const QString& address) {
+    const QString ticket = myWebService::ticket(), user = myWebService::username(), position = myWebService::employeePositionId();
+    myWebService::resetConnectin(address);
+    myWebService::setTicket(ticket);
+    myWebService::setUserName(user);
+    myWebService::setEmployeePositionId(position);
 }
 
 OfficeServer::~OfficeServer() { stop(); }

@@ -48,7 +48,8 @@ bool run(WebServiceCaller& caller, Load load, QString* failure = nullptr) {
 /// environment variable OFFICESERVER says.
 class OfficeServer {
 public:
-    OfficeServer();
+    /// `timeZone` (an IANA id) is the server's wall clock; the machine's when empty.
+    explicit OfficeServer(const QByteArray& timeZone = {});
     ~OfficeServer();
     bool running() const { return !address.isEmpty(); }
     /// Ends the server: its address then refuses connections.
@@ -68,6 +69,10 @@ private:
 /// Points the web service at the server, signs in as its demo user and takes that user's default
 /// position, as the login page does; false when a step fails.
 bool signInAsDemoUser(const OfficeServer& server);
+
+/// Points the web service at another address, keeping the sign-in and the chosen position: a
+/// server that cannot be reached, and the real one back.
+void switchServer(const QString& address);
 
 /// Answers every request with 503 and counts the requests for a service description.
 class RefusingServer {

@@ -89,6 +89,7 @@ RemindGenerator::RemindGenerator(const rt::Symbol* art, const rt::Ref<InboxModel
         if (aboutALetter) TextPutter::OnButton(pageNameTF.get(), t("remind_letter_title"), true);
     }
     if (titleTF) TextPutter::OnButton(titleTF.get(), aboutALetter ? mailData->letterTitle() : QStringLiteral(""), true);
+    if (!aboutALetter) closeUpTitleLines();
 
     if (receversTF) {
         const rt::Rectangle area = receversTF->getBounds(this);
@@ -108,6 +109,18 @@ RemindGenerator::RemindGenerator(const rt::Symbol* art, const rt::Ref<InboxModel
     manageDateClockButtons();
     loadFirstReceiver();
     addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &RemindGenerator::unLoad);
+}
+
+void RemindGenerator::closeUpTitleLines() {
+    rt::DisplayObject* titleHolder = titleTF ? titleTF->parent() : nullptr;
+    rt::DisplayObject* firstBelow = getChildByName(QStringLiteral("receivers_back"));
+    if (!pageNameTF || !firstBelow) return;
+    const double gap = 24;  // what stays between the window's top and the receivers
+    const double lines = firstBelow->y() - pageNameTF->y() - gap;
+    for (int i = 0; i < numChildren(); ++i) {
+        rt::DisplayObject* part = getChildAt(i);
+        if (part != pageNameTF.get() && part != titleHolder) part->setY(part->y() - lines);
+    }
 }
 
 RemindGenerator::~RemindGenerator() {

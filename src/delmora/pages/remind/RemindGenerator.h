@@ -91,4 +91,6 @@ private:
     void firstReceiverLoaded();
     void noNetToGetFirstReceiver();
     void unLoad();
+    /// A reminder about no letter has no title lines: the rest of the form closes up to the top.
+    void closeUpTitleLines();
 };

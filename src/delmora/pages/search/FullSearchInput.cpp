@@ -102,7 +102,10 @@ void FullSearchInput::layOut(const rt::Rectangle& area) {
         const double width = r.wide ? area.width : half;
         // The row's tap area ends where its neighbour's begins.
         if (rt::DisplayObject* back = r.row->getChildByName(QStringLiteral("row_back"))) back->setWidth(width);
+        r.row->deltaW = labelRoom;
         r.row->setUp(Lang::t(QString::fromLatin1(r.title)), r.text, width, r.input, {}, true, false, r.arrow);
+        // The arrow stands level with the label it opens the list for.
+        for (const auto& a : r.arrow) a->setY(r.row->titleMC->y() + (r.row->titleMC->height() - a->height()) / 2);
         r.row->setX(r.x);
     }
     manageDateButtons();

@@ -42,6 +42,9 @@ public:
     rt::Ref<rt::MovieClip> linesMC;
 
 protected:
+    /// Room a row leaves between its label and the text typed or picked beside it; half of it
+    /// keeps the label off the row's right edge (the screen's, or the column divider).
+    static constexpr double labelRoom = 32;
     /// The form's own rows, for the area.
     virtual void layOut(const rt::Rectangle& area) = 0;
     /// Whether there is anything to search for.

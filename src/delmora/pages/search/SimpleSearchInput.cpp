@@ -19,6 +19,7 @@ SimpleSearchInput::SimpleSearchInput(const rt::Symbol* art) : SearchForm(art) {
 SimpleSearchInput::~SimpleSearchInput() = default;
 
 void SimpleSearchInput::layOut(const rt::Rectangle& area) {
+    f_subject->deltaW = labelRoom;
     f_subject->setUp(Lang::t(QStringLiteral("simple_search_input")), QStringLiteral(""), area.width - f_subject->x(), true);
 }
 
