@@ -116,13 +116,13 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
     }
 
     static QString profile() { return QString::fromLatin1(GetParam()); }
-    /// Writes the screen as the next numbered picture of the journey and answers it.
-    QImage shot(const char* step) {
-        const QString path = QStringLiteral("/tmp/delmora-journey-%1-%2-%3.png")
-                                 .arg(profile())
-                                 .arg(++shots, 2, 10, QLatin1Char('0'))
-                                 .arg(QString::fromLatin1(step));
-        return screenshot(path);
+    /// Writes the screen as the next numbered picture of the journey; a screen that is the same
+    /// from run to run (`Compare::golden`) is also compared with its checked-in picture.
+    enum class Compare { no, golden };
+    void shot(const char* step, Compare compare = Compare::no) {
+        const QString name = QStringLiteral("journey-%1-%2-%3").arg(profile()).arg(++shots, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(step));
+        const QImage image = screenshot(QStringLiteral("/tmp/delmora-") + name + QStringLiteral(".png"));
+        if (compare == Compare::golden) pictures::expectLikeGolden(image, golden(name), 2000);
     }
     /// Lets the small windows that came be read and put away: a notice with the back key, a
     /// reminder of the demo that has fallen due put off by an hour (its window has no way back).
@@ -164,7 +164,8 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
         ASSERT_TRUE(settleUntil([&] {
             return BoxScreenTest::box() && BoxScreenTest::box() != before.lock().get() &&
                    (BoxScreenTest::box()->mailIndex > 0 || BoxScreenTest::box()->hintMC->visible());
-        })) << id.toStdString();
+        })) << id.toStdString() << " shown " << shownPage().toStdString() << " menu open " << SliderManager::isOpen()
+            << " group " << (menutest::links() ? menutest::links()->lastOpenedMenuIndex : -9) << " box " << bool(BoxScreenTest::box());
         ASSERT_TRUE(BoxScreenTest::atRest(*BoxScreenTest::box()));
         settle(20);
     }
@@ -224,7 +225,7 @@ void Journey::signInAndEnter(const QString& user) {
     settle(20);
     EXPECT_TRUE(WebManager::isLogedIn());
     EXPECT_EQ(myWebService::username(), user);
-    shot("positions");
+    shot("positions", Compare::golden);
 
     // The default position, tapped in the list the server sent.
     LoginItem* chosen = nullptr;
@@ -258,7 +259,7 @@ void Journey::readTheFirstLetter() {
     ASSERT_TRUE(SliderManager::isOpen());
     DynamicMenuElement* inbox = menutest::entry(Constants::link_kartabl);
     ASSERT_TRUE(inbox);
-    shot("side-menu");
+    shot("side-menu", Compare::golden);
     ASSERT_NO_FATAL_FAILURE(openBox(Constants::link_kartabl));
     EXPECT_FALSE(SliderManager::isOpen()) << "choosing a box closes the menu";
 
@@ -402,7 +403,7 @@ void Journey::referIt() {
     const QString second = addPerson(cards()[0], 1);
     ASSERT_FALSE(second.isEmpty());
     settle(30);
-    shot("refer-drawn");
+    shot("refer-drawn", Compare::golden);
 
     roottest::tap(referPage()->button_send.get());
     ASSERT_TRUE(settleUntil([&] { return !referPage(); })) << "sent, the page steps back";
@@ -481,7 +482,7 @@ void Journey::writeALetter() {
     roottest::tap(pad);
     pad->textArea->inputMethodText(body);
     settle(4);
-    shot("compose");
+    shot("compose", Compare::golden);
 
     // The photograph, from the photo library through the attachments window.
     roottest::tap(f->b_attachFilesMC.get());
@@ -492,7 +493,7 @@ void Journey::writeALetter() {
     ASSERT_TRUE(journey::tapFirstPicture()) << "the library shows the photograph";
     ASSERT_TRUE(settleUntil([] { return PopMenu1::isOpen() && poptest::buttonTitled(BoxScreenTest::largeColumn(), t("select")); }));
     settle(12);
-    shot("photo-preview");
+    shot("photo-preview", Compare::golden);
     ASSERT_TRUE(BoxScreenTest::choose(BoxScreenTest::largeColumn(), t("select")));
     settle(12);
     ASSERT_FALSE(BoxScreenTest::largeColumn().field.empty()) << "a name is asked for";
@@ -572,7 +573,7 @@ void Journey::receiveIt() {
         return box && box->visible() && DarkBox::currentMedia();
     })) << "the viewer opens";
     settle(60);
-    shot("viewer");
+    shot("viewer", Compare::golden);
     roottest::key(rt::Keyboard::BACK);
     ASSERT_TRUE(settleUntil([] { return !DarkBox::ME.unsafeGet() || !DarkBox::ME.unsafeGet()->visible(); })) << "back closes the viewer";
     settle(10);
@@ -625,7 +626,7 @@ void Journey::remindAndPutOff() {
     }, 120000);
     ASSERT_TRUE(fired) << "the reminder's notification pops up when it falls due";
     settle(15);
-    shot("reminder-due");
+    shot("reminder-due", Compare::golden);
     ASSERT_TRUE(tapChoice(t("delay_one_houre")));
     const double expected = double(QDateTime::currentMSecsSinceEpoch()) + 3600000;
     EXPECT_TRUE(settleUntil([&] {
@@ -712,7 +713,7 @@ void Journey::exitToTheLogin() {
 TEST_P(Journey, TheWholeApplicationAsAUserDrivesIt) {
     root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
     roottest::tick(10);
-    shot("intro");
+    shot("intro", Compare::golden);
     roottest::tick(30);
     ASSERT_NO_FATAL_FAILURE(signInAndEnter(server->user));
     ASSERT_NO_FATAL_FAILURE(readTheFirstLetter());
