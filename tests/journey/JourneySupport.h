@@ -8,6 +8,7 @@
 #include <QImage>
 #include <cmath>
 
+#include "Constants.h"
 #include "PopMenu2.h"
 #include "Tolvar/Obj.h"
 #include "delmora/displayElements/Switch.h"
@@ -35,17 +36,38 @@ inline DateSelector* datePicker() {
     return picker && picker->mainCalender ? picker : nullptr;
 }
 
-/// Taps today's day on the open date picker; false when no picker or no today shows.
-inline bool tapToday() {
+/// The day of the month the open date picker marks as today, or 0.
+inline int markedToday() {
+    DateSelector* picker = datePicker();
+    if (picker)
+        for (const auto& box : picker->mainCalender->storedBoxes)
+            if (box->data && box->data->isCurrentDay()) return box->data->title().toInt();
+    return 0;
+}
+
+/// Taps that day of the month the open date picker shows; false when it shows no such day.
+inline bool tapDay(int day) {
     DateSelector* picker = datePicker();
     if (!picker) return false;
     for (const auto& box : picker->mainCalender->storedBoxes)
-        if (box->data && box->data->isCurrentDay()) {
+        if (box->data && box->data->title().toInt() == day) {
             roottest::tap(box.get());
             apptest::settle(8);
             return true;
         }
     return false;
+}
+
+/// The Solar Hijri day of the month of a moment on the device's clock.
+inline int solarDay(double ms) {
+    return Constants::dateToShamsiString(*rt::make<rt::Date>(ms), false, false).section(QLatin1Char('/'), 2, 2).toInt();
+}
+
+/// Taps the device's today on the open date picker, checking that the picker marks the same day.
+inline bool tapToday() {
+    const int today = solarDay(rt::Clock::now());
+    EXPECT_EQ(markedToday(), today) << "the calendar marks the device's today";
+    return tapDay(today);
 }
 
 /// The time picker the small window shows, or null.
@@ -85,8 +107,8 @@ inline bool pickTime(rt::Stage& stage, int hours, int minutes) {
     return true;
 }
 
-/// Puts a photograph into the device's photo library; answers its bytes.
-inline QByteArray putPhotoInLibrary(const QString& name) {
+/// Puts a photograph, sky over a field, into the device's photo library.
+inline void putPhotoInLibrary(const QString& name) {
     QImage photo(640, 480, QImage::Format_RGB32);
     photo.fill(QColor(0x3A, 0x7C, 0xA5));
     for (int y = 300; y < 480; ++y)
@@ -94,8 +116,6 @@ inline QByteArray putPhotoInLibrary(const QString& name) {
     QDir().mkpath(rt::CameraRoll::libraryFolder());
     const QString path = rt::CameraRoll::libraryFolder() + QLatin1Char('/') + name;
     EXPECT_TRUE(photo.save(path, "JPG"));
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 /// Taps the first picture of the open photo-library picker, as a finger does on its grid.

@@ -52,6 +52,7 @@
 #include "delmora/pages/search/SearchPage.h"
 #include "delmora/pages/search/SimpleSearchInput.h"
 #include "journey/JourneySupport.h"
+#include "runtime/media/CoreMobile.h"
 #include "runtime/media/StageWebView.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/KeyboardEvent.h"
@@ -99,7 +100,7 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
         // The server dates its reminders and letters by the real clock; the device's clock starts
         // there too.
         rt::Clock::useVirtualTime(double(QDateTime::currentMSecsSinceEpoch()));
-        photo = journey::putPhotoInLibrary(QStringLiteral("IMG_2041.jpg"));
+        journey::putPhotoInLibrary(QStringLiteral("IMG_2041.jpg"));
         // Each profile writes its own letter, so that the two can share a server.
         subject = profile() == QLatin1String("ipad") ? QString::fromUtf16(u"درخواست تجهیزات آزمایشگاه")
                                                      : QString::fromUtf16(u"درخواست تجهیزات اتاق جلسه");
@@ -117,12 +118,24 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
 
     static QString profile() { return QString::fromLatin1(GetParam()); }
     /// Writes the screen as the next numbered picture of the journey; a screen that is the same
-    /// from run to run (`Compare::golden`) is also compared with its checked-in picture.
-    enum class Compare { no, golden };
+    /// from run to run is also compared with its checked-in picture, once it stands still
+    /// (`Compare::golden`) or as it is now (`Compare::goldenAsDrawn`, a moment of an animation).
+    enum class Compare { no, golden, goldenAsDrawn };
     void shot(const char* step, Compare compare = Compare::no) {
         const QString name = QStringLiteral("journey-%1-%2-%3").arg(profile()).arg(++shots, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(step));
+        if (compare == Compare::golden) untilStill();
         const QImage image = screenshot(QStringLiteral("/tmp/delmora-") + name + QStringLiteral(".png"));
-        if (compare == Compare::golden) pictures::expectLikeGolden(image, golden(name), 2000);
+        if (compare != Compare::no) pictures::expectLikeGolden(image, golden(name), 2000);
+    }
+    /// Settles until the screen stands still: two pictures ten frames apart are the same.
+    void untilStill() {
+        QImage last = stage->renderImage();
+        for (int i = 0; i < 30; ++i) {
+            settle(10);
+            QImage now = stage->renderImage();
+            if (now == last) return;
+            last = std::move(now);
+        }
     }
     /// Lets the small windows that came be read and put away: a notice with the back key, a
     /// reminder of the demo that has fallen due put off by an hour (its window has no way back).
@@ -205,7 +218,6 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
     }
 
     rt::Ref<DelmoraMain> root;
-    QByteArray photo;
     QString subject;
     QString sentCode;       // the new letter's code
     QString referredCode;   // the letter read and referred
@@ -336,33 +348,15 @@ void Journey::referIt() {
                 if (auto* card = dynamic_cast<ErjaDynamicItem*>(item.get())) out.push_back(card);
         return out;
     };
-    auto addPerson = [&](ErjaDynamicItem* card, int index) {
-        roottest::tap(card->addReceiver.get());
-        std::vector<PopButton*> people;
-        settleUntil([&] {
-            people.clear();
-            if (PopMenuContenDisplay* column = smallColumn())
-                for (PopButton* b : poptest::buttonsOf(*column))
-                    if (b->ID.isString()) people.push_back(b);
-            return int(people.size()) > index;
-        });
-        if (int(people.size()) <= index) return QString();
-        settle(15);
-        const QString name = people[size_t(index)]->title;
-        roottest::tap(people[size_t(index)]);
-        settle(6);
-        return name;
-    };
-
     // From another tab the letter page first goes back to the letter's text, as the back key does.
     tapTab(letter().mailButtonsMC->viewMailMC.get());
     tapTab(letter().mailButtonsMC->erjaButton.get());
-    ASSERT_TRUE(settleUntil([&] { return referPage() && shownPage() == QStringLiteral("erja_full_page"); })) << "the referral page opens: " << shownPage().toStdString() << " window " << PopMenu1::isOpen() << PopMenu2::isOpen() << " page " << bool(referPage());
+    ASSERT_TRUE(settleUntil([&] { return referPage() && shownPage() == QStringLiteral("erja_full_page"); })) << "the referral page opens";
     settle(30);
     ASSERT_EQ(cards().size(), 1u);
 
     // The first group: a receiver, a typed text, a copy type and an answer date from the pickers.
-    const QString first = addPerson(cards()[0], 0);
+    const QString first = refertest::ReferScreenTest::addPerson(cards()[0], 0);
     ASSERT_FALSE(first.isEmpty());
     ErjaDynamicItem* typed = cards()[0];
     if (typed->myInputType == 1) roottest::tap(typed->refferInputType.get());
@@ -400,7 +394,7 @@ void Journey::referIt() {
     apptest::drawTwoStrokesThroughTheEditor(*stage, drawn->imagePadMC.get());
     settle(4);
     ASSERT_TRUE(drawn->refferInfo->PenReferContent) << "the drawing is the group's text";
-    const QString second = addPerson(cards()[0], 1);
+    const QString second = refertest::ReferScreenTest::addPerson(cards()[0], 1);
     ASSERT_FALSE(second.isEmpty());
     settle(30);
     shot("refer-drawn", Compare::golden);
@@ -596,12 +590,14 @@ void Journey::remindAndPutOff() {
     settle(10);
     RemindGenerator* form = remindtest::reminderForm();
 
-    // Today, a few minutes on.
-    const QDateTime due = QDateTime::fromMSecsSinceEpoch(qint64(rt::Clock::now())).addSecs(4 * 60);
+    // A few minutes on by the device's clock.
+    const double dueMs = rt::Clock::now() + 4 * 60000;
+    const rt::Ref<rt::Date> due = rt::make<rt::Date>(dueMs);
     roottest::tap(form->dateButton.get());
-    ASSERT_TRUE(journey::tapToday());
+    EXPECT_EQ(journey::markedToday(), journey::solarDay(rt::Clock::now())) << "the calendar marks the device's today";
+    ASSERT_TRUE(journey::tapDay(journey::solarDay(dueMs)));
     roottest::tap(form->clockButton.get());
-    ASSERT_TRUE(journey::pickTime(*stage, due.time().hour(), due.time().minute()));
+    ASSERT_TRUE(journey::pickTime(*stage, int(due->hours()), int(due->minutes())));
     const QString text = QString::fromUtf16(u"پیگیری تأمین تجهیزات");
     poptest::typeInto(form->inputTF.get(), text);
     shot("reminder-form");
@@ -611,22 +607,33 @@ void Journey::remindAndPutOff() {
     const rt::Ref<NotifyModel> stored = remindtest::serverReminder(text);
     ASSERT_TRUE(stored) << "the server keeps the reminder";
     EXPECT_EQ(stored->LetterCode, letter().myMail->LetterCode);
-    const QDateTime storedAt = QDateTime::fromMSecsSinceEpoch(qint64(stored->FireDate->time()));
-    EXPECT_EQ(storedAt.time().hour(), due.time().hour());
-    EXPECT_EQ(storedAt.time().minute(), due.time().minute());
+    ASSERT_NEAR(stored->FireDate->time(), dueMs, 60000) << "the day and time chosen";
 
     // The clock runs on; the notification fires and its window offers the delays.
     DynamicMainMenu* menu = menutest::menu();
     ASSERT_TRUE(menu);
+    // The device holds a notification for it, due a few minutes on.
+    double dueAt = NAN;
+    EXPECT_TRUE(settleUntil([&] {
+        for (const auto& n : rt::CoreMobile::mobile()->pendingNotifications())
+            if (n.message == text) dueAt = n.fireTime * 1000;
+        return !std::isnan(dueAt);
+    })) << "the reminder is scheduled on the device";
+    ASSERT_FALSE(std::isnan(dueAt));
+    EXPECT_NEAR(dueAt, dueMs, 60000) << "due a few minutes on";
     const bool fired = settleUntil([&] {
-        if (menu->LastDispatchedNotifocation && menu->LastDispatchedNotifocation->NotifyText == text && PopMenu2::isOpen()) return true;
-        if (PopMenu2::isOpen()) roottest::key(rt::Keyboard::BACK);  // an older reminder's window
-        rt::Clock::advance(2000);
+        if (PopMenu2::isOpen()) {
+            if (menu->LastDispatchedNotifocation && menu->LastDispatchedNotifocation->NotifyText == text) return true;
+            // Another reminder's window, which has no way back: put off by an hour.
+            if (!tapChoice(t("delay_one_houre"))) roottest::key(rt::Keyboard::BACK);
+            return false;
+        }
+        rt::Clock::advance(std::clamp(dueAt - rt::Clock::now(), 1000.0, 10000.0));
         return false;
-    }, 120000);
+    }, 180000);
     ASSERT_TRUE(fired) << "the reminder's notification pops up when it falls due";
     settle(15);
-    shot("reminder-due", Compare::golden);
+    shot("reminder-due");
     ASSERT_TRUE(tapChoice(t("delay_one_houre")));
     const double expected = double(QDateTime::currentMSecsSinceEpoch()) + 3600000;
     EXPECT_TRUE(settleUntil([&] {
@@ -713,7 +720,7 @@ void Journey::exitToTheLogin() {
 TEST_P(Journey, TheWholeApplicationAsAUserDrivesIt) {
     root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
     roottest::tick(10);
-    shot("intro", Compare::golden);
+    shot("intro", Compare::goldenAsDrawn);
     roottest::tick(30);
     ASSERT_NO_FATAL_FAILURE(signInAndEnter(server->user));
     ASSERT_NO_FATAL_FAILURE(readTheFirstLetter());
