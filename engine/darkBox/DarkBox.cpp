@@ -60,6 +60,9 @@ DarkBox::DarkBox(const rt::Symbol* art) : rt::MovieClip(art) {
 
     setAlpha(0);
     close();
+    // Art that places the viewer shows it at full opacity once made; it is hidden again where it
+    // is put, before any frame draws it over the screen.
+    addEventListener(rt::Event::ADDED, this, &DarkBox::hideWherePlaced);
     rt::WeakRef<DarkBox> self = ME;
     rt::setTimeout([self] {
         if (auto box = self.lock()) box->close();
@@ -289,6 +292,15 @@ void DarkBox::close() {
 }
 
 void DarkBox::onHide() { setVisible(false); }
+
+void DarkBox::hideWherePlaced(rt::Event& event) {
+    if (event.target() != this) return;
+    removeEventListener(rt::Event::ADDED, this, &DarkBox::hideWherePlaced);
+    if (mouseEnabled()) return;  // already shown by a caller
+    AnimData::cansel(this);
+    setAlpha(0);
+    setVisible(false);
+}
 
 void DarkBox::closeMe() { close(); }
 

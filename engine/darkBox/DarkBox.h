@@ -113,6 +113,7 @@ private:
     void showReadyImage(ImageFile* item);
     void hideAll();
     void onHide();
+    void hideWherePlaced(rt::Event& event);
     void listenTo(ImageFile* item);
     void dropStageVideo();
 

@@ -8,6 +8,7 @@
 #include "darkBox/WebOpener.h"
 #include "engine/netManager/FileServer.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/StageWindow.h"
 #include "runtime/media/StageWebView.h"
 #include "runtime/system/KeyboardEvent.h"
@@ -65,6 +66,28 @@ TEST_F(DarkBoxTest, ThePagingButtonsShowOnlyWhereThereIsAnItemToGoTo) {
     EXPECT_EQ(DarkBox::currentMedia(), nullptr);
     EXPECT_FALSE(box->box_flat->visible());
     EXPECT_FALSE(box->nextMC->visible());
+}
+
+// Art that places the viewer gives it full opacity after it was made; where it is put it hides
+// again at once, and no frame of the start shows its banner over the screen.
+TEST_F(DarkBoxTest, PlacedByArtItStaysHiddenUntilShown) {
+    stage->removeChild(box.get());
+    box = rt::make<DarkBox>();
+    box->setAlpha(1);
+    box->setVisible(true);
+    auto holder = rt::make<rt::Sprite>();
+    stage->addChild(holder.get());
+    holder->addChild(box.get());
+    DarkBox::setUp(area, QStringLiteral("no net"), QStringLiteral("nothing here"));
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_FALSE(box->visible() && box->alpha() > 0) << "frame " << frame;
+        roottest::tick();
+    }
+    show({local(picture(u"one.png"_qs, 200, 100), ImageFile::TYPE_FLAT, u"یک"_qs)});
+    EXPECT_TRUE(shown()) << "shown when asked";
+    // Put elsewhere while shown, it stays shown.
+    stage->addChild(box.get());
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(DarkBoxTest, OnlyAShortTapOnTheBackgroundCloses) {

@@ -146,10 +146,20 @@ TEST_F(SideMenuServedTest, ASecondPositionReplacesTheFoldersAndTheArchiveEntries
     auto root = startInside();
     const QString firstInboxFolder = subEntries(Constants::link_kartabl).back()->myLinkData->id;
     LinksManager* before = links();
+    // The first position's menu left scrolled down, its top entries out of sight.
+    openSideMenu(*root);
+    roottest::tap(entry(Constants::link_kartabl));
+    apptest::settle(40);
+    openSideMenu(*root);
+    const double x = roottest::centreOf(entry(Constants::link_kartabl)).x;
+    roottest::drag(root->stage(), rt::Point(x, 1000), rt::Point(x, 200), 10);
+    apptest::settle(60);
+    ASSERT_LT(menu()->menuContainer->y(), -1) << "the menu scrolled";
     const unsigned current = WebManager::getSelectedPosition();
     WebManager::setSelectedPosition(int(current == 0 ? 1 : 0));
     ASSERT_TRUE(apptest::settleUntil([before] { return links() != before && countsShown(); }));
     apptest::settle(20);
+    EXPECT_DOUBLE_EQ(menu()->menuContainer->y(), 0) << "a new position's menu starts at its top";
     const QString secondInboxFolder = subEntries(Constants::link_kartabl).back()->myLinkData->id;
     EXPECT_NE(secondInboxFolder, firstInboxFolder) << "the folders are the new position's";
     auto lastFolder = WebManager::data_employeeFolders_kartabl()->data->items().back().ref<Folder>();

@@ -28,24 +28,6 @@ rt::DeviceProfile profileNamed(const char* name) {
 }
 
 struct ReferPageTest : ReferScreenTest {
-    /// Taps the card's add-receiver button and picks the person at `index` of the selector.
-    QString addPerson(ErjaDynamicItem* card, int index) {
-        roottest::tap(card->addReceiver.get());
-        std::vector<PopButton*> people;
-        apptest::settleUntil([&] {
-            people.clear();
-            if (PopMenuContenDisplay* column = smallColumn())
-                for (PopButton* b : poptest::buttonsOf(*column))
-                    if (b->ID.isString()) people.push_back(b);
-            return int(people.size()) > index;
-        });
-        if (int(people.size()) <= index) return QString();
-        apptest::settle(15);  // the window settles before a tap reaches its rows
-        const QString name = people[size_t(index)]->title;
-        roottest::tap(people[size_t(index)]);
-        apptest::settle(6);
-        return name;
-    }
     /// Taps one of the card's option rows.
     static void tapRow(InsertText* row) {
         roottest::tap(row);

@@ -20,6 +20,7 @@
 #include "src/letterbody/LetterServerSupport.h"
 #include "src/support/ServedAppTestSupport.h"
 #include "src/support/SmallWindowChoices.h"
+#include "support/PopupTestSupport.h"
 #include "webService/types/LetterReceiverModel.h"
 #include "webService/types/LetterReferDetailModel.h"
 #include "webService/webCallers/GetLetterReferReq.h"
@@ -75,6 +76,24 @@ struct ReferScreenTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
         return page();
     }
 
+    /// Taps the card's add-receiver button and picks the person at `index` of the selector.
+    static QString addPerson(ErjaDynamicItem* card, int index) {
+        roottest::tap(card->addReceiver.get());
+        std::vector<PopButton*> people;
+        apptest::settleUntil([&] {
+            people.clear();
+            if (PopMenuContenDisplay* column = smallColumn())
+                for (PopButton* b : poptest::buttonsOf(*column))
+                    if (b->ID.isString()) people.push_back(b);
+            return int(people.size()) > index;
+        });
+        if (int(people.size()) <= index) return QString();
+        apptest::settle(15);  // the window settles before a tap reaches its rows
+        const QString name = people[size_t(index)]->title;
+        roottest::tap(people[size_t(index)]);
+        apptest::settle(6);
+        return name;
+    }
     /// The group cards in list order (the newest first).
     std::vector<ErjaDynamicItem*> cards() const {
         std::vector<ErjaDynamicItem*> out;

@@ -87,6 +87,23 @@ struct SideMenuTest : apptest::ServedAppTest {
         roottest::tap(root.sliderButtonMC.get());
         apptest::settle(30);
     }
+    /// Opens the menu with its button and taps the top-level entry that opens `id`; false when
+    /// the menu has no such entry.
+    static bool openEntry(DelmoraMain& root, const QString& id) {
+        if (!SliderManager::isOpen()) openSideMenu(root);
+        DynamicMenuElement* e = entry(id);
+        if (!e) return false;
+        // An entry that opened groups pushed below the screen is scrolled up into sight.
+        rt::Stage* stage = e->stage();
+        for (int i = 0; stage && i < 8 && roottest::centreOf(e).y > stage->stageHeight() - 60; ++i) {
+            const double x = roottest::centreOf(e).x;
+            roottest::drag(stage, rt::Point(x, stage->stageHeight() * 0.8), rt::Point(x, stage->stageHeight() * 0.4), 10);
+            apptest::settle(40);
+        }
+        roottest::tap(e);
+        apptest::settle(40);
+        return true;
+    }
 };
 
 /// The menu's reminders: the server dates them by the real clock, so the virtual clock starts

@@ -148,6 +148,8 @@ void DynamicMainMenu::reLoadHomeMenus() {
     WebManager::number_folders_kartabl()->cansel();
     WebManager::number_folders_sentBox()->cansel();
     stopFromGettingCounts();
+    // Another position, or another user, starts at the top of the menu.
+    if (scrollQV) scrollQV->reset();
     if (!WebManager::isLogedIn()) return;
     Syncer::reset(mySyncID);
     Syncer::reset(mySyncIDMailCounts);
