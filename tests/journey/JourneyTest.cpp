@@ -94,7 +94,13 @@ const QString kAddresseeName = QString::fromUtf16(u"مریم");
 const QString kCopyName = QString::fromUtf16(u"سارا");
 
 struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing::WithParamInterface<const char*> {
+    // The office and its users keep one wall clock, the devices' (both profiles are in Tehran):
+    // the server reads the dates it is sent as that clock's and bounds a day by its midnight.
+    // Each profile starts from the demo data as it is seeded, even when both run in one program.
+    static void SetUpTestSuite() {}
     void SetUp() override {
+        delete server;
+        server = new soaptest::OfficeServer(rt::DeviceProfile::iphone().timeZone);
         SideMenuTest::SetUp();
         useProfile(profile() == QLatin1String("ipad") ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone());
         // The server dates its reminders and letters by the real clock; the device's clock starts
