@@ -81,9 +81,11 @@ rt::Rectangle AppWithContent::contentRect() {
     return widened;
 }
 
-bool AppWithContent::permitionRequiredToChangePage() {
-    if (!ME || !ME->preventorFunction) return false;
-    auto page = ME->preventorPage.lock();
+bool AppWithContent::permitionRequiredToChangePage() { return ME && ME->holdsPageChanges(); }
+
+bool AppWithContent::holdsPageChanges() const {
+    if (!preventorFunction) return false;
+    auto page = preventorPage.lock();
     return page && page->stage();
 }
 
@@ -111,7 +113,9 @@ void AppWithContent::unLoad() {
 
 bool AppWithContent::haveToGetPermition(const rt::Ref<AppEvent>& event) {
     preventedEvent = event;
-    if (permitionRequiredToChangePage()) {
+    // Asked of this root's own holder: a root still listening while a newer one holds a page
+    // must not call a holder it never had.
+    if (holdsPageChanges()) {
         rt::trace(QStringLiteral("The page changing needs a permition"));
         auto function = preventorFunction;
         if (function->length() >= 1) function->call({rt::Value(event)});

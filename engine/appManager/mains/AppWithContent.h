@@ -36,6 +36,8 @@ public:
     static rt::Rectangle contentRect();
     /// A page holds page changes and is still on the stage.
     static bool permitionRequiredToChangePage();
+    /// Whether a page on the stage holds this root's page changes for its permission.
+    bool holdsPageChanges() const;
 
     bool managePages(AppEvent& event) override;
     /// Also lets go of a page change held back for a page's permission (it keeps the object it

@@ -334,3 +334,25 @@ TEST_F(AppRootTest, AReplacedRootIsFreedWithItsStageAndEverythingItShowed) {
     start();
     for (const Part& part : parts) EXPECT_TRUE(part.object.expired()) << "the " << part.name << " was not freed";
 }
+
+// A root that something still holds after a newer one started goes on listening (to the back
+// key among others). A page holding the newer root's changes does not hold the older root's: it
+// takes its own page changes, where it used to call a holder it never had and crash.
+TEST_F(AppRootTest, AnOlderRootStillAliveIsNotHeldByTheNewerRootsPage) {
+    rt::Ref<AppWithContent> older = start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    shownPage()->dispatchEvent(rt::make<PageControllEvent>(
+        PageControllEvent::PREVENT_PAGE_CHANGING, rt::Function::of([](const rt::Args&) { return rt::Value(); }), shownPage()));
+    ASSERT_TRUE(AppWithContent::permitionRequiredToChangePage());
+    ASSERT_FALSE(older->holdsPageChanges());
+
+    auto link = rt::make<LinkData>();
+    link->id = QStringLiteral("b");
+    older->dispatchEvent(rt::make<AppEventContent>(link, false, false));
+    EXPECT_FALSE(older->preventedEvent) << "the older root's change is not held";
+    EXPECT_TRUE(AppWithContent::permitionRequiredToChangePage()) << "the newer root's page still holds";
+}
