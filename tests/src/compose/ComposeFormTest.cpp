@@ -214,7 +214,7 @@ TEST_F(ComposeFormTest, PickersWriteTheHeaderAndRows) {
     look(QStringLiteral("compose-rows-open"));
 }
 
-TEST_F(ComposeFormTest, DISABLED_ReceiversGoToTheirRowsByCopyTypeAndAreRemovedByType) {
+TEST_F(ComposeFormTest, ReceiversGoToTheirRowsByCopyTypeAndAreRemovedByType) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
     NewMailPage* f = form();
@@ -249,7 +249,9 @@ TEST_F(ComposeFormTest, DISABLED_ReceiversGoToTheirRowsByCopyTypeAndAreRemovedBy
     l = letter();
     EXPECT_EQ(receiverNames(*l, Constants::copy_type_orginal_id), QStringList({c}));
     EXPECT_EQ(receiverNames(*l, Constants::copy_type_copy_id), QStringList({b, a}));
-    EXPECT_EQ(f->f_girande->text(), c + QStringLiteral("\n"));
+    // The others keep their places and the remaining receivers follow them: C ends the list now.
+    EXPECT_EQ(f->f_girande->text(), c);
+    EXPECT_EQ(f->f_runevesht->text(), b + QStringLiteral("\n") + a + QStringLiteral("\n"));
 }
 
 // ---- save and send ------------------------------------------------------------------------------
@@ -310,7 +312,7 @@ TEST_F(ComposeFormTest, DISABLED_SavedWithoutASubjectThenSentOnceItHasOne) {
     EXPECT_EQ(inboxSubjectsOf(*server, QStringLiteral("maryam")).count(subject), 1) << "in the addressee's inbox";
 }
 
-TEST_F(ComposeFormTest, DISABLED_AFailureTheServerExplainedKeepsItsTextAndTheLetter) {
+TEST_F(ComposeFormTest, AFailureTheServerExplainedKeepsItsTextAndTheLetter) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
     typeSubject(form(), QString::fromUtf8("نامهٔ بی‌گیرنده"));
@@ -322,12 +324,19 @@ TEST_F(ComposeFormTest, DISABLED_AFailureTheServerExplainedKeepsItsTextAndTheLet
     EXPECT_TRUE(log.count(QStringLiteral("Hint: ")) > 0);
     EXPECT_EQ(letter()->Letter->Subject, QString::fromUtf8("نامهٔ بی‌گیرنده")) << "the letter stays";
 
+    ASSERT_TRUE(apptest::dismissWindowsUntilQuiet()) << "the user reads the server's words and puts them away";
+    apptest::settle(30);  // the window is gone
+
     // Unreachable, it is the no-connection hint; a second press tries again.
     lettertest::switchServer(QStringLiteral("127.0.0.1:9"));
     log.clear();
     roottest::tap(menu()->button_saveMC.get());
+    ASSERT_TRUE(form()->isSending());
     ASSERT_TRUE(apptest::settleUntil([&] { return !form()->isSending(); }, 60000));
     EXPECT_TRUE(log.contains(QStringLiteral("Hint: ") + t("no_internet")));
+    EXPECT_EQ(letter()->Letter->Subject, QString::fromUtf8("نامهٔ بی‌گیرنده"));
+    ASSERT_TRUE(apptest::dismissWindowsUntilQuiet());
+    apptest::settle(30);
     lettertest::switchServer(server->address);
     roottest::tap(menu()->button_saveMC.get());
     ASSERT_TRUE(apptest::settleUntil([&] { return form()->service_mailSaver && form()->service_mailSaver->data; }));

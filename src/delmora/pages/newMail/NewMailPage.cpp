@@ -11,6 +11,7 @@
 #include "Tolvar/TextPutter.h"
 #include "Tolvar/com/quorvapp/Syncer.h"
 #include "delmora/displayElements/PreLoaderDM.h"
+#include "delmora/pages/ServerRefusal.h"
 #include "delmora/pages/YaddashtManager.h"
 #include "delmora/pages/erja/ErjaManager.h"
 #include "delmora/pages/newMail/NewMailBody.h"
@@ -296,7 +297,7 @@ void NewMailPage::beginWork() {
     service_mailSourceLoader->addEventListener(rt::Event::COMPLETE, this, &NewMailPage::controllLoaders);
     rt::WeakRef<NewMailPage> self(this);
     service_mailSourceLoader->addEventListener(rt::Event::UNLOAD, [self](rt::Event&) {
-        if (auto me = self.lock()) me->loadFailed(me->service_mailSourceLoader.get());
+        if (auto me = self.lock()) me->loadFailed(*me->service_mailSourceLoader);
     });
 
     if (!myMailModel || myMailModel->LetterCode.isEmpty()) {
@@ -327,7 +328,7 @@ void NewMailPage::beginWork() {
             if (auto me = self.lock()) me->yaddashtsLoaded(me->service_inboxModel->data);
         });
         service_inboxModel->addEventListener(rt::Event::UNLOAD, [self](rt::Event&) {
-            if (auto me = self.lock()) me->loadFailed(me->service_inboxModel.get());
+            if (auto me = self.lock()) me->loadFailed(*me->service_inboxModel);
         });
         service_inboxModel->load(myMailModel->LetterCode);
     }
@@ -342,9 +343,9 @@ void NewMailPage::yaddashtsLoaded(const rt::Ref<InboxModel>& entry) {
     controllLoaders();
 }
 
-void NewMailPage::loadFailed(WebServiceCaller* caller) {
+void NewMailPage::loadFailed(const WebServiceCaller& caller) {
     Hints::hide();
-    showFailure(caller);
+    ServerRefusal::show(caller);
 }
 
 void NewMailPage::controllLoaders() {
@@ -678,7 +679,7 @@ void NewMailPage::saveMyLetter(rt::MouseEvent*) {
     service_mailSaver->addEventListener(rt::Event::COMPLETE, this, &NewMailPage::mailSeved);
     rt::WeakRef<NewMailPage> self(this);
     service_mailSaver->addEventListener(rt::Event::UNLOAD, [self](rt::Event&) {
-        if (auto me = self.lock()) me->sendFailed(me->service_mailSaver.get());
+        if (auto me = self.lock()) me->sendFailed(*me->service_mailSaver);
     });
     WebManager::okToRepeateErrors();
     service_mailSaver->load(letter(), false, followUpFlag);
@@ -697,7 +698,7 @@ void NewMailPage::saveAndSendLetter(rt::MouseEvent*) {
     service_mailSender->addEventListener(rt::Event::COMPLETE, this, &NewMailPage::mailSent);
     rt::WeakRef<NewMailPage> self(this);
     service_mailSender->addEventListener(rt::Event::UNLOAD, [self](rt::Event&) {
-        if (auto me = self.lock()) me->sendFailed(me->service_mailSender.get());
+        if (auto me = self.lock()) me->sendFailed(*me->service_mailSender);
     });
     WebManager::okToRepeateErrors();
     service_mailSender->load(letter(), false, followUpFlag);
@@ -736,19 +737,11 @@ void NewMailPage::gotoHomePage() {
     dispatchEvent(rt::make<AppEventContent>(link, false, false));
 }
 
-void NewMailPage::sendFailed(WebServiceCaller* caller) {
+void NewMailPage::sendFailed(const WebServiceCaller& caller) {
     // The letter, its notes and the follow-up choice stay: the user can try again.
     sending_ = false;
     Hints::hide();
-    showFailure(caller);
-}
-
-void NewMailPage::showFailure(const WebServiceCaller* caller) {
-    const auto& error = caller ? caller->connectinError : nullptr;
-    if (error && error->connectionProblemCode != WebEvent::error_connection_problem && !error->problemHint.isEmpty())
-        Hints::show(error->problemHint, true, -1);
-    else
-        Hints::noInternet();
+    ServerRefusal::show(caller);
 }
 
 RT_REGISTER_CLASS(NewMailPage, "delmora.pages.newMail.NewMailPage", "rt.display.MovieClip")
