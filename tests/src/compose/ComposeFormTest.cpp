@@ -118,18 +118,36 @@ TEST_F(ComposeFormTest, NewLettersOfEachKindTakeDefaults) {
     }
 }
 
-// The default lists are kept: with the server gone they fill a new letter all the same.
-TEST_F(ComposeFormTest, DISABLED_DefaultsComeFromTheCacheWithTheServerGone) {
+// The default lists are kept: with the server gone they fill a new letter all the same. The
+// server is stopped for good, so this suite has its own and nothing after it.
+struct ComposeWithTheServerGoneTest : ComposeFormTest {};
+
+TEST_F(ComposeWithTheServerGoneTest, DefaultsComeFromTheCache) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
-    lettertest::switchServer(QStringLiteral("127.0.0.1:9"));
+    const auto first = letter();
+    const QStringList defaults{first->Letter->ContactNameSender, first->Letter->LetterSenderCode, first->Letter->LetterFolderName,
+                               first->Letter->SecretariatToSecretariatFormatName, first->Letter->EmployeePositionSignerName};
+    ASSERT_FALSE(defaults.contains(QString()));
+    server->stop();
     soaptest::LogCapture log;
     roottest::tap(menu()->button_refreshMC.get());
-    ASSERT_TRUE(apptest::settleUntil([&] { return ready(); }));
-    EXPECT_FALSE(letter()->Letter->ContactNameSender.isEmpty());
-    EXPECT_FALSE(letter()->Letter->LetterFolderName.isEmpty());
+    ASSERT_TRUE(apptest::settleUntil([&] { return ready() && letter() != first; }));
+    const auto& header = letter()->Letter;
+    EXPECT_EQ(QStringList({header->ContactNameSender, header->LetterSenderCode, header->LetterFolderName,
+                           header->SecretariatToSecretariatFormatName, header->EmployeePositionSignerName}),
+              defaults);
+    EXPECT_EQ(form()->f_sender->text(), defaults[0]);
     EXPECT_FALSE(log.contains(QStringLiteral("Hint: ") + t("no_internet")));
-    lettertest::switchServer(server->address);
+
+    // Lists kept longer than they count as fresh are asked of the server first; it does not
+    // answer, and the kept ones serve all the same.
+    rt::Clock::advance(11 * 60 * 1000);
+    const auto second = letter();
+    roottest::tap(menu()->button_refreshMC.get());
+    ASSERT_TRUE(apptest::settleUntil([&] { return ready() && letter() != second; }, 60000));
+    EXPECT_EQ(letter()->Letter->ContactNameSender, defaults[0]);
+    EXPECT_EQ(letter()->Letter->LetterFolderName, defaults[2]);
 }
 
 TEST_F(ComposeFormTest, DefaultsThatCannotBeHadLeaveTheirRowsEmptyAndTheFormShows) {
