@@ -34,8 +34,10 @@ QStringList subjectsOf() {
     return out;
 }
 
-/// The inbox subjects of another demo user's default position; the demo user is signed in again after.
-QStringList inboxSubjectsOf(const soaptest::OfficeServer& server, const QString& user) {
+/// The inbox subjects of another demo user's position that the addressee's caption ("name - title")
+/// names; the demo user is signed in again after.
+QStringList inboxSubjectsOf(const soaptest::OfficeServer& server, const QString& user, const QString& addressee) {
+    const QString title = addressee.section(QStringLiteral(" - "), 1);
     const QString ticket = myWebService::ticket(), name = myWebService::username(), position = myWebService::employeePositionId();
     QStringList out;
     auto signIn = rt::make<SignInReq>();
@@ -45,7 +47,8 @@ QStringList inboxSubjectsOf(const soaptest::OfficeServer& server, const QString&
         auto positions = rt::make<GetUserEmployeePositionReq>(false, false);
         if (soaptest::run(*positions, [&] { positions->load(); }))
             for (const rt::Value& p : positions->data->items())
-                if (p.as<EmployeePositionModel>()->IsDefault) myWebService::setEmployeePositionId(p.as<EmployeePositionModel>()->EmployeePositionId);
+                if (p.as<EmployeePositionModel>()->FullName.endsWith(title))
+                    myWebService::setEmployeePositionId(p.as<EmployeePositionModel>()->EmployeePositionId);
         for (const auto& letter : lettertest::inbox(50)) out << letter->Subject;
     }
     myWebService::setTicket(ticket);
@@ -274,7 +277,7 @@ TEST_F(ComposeFormTest, ReceiversGoToTheirRowsByCopyTypeAndAreRemovedByType) {
 
 // ---- save and send ------------------------------------------------------------------------------
 
-TEST_F(ComposeFormTest, DISABLED_SavedWithoutASubjectThenSentOnceItHasOne) {
+TEST_F(ComposeFormTest, SavedWithoutASubjectThenSentOnceItHasOne) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
     const QString addressee = addReceiver(form()->b_addGirande.get(), QString::fromUtf8("مریم"));
@@ -302,6 +305,8 @@ TEST_F(ComposeFormTest, DISABLED_SavedWithoutASubjectThenSentOnceItHasOne) {
     apptest::settle(4);
     EXPECT_TRUE(log.contains(QStringLiteral("Hint: ") + t("subject_cant_be_null")));
     EXPECT_FALSE(form()->service_mailSender) << "nothing was sent";
+    ASSERT_TRUE(apptest::dismissWindowsUntilQuiet());
+    apptest::settle(30);  // the window is gone
 
     const QString subject = QString::fromUtf8("گزارش هزینه‌های ماه");
     typeSubject(form(), subject);
@@ -327,7 +332,7 @@ TEST_F(ComposeFormTest, DISABLED_SavedWithoutASubjectThenSentOnceItHasOne) {
     auto text = rt::make<rt::ByteArray>(kept->Bodies->at(0).as<LetterBodyModel>()->FileImage->data());
     EXPECT_EQ(text->readUTF(), QString::fromUtf8("لطفاً گزارش هزینه‌های ماه را بررسی فرمایید."));
     EXPECT_EQ(subjectsOf<GetSentInboxByFolderReq>().count(subject), 1) << "sent once, into the sent box";
-    EXPECT_EQ(inboxSubjectsOf(*server, QStringLiteral("maryam")).count(subject), 1) << "in the addressee's inbox";
+    EXPECT_EQ(inboxSubjectsOf(*server, QStringLiteral("maryam"), addressee).count(subject), 1) << "in the addressee's inbox";
 }
 
 TEST_F(ComposeFormTest, AFailureTheServerExplainedKeepsItsTextAndTheLetter) {
