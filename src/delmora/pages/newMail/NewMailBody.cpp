@@ -181,7 +181,9 @@ void NewMailBody::themLoaded() {
     myPreLoader->setVisible(false);
     LetterBodyModel* body = currentBody();
     const rt::Value earlier = body && body->FileImage && body->FileImage->length() > 0 ? rt::Value(body->FileImage) : rt::Value::null();
-    penPad = rt::make<DrawPad>(doodlePaper, myArea, rt::Value(thempLoader->data), earlier, true);
+    // The pad stands where its rectangle says, and the page is the body's own top left corner.
+    penPad = rt::make<DrawPad>(doodlePaper, rt::Rectangle(0, 0, myArea.width, myArea.height), rt::Value(thempLoader->data),
+                               earlier, true);
     editorContainer->addChild(penPad.get());
     penPad->lock(false, true);
 }

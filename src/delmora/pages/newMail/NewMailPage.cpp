@@ -113,6 +113,8 @@ NewMailPage::NewMailPage(const rt::Symbol* art) : rt::MovieClip(art) {
     b_yaddashtMC = stoppedButton(QStringLiteral("yaddasht_mc"), right);
     b_secretMC = right ? rt::Ref<rt::MovieClip>(Obj::get<rt::MovieClip>(QStringLiteral("secret_mc"), right)) : nullptr;
     if (b_secretMC) b_secretTF = Obj::get<rt::TextField>(QStringLiteral("text_mc"), b_secretMC.get());
+    // A normal letter greys the button and leaves its label: the label starts as the normal one.
+    if (b_secretTF) TextPutter::OnButton(b_secretTF.get(), Constants::confidential_no, true, true, false, false, 0, false);
     onClick(b_flagMC.get(), this, [](NewMailPage& f) {
         followUpFlag = !followUpFlag;
         f.showFlag();
@@ -166,6 +168,8 @@ NewMailPage::NewMailPage(const rt::Symbol* art) : rt::MovieClip(art) {
                       f_runevesht.get(), f_runeveshtPenhan.get()}) {
         if (!row) continue;
         row->acitavateMargine(25);
+        // A title keeps half this from the right edge, and a value half of it from its title.
+        row->deltaW = 32;
         // A tap on a row's value opens its picker; the row's own buttons are heard apart.
         if (row != f_mozu.get() && row->contentMC)
             row->contentMC->addEventListener(rt::MouseEvent::CLICK, this, &NewMailPage::onRowClicked);
