@@ -168,7 +168,7 @@ NewMailPage::NewMailPage(const rt::Symbol* art) : rt::MovieClip(art) {
                       f_runevesht.get(), f_runeveshtPenhan.get()}) {
         if (!row) continue;
         row->acitavateMargine(25);
-        // A title keeps half this from the right edge, and a value half of it from its title.
+        // A title keeps half this (16) from the right edge, and a value half of it from its title.
         row->deltaW = 32;
         // A tap on a row's value opens its picker; the row's own buttons are heard apart.
         if (row != f_mozu.get() && row->contentMC)
