@@ -4,6 +4,7 @@
 // reaches a draft listed in the sent box by its parent's code, and keeps what the user typed when
 // another tab is shown and the composer comes back.
 #include "appManager/event/TitleEvent.h"
+#include "delmora/pages/BodyManager.h"
 #include "delmora/pages/MailContents.h"
 #include "delmora/pages/MailMenuButtons.h"
 #include "delmora/pages/OpenedMail.h"
@@ -23,6 +24,9 @@ struct DraftInOpenedLetterTest : lettertest::PanelScreenTest {
         if (view && view->parent() && view->parent()->parent()) view->parent()->parent()->removeChild(view->parent());
         roottest::tick(2);
         view = nullptr;
+        // The letter's body was asked for as the view showed it: its status polls stop here, not
+        // in the next test against a server gone by then.
+        BodyManager::reset();
         composetest::ComposeTest::forgetComposer();
         PanelScreenTest::TearDown();
     }
