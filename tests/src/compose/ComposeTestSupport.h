@@ -58,6 +58,9 @@ struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
         forgetComposer();
     }
     void TearDown() override {
+        // Replies on their way arrive while their server lives: one failing later, against a
+        // server gone with its suite, would put a hint over the next suite's first screen.
+        apptest::settleUntil([] { return rt::net::runningReplies() == 0; }, 5000);
         Hints::hide();
         forgetComposer();
         ErjaManager::reset();
