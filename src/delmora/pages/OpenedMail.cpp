@@ -65,7 +65,8 @@ void OpenedMail::setUp(const rt::Rectangle& area) {
     mailCOntentsMC->setUp(panels);
     mailYaddashts->setUp(panels);
     mailRefers->setUp(panels);
-    mailSendOne->setUp(panels);
+    // A draft's composer fills the whole view, where the banner and the tab bar would be.
+    mailSendOne->setUp(rect);
     mailAttaches->setUp(panels);
     divider2MC->setY(0);
     divider2MC->setX(rect.right());
@@ -140,9 +141,14 @@ void OpenedMail::changeInterface() {
         tab = mailButtonsMC->erjaatButton.get();
         break;
     case 4:
+        title = Lang::t(QStringLiteral("title_draft"));
+        mailSendOne->setY(0);
         mailSendOne->setVisible(true);
         break;
     case 5:
+        // Without the banner and the tab bar the composer rises to the top of the view.
+        title = Lang::t(QStringLiteral("title_draft"));
+        mailSendOne->setY(-panelsTop());
         mailSendOne->setVisible(true);
         buttonsMC->setVisible(false);
         bannerMC->setVisible(false);

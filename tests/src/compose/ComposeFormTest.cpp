@@ -34,8 +34,10 @@ QStringList subjectsOf() {
     return out;
 }
 
-/// The inbox subjects of another demo user's default position; the demo user is signed in again after.
-QStringList inboxSubjectsOf(const soaptest::OfficeServer& server, const QString& user) {
+/// The inbox subjects of another demo user's position that the addressee's caption ("name - title")
+/// names; the demo user is signed in again after.
+QStringList inboxSubjectsOf(const soaptest::OfficeServer& server, const QString& user, const QString& addressee) {
+    const QString title = addressee.section(QStringLiteral(" - "), 1);
     const QString ticket = myWebService::ticket(), name = myWebService::username(), position = myWebService::employeePositionId();
     QStringList out;
     auto signIn = rt::make<SignInReq>();
@@ -45,7 +47,8 @@ QStringList inboxSubjectsOf(const soaptest::OfficeServer& server, const QString&
         auto positions = rt::make<GetUserEmployeePositionReq>(false, false);
         if (soaptest::run(*positions, [&] { positions->load(); }))
             for (const rt::Value& p : positions->data->items())
-                if (p.as<EmployeePositionModel>()->IsDefault) myWebService::setEmployeePositionId(p.as<EmployeePositionModel>()->EmployeePositionId);
+                if (p.as<EmployeePositionModel>()->FullName.endsWith(title))
+                    myWebService::setEmployeePositionId(p.as<EmployeePositionModel>()->EmployeePositionId);
         for (const auto& letter : lettertest::inbox(50)) out << letter->Subject;
     }
     myWebService::setTicket(ticket);
@@ -118,18 +121,36 @@ TEST_F(ComposeFormTest, NewLettersOfEachKindTakeDefaults) {
     }
 }
 
-// The default lists are kept: with the server gone they fill a new letter all the same.
-TEST_F(ComposeFormTest, DISABLED_DefaultsComeFromTheCacheWithTheServerGone) {
+// The default lists are kept: with the server gone they fill a new letter all the same. The
+// server is stopped for good, so this suite has its own and nothing after it.
+struct ComposeWithTheServerGoneTest : ComposeFormTest {};
+
+TEST_F(ComposeWithTheServerGoneTest, DefaultsComeFromTheCache) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
-    lettertest::switchServer(QStringLiteral("127.0.0.1:9"));
+    const auto first = letter();
+    const QStringList defaults{first->Letter->ContactNameSender, first->Letter->LetterSenderCode, first->Letter->LetterFolderName,
+                               first->Letter->SecretariatToSecretariatFormatName, first->Letter->EmployeePositionSignerName};
+    ASSERT_FALSE(defaults.contains(QString()));
+    server->stop();
     soaptest::LogCapture log;
     roottest::tap(menu()->button_refreshMC.get());
-    ASSERT_TRUE(apptest::settleUntil([&] { return ready(); }));
-    EXPECT_FALSE(letter()->Letter->ContactNameSender.isEmpty());
-    EXPECT_FALSE(letter()->Letter->LetterFolderName.isEmpty());
+    ASSERT_TRUE(apptest::settleUntil([&] { return ready() && letter() != first; }));
+    const auto& header = letter()->Letter;
+    EXPECT_EQ(QStringList({header->ContactNameSender, header->LetterSenderCode, header->LetterFolderName,
+                           header->SecretariatToSecretariatFormatName, header->EmployeePositionSignerName}),
+              defaults);
+    EXPECT_EQ(form()->f_sender->text(), defaults[0]);
     EXPECT_FALSE(log.contains(QStringLiteral("Hint: ") + t("no_internet")));
-    lettertest::switchServer(server->address);
+
+    // Lists kept longer than they count as fresh are asked of the server first; it does not
+    // answer, and the kept ones serve all the same.
+    rt::Clock::advance(11 * 60 * 1000);
+    const auto second = letter();
+    roottest::tap(menu()->button_refreshMC.get());
+    ASSERT_TRUE(apptest::settleUntil([&] { return ready() && letter() != second; }, 60000));
+    EXPECT_EQ(letter()->Letter->ContactNameSender, defaults[0]);
+    EXPECT_EQ(letter()->Letter->LetterFolderName, defaults[2]);
 }
 
 TEST_F(ComposeFormTest, DefaultsThatCannotBeHadLeaveTheirRowsEmptyAndTheFormShows) {
@@ -214,7 +235,7 @@ TEST_F(ComposeFormTest, PickersWriteTheHeaderAndRows) {
     look(QStringLiteral("compose-rows-open"));
 }
 
-TEST_F(ComposeFormTest, DISABLED_ReceiversGoToTheirRowsByCopyTypeAndAreRemovedByType) {
+TEST_F(ComposeFormTest, ReceiversGoToTheirRowsByCopyTypeAndAreRemovedByType) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
     NewMailPage* f = form();
@@ -249,12 +270,14 @@ TEST_F(ComposeFormTest, DISABLED_ReceiversGoToTheirRowsByCopyTypeAndAreRemovedBy
     l = letter();
     EXPECT_EQ(receiverNames(*l, Constants::copy_type_orginal_id), QStringList({c}));
     EXPECT_EQ(receiverNames(*l, Constants::copy_type_copy_id), QStringList({b, a}));
-    EXPECT_EQ(f->f_girande->text(), c + QStringLiteral("\n"));
+    // The others keep their places and the remaining receivers follow them: C ends the list now.
+    EXPECT_EQ(f->f_girande->text(), c);
+    EXPECT_EQ(f->f_runevesht->text(), b + QStringLiteral("\n") + a + QStringLiteral("\n"));
 }
 
 // ---- save and send ------------------------------------------------------------------------------
 
-TEST_F(ComposeFormTest, DISABLED_SavedWithoutASubjectThenSentOnceItHasOne) {
+TEST_F(ComposeFormTest, SavedWithoutASubjectThenSentOnceItHasOne) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
     const QString addressee = addReceiver(form()->b_addGirande.get(), QString::fromUtf8("مریم"));
@@ -282,6 +305,8 @@ TEST_F(ComposeFormTest, DISABLED_SavedWithoutASubjectThenSentOnceItHasOne) {
     apptest::settle(4);
     EXPECT_TRUE(log.contains(QStringLiteral("Hint: ") + t("subject_cant_be_null")));
     EXPECT_FALSE(form()->service_mailSender) << "nothing was sent";
+    ASSERT_TRUE(apptest::dismissWindowsUntilQuiet());
+    apptest::settle(30);  // the window is gone
 
     const QString subject = QString::fromUtf8("گزارش هزینه‌های ماه");
     typeSubject(form(), subject);
@@ -307,10 +332,10 @@ TEST_F(ComposeFormTest, DISABLED_SavedWithoutASubjectThenSentOnceItHasOne) {
     auto text = rt::make<rt::ByteArray>(kept->Bodies->at(0).as<LetterBodyModel>()->FileImage->data());
     EXPECT_EQ(text->readUTF(), QString::fromUtf8("لطفاً گزارش هزینه‌های ماه را بررسی فرمایید."));
     EXPECT_EQ(subjectsOf<GetSentInboxByFolderReq>().count(subject), 1) << "sent once, into the sent box";
-    EXPECT_EQ(inboxSubjectsOf(*server, QStringLiteral("maryam")).count(subject), 1) << "in the addressee's inbox";
+    EXPECT_EQ(inboxSubjectsOf(*server, QStringLiteral("maryam"), addressee).count(subject), 1) << "in the addressee's inbox";
 }
 
-TEST_F(ComposeFormTest, DISABLED_AFailureTheServerExplainedKeepsItsTextAndTheLetter) {
+TEST_F(ComposeFormTest, AFailureTheServerExplainedKeepsItsTextAndTheLetter) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));
     typeSubject(form(), QString::fromUtf8("نامهٔ بی‌گیرنده"));
@@ -322,12 +347,19 @@ TEST_F(ComposeFormTest, DISABLED_AFailureTheServerExplainedKeepsItsTextAndTheLet
     EXPECT_TRUE(log.count(QStringLiteral("Hint: ")) > 0);
     EXPECT_EQ(letter()->Letter->Subject, QString::fromUtf8("نامهٔ بی‌گیرنده")) << "the letter stays";
 
+    ASSERT_TRUE(apptest::dismissWindowsUntilQuiet()) << "the user reads the server's words and puts them away";
+    apptest::settle(30);  // the window is gone
+
     // Unreachable, it is the no-connection hint; a second press tries again.
     lettertest::switchServer(QStringLiteral("127.0.0.1:9"));
     log.clear();
     roottest::tap(menu()->button_saveMC.get());
+    ASSERT_TRUE(form()->isSending());
     ASSERT_TRUE(apptest::settleUntil([&] { return !form()->isSending(); }, 60000));
     EXPECT_TRUE(log.contains(QStringLiteral("Hint: ") + t("no_internet")));
+    EXPECT_EQ(letter()->Letter->Subject, QString::fromUtf8("نامهٔ بی‌گیرنده"));
+    ASSERT_TRUE(apptest::dismissWindowsUntilQuiet());
+    apptest::settle(30);
     lettertest::switchServer(server->address);
     roottest::tap(menu()->button_saveMC.get());
     ASSERT_TRUE(apptest::settleUntil([&] { return form()->service_mailSaver && form()->service_mailSaver->data; }));

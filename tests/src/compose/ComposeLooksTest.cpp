@@ -17,7 +17,7 @@ struct ComposeLooksTest : ComposeTest, testing::WithParamInterface<const char*> 
 
 }  // namespace
 
-TEST_P(ComposeLooksTest, DISABLED_TheFormWithItsRowsOpenADrawingLetterAndTheSentPopUp) {
+TEST_P(ComposeLooksTest, TheFormWithItsRowsOpenADrawingLetterAndTheSentPopUp) {
     startOnWorkbench(profile());
     ASSERT_TRUE(newLetter("text_mc"));
     NewMailPage* f = form();
@@ -43,9 +43,15 @@ TEST_P(ComposeLooksTest, DISABLED_TheFormWithItsRowsOpenADrawingLetterAndTheSent
     ASSERT_TRUE(tapChoice(t("back")));
     ASSERT_TRUE(apptest::settleUntil([] { return App::currentAppEvent->myID == Constants::link_mizKar; }));
 
+    // The compose page has left before a draft asks for it again (a page asked for while it
+    // still leaves steps back in as it was).
+    ASSERT_TRUE(apptest::settleUntil([&] { return !form(); }));
     ASSERT_TRUE(openDraft(composetest::kDrawingDraft));
     ASSERT_TRUE(apptest::settleUntil([&] { return body()->penPad && body()->penPad->isSetUp(); }));
     apptest::settle(20);
+    const rt::Rectangle pad = body()->penPad->getBounds(stage.get());
+    EXPECT_NEAR(pad.y, form()->c_bottomButtonsRight->getBounds(stage.get()).bottom(), 2) << "the drawing starts right under the option buttons";
+    EXPECT_NEAR(pad.width, stage->stageWidth(), 1);
     look(QStringLiteral("compose-drawing-draft"));
 }
 

@@ -23,6 +23,7 @@
 #include "delmora/pages/newMail/NewMailManager.h"
 #include "delmora/pages/newMail/NewMailPage.h"
 #include "popForm/PopButton.h"
+#include "popForm/PopField.h"
 #include "popForm/PopMenuContenDisplay.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/system/DeviceProfile.h"
@@ -57,6 +58,9 @@ struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
         forgetComposer();
     }
     void TearDown() override {
+        // Replies on their way arrive while their server lives: one failing later, against a
+        // server gone with its suite, would put a hint over the next suite's first screen.
+        apptest::settleUntil([] { return rt::net::runningReplies() == 0; }, 5000);
         Hints::hide();
         forgetComposer();
         ErjaManager::reset();
@@ -147,13 +151,25 @@ struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
         pad->textArea->inputMethodText(text);
         apptest::settle(2);
     }
-    /// Taps an add button and picks the contact whose caption holds `name`; answers the caption.
+    /// Taps an add button, searches the list for `name` as a user finds someone in a long list,
+    /// and picks the last contact whose caption holds it; answers the caption.
     QString addReceiver(rt::MovieClip* addButton, const QString& name) {
         roottest::tap(addButton);
+        choices(2);
+        apptest::settle(15);  // the window settles before a tap reaches it
+        PopMenuContenDisplay* column = smallColumn();
+        auto* search = column && !column->field.empty() ? dynamic_cast<PopField*>(column->field.at(0).get()) : nullptr;
+        if (!search) return QString();
+        poptest::typeInto(search->textField(), name);
+        roottest::tap(poptest::buttonTitled(*column, t("search")));
+        // The searched list comes in the same window once the server answered.
         QString caption;
         apptest::settleUntil([&] {
-            for (const QString& c : choices(2))
-                if (c.contains(name)) caption = c;
+            PopMenuContenDisplay* shown = rt::net::runningReplies() == 0 ? smallColumn() : nullptr;
+            caption.clear();
+            if (shown)
+                for (PopButton* b : poptest::buttonsOf(*shown))
+                    if (b->title.contains(name) && roottest::centreOf(b).y < stage->stageHeight()) caption = b->title;
             return !caption.isEmpty();
         });
         if (caption.isEmpty() || !tapChoice(caption)) return QString();

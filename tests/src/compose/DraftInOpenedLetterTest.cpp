@@ -3,6 +3,8 @@
 // draft's notes from the entry when it carries them (asking the server only when it does not),
 // reaches a draft listed in the sent box by its parent's code, and keeps what the user typed when
 // another tab is shown and the composer comes back.
+#include "appManager/event/TitleEvent.h"
+#include "delmora/pages/BodyManager.h"
 #include "delmora/pages/MailContents.h"
 #include "delmora/pages/MailMenuButtons.h"
 #include "delmora/pages/OpenedMail.h"
@@ -22,6 +24,9 @@ struct DraftInOpenedLetterTest : lettertest::PanelScreenTest {
         if (view && view->parent() && view->parent()->parent()) view->parent()->parent()->removeChild(view->parent());
         roottest::tick(2);
         view = nullptr;
+        // The letter's body was asked for as the view showed it: its status polls stop here, not
+        // in the next test against a server gone by then.
+        BodyManager::reset();
         composetest::ComposeTest::forgetComposer();
         PanelScreenTest::TearDown();
     }
@@ -64,9 +69,19 @@ TEST_F(DraftInOpenedLetterTest, ADraftFromTheSentBoxOpensByItsParentCodeWithTheN
     entry->LetterCodeParent = code;
     entry->LetterCode = QStringLiteral("not-a-letter");
 
+    QString title = QStringLiteral("none");
+    view->addEventListener(TitleEvent::CHANGE_TITLE, [&](rt::Event& e) { title = static_cast<TitleEvent&>(e).title; });
     view->setUp2(entry, true);
     ASSERT_TRUE(apptest::settleUntil([&] { return ready(); }));
     EXPECT_EQ(view->mode, 5u);
+    EXPECT_EQ(title, composetest::t("title_draft")) << "the title bar names what the page is for";
+    // Without the banner and the tab bar the composer takes their place and the rows their margin.
+    const rt::Rectangle shown = view->getBounds(stage.get());
+    EXPECT_LT(form().f_mozu->getBounds(stage.get()).y - shown.y, 16) << "no empty band above the subject";
+    EXPECT_LT(form().f_mozu->titleTF->getBounds(stage.get()).right(), shown.right() - 8) << "the subject's title keeps off the edge";
+    const TextPad* pad = form().newMailBody->textEditor.get();
+    ASSERT_TRUE(pad);
+    EXPECT_LT(pad->getBounds(stage.get()).right(), shown.right() - 8) << "so does the text";
     EXPECT_TRUE(form().visible());
     EXPECT_FALSE(view->buttonsMC->visible() || view->bannerMC->visible()) << "the composer shows without the tab bar";
     EXPECT_EQ(form().letter()->Letter->LetterCode, code) << "loaded by the parent's code";

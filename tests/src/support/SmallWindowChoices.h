@@ -42,6 +42,12 @@ struct SmallWindowChoices {
         settle(15);  // the window settles before a tap reaches its rows
         if (PopMenuContenDisplay* column = smallColumn()) button = poptest::buttonTitled(*column, title);
         if (!button) return false;
+        // A row below the screen's edge is out of the user's reach: a tap there would do nothing.
+        const rt::Point centre = roottest::centreOf(button);
+        if (!button->stage() || centre.y < 0 || centre.y > button->stage()->stageHeight()) {
+            ADD_FAILURE() << "\"" << title.toStdString() << "\" lies outside the screen";
+            return false;
+        }
         roottest::tap(button);
         settle(4);
         return true;

@@ -30,6 +30,8 @@
 namespace {
 // The grey paper of a drawing letter, under its template.
 constexpr uint32_t doodlePaper = 0x999999;
+// A typed page's distance from the sides, as the form's row titles keep from the right edge.
+constexpr double textMargin = 16;
 }  // namespace
 
 NewMailBody::NewMailBody() : NewMailBody(rt::Symbol::of<NewMailBody>()) {}
@@ -108,7 +110,9 @@ bool NewMailBody::textFits() const { return !textEditor || textEditor->text().to
 
 void NewMailBody::createTextPage() {
     myPreLoader->setVisible(false);
-    textEditor = rt::make<TextPad>(myArea, QString());
+    // The text keeps the rows' margin from both edges.
+    textEditor = rt::make<TextPad>(rt::Rectangle(0, 0, myArea.width - 2 * textMargin, myArea.height), QString());
+    textEditor->setX(textMargin);
     editorContainer->addChild(textEditor.get());
     LetterBodyModel* body = currentBody();
     if (body && body->FileImage && body->FileImage->length() > 0) {
@@ -181,7 +185,9 @@ void NewMailBody::themLoaded() {
     myPreLoader->setVisible(false);
     LetterBodyModel* body = currentBody();
     const rt::Value earlier = body && body->FileImage && body->FileImage->length() > 0 ? rt::Value(body->FileImage) : rt::Value::null();
-    penPad = rt::make<DrawPad>(doodlePaper, myArea, rt::Value(thempLoader->data), earlier, true);
+    // The pad stands where its rectangle says, and the page is the body's own top left corner.
+    penPad = rt::make<DrawPad>(doodlePaper, rt::Rectangle(0, 0, myArea.width, myArea.height), rt::Value(thempLoader->data),
+                               earlier, true);
     editorContainer->addChild(penPad.get());
     penPad->lock(false, true);
 }

@@ -11,6 +11,7 @@
 #include "Tolvar/TextPutter.h"
 #include "Tolvar/com/quorvapp/Syncer.h"
 #include "delmora/displayElements/PreLoaderDM.h"
+#include "delmora/pages/ServerRefusal.h"
 #include "delmora/pages/YaddashtManager.h"
 #include "delmora/pages/erja/ErjaManager.h"
 #include "delmora/pages/newMail/NewMailBody.h"
@@ -112,6 +113,8 @@ NewMailPage::NewMailPage(const rt::Symbol* art) : rt::MovieClip(art) {
     b_yaddashtMC = stoppedButton(QStringLiteral("yaddasht_mc"), right);
     b_secretMC = right ? rt::Ref<rt::MovieClip>(Obj::get<rt::MovieClip>(QStringLiteral("secret_mc"), right)) : nullptr;
     if (b_secretMC) b_secretTF = Obj::get<rt::TextField>(QStringLiteral("text_mc"), b_secretMC.get());
+    // A normal letter greys the button and leaves its label: the label starts as the normal one.
+    if (b_secretTF) TextPutter::OnButton(b_secretTF.get(), Constants::confidential_no, true, true, false, false, 0, false);
     onClick(b_flagMC.get(), this, [](NewMailPage& f) {
         followUpFlag = !followUpFlag;
         f.showFlag();
@@ -165,6 +168,8 @@ NewMailPage::NewMailPage(const rt::Symbol* art) : rt::MovieClip(art) {
                       f_runevesht.get(), f_runeveshtPenhan.get()}) {
         if (!row) continue;
         row->acitavateMargine(25);
+        // A title keeps half this (16) from the right edge, and a value half of it from its title.
+        row->deltaW = 32;
         // A tap on a row's value opens its picker; the row's own buttons are heard apart.
         if (row != f_mozu.get() && row->contentMC)
             row->contentMC->addEventListener(rt::MouseEvent::CLICK, this, &NewMailPage::onRowClicked);
@@ -296,7 +301,7 @@ void NewMailPage::beginWork() {
     service_mailSourceLoader->addEventListener(rt::Event::COMPLETE, this, &NewMailPage::controllLoaders);
     rt::WeakRef<NewMailPage> self(this);
     service_mailSourceLoader->addEventListener(rt::Event::UNLOAD, [self](rt::Event&) {
-        if (auto me = self.lock()) me->loadFailed(me->service_mailSourceLoader.get());
+        if (auto me = self.lock()) me->loadFailed(*me->service_mailSourceLoader);
     });
 
     if (!myMailModel || myMailModel->LetterCode.isEmpty()) {
@@ -327,7 +332,7 @@ void NewMailPage::beginWork() {
             if (auto me = self.lock()) me->yaddashtsLoaded(me->service_inboxModel->data);
         });
         service_inboxModel->addEventListener(rt::Event::UNLOAD, [self](rt::Event&) {
-            if (auto me = self.lock()) me->loadFailed(me->service_inboxModel.get());
+            if (auto me = self.lock()) me->loadFailed(*me->service_inboxModel);
         });
         service_inboxModel->load(myMailModel->LetterCode);
     }
@@ -342,9 +347,9 @@ void NewMailPage::yaddashtsLoaded(const rt::Ref<InboxModel>& entry) {
     controllLoaders();
 }
 
-void NewMailPage::loadFailed(WebServiceCaller* caller) {
+void NewMailPage::loadFailed(const WebServiceCaller& caller) {
     Hints::hide();
-    showFailure(caller);
+    ServerRefusal::show(caller);
 }
 
 void NewMailPage::controllLoaders() {
@@ -678,7 +683,7 @@ void NewMailPage::saveMyLetter(rt::MouseEvent*) {
     service_mailSaver->addEventListener(rt::Event::COMPLETE, this, &NewMailPage::mailSeved);
     rt::WeakRef<NewMailPage> self(this);
     service_mailSaver->addEventListener(rt::Event::UNLOAD, [self](rt::Event&) {
-        if (auto me = self.lock()) me->sendFailed(me->service_mailSaver.get());
+        if (auto me = self.lock()) me->sendFailed(*me->service_mailSaver);
     });
     WebManager::okToRepeateErrors();
     service_mailSaver->load(letter(), false, followUpFlag);
@@ -697,7 +702,7 @@ void NewMailPage::saveAndSendLetter(rt::MouseEvent*) {
     service_mailSender->addEventListener(rt::Event::COMPLETE, this, &NewMailPage::mailSent);
     rt::WeakRef<NewMailPage> self(this);
     service_mailSender->addEventListener(rt::Event::UNLOAD, [self](rt::Event&) {
-        if (auto me = self.lock()) me->sendFailed(me->service_mailSender.get());
+        if (auto me = self.lock()) me->sendFailed(*me->service_mailSender);
     });
     WebManager::okToRepeateErrors();
     service_mailSender->load(letter(), false, followUpFlag);
@@ -736,19 +741,11 @@ void NewMailPage::gotoHomePage() {
     dispatchEvent(rt::make<AppEventContent>(link, false, false));
 }
 
-void NewMailPage::sendFailed(WebServiceCaller* caller) {
+void NewMailPage::sendFailed(const WebServiceCaller& caller) {
     // The letter, its notes and the follow-up choice stay: the user can try again.
     sending_ = false;
     Hints::hide();
-    showFailure(caller);
-}
-
-void NewMailPage::showFailure(const WebServiceCaller* caller) {
-    const auto& error = caller ? caller->connectinError : nullptr;
-    if (error && error->connectionProblemCode != WebEvent::error_connection_problem && !error->problemHint.isEmpty())
-        Hints::show(error->problemHint, true, -1);
-    else
-        Hints::noInternet();
+    ServerRefusal::show(caller);
 }
 
 RT_REGISTER_CLASS(NewMailPage, "delmora.pages.newMail.NewMailPage", "rt.display.MovieClip")

@@ -152,7 +152,7 @@ private:
     void controllLoaders();
     void setUp3(const rt::Ref<LetterDetailModel>& letter);
     void yaddashtsLoaded(const rt::Ref<InboxModel>& entry);
-    void loadFailed(WebServiceCaller* caller);
+    void loadFailed(const WebServiceCaller& caller);
     void updateHoleInterface();
     void updateButtonsInterfaceAndInputInterface(const QString& kind = QString());
     void addGlobalReceivers(const rt::Ref<rt::Vector>& receivers);
@@ -176,10 +176,9 @@ private:
     void mailSent();
     void saveNewYaddashts(const QString& letterCode);
     void gotoHomePage();
-    void sendFailed(WebServiceCaller* caller);
+    /// The server's words for a refusal, the no-connection hint for a lost connection.
+    void sendFailed(const WebServiceCaller& caller);
     void finishWith(const QString& letterCode, const QString& title, const QString& text);
-    /// Shows the server's explanation of a failure, or the no-connection hint.
-    static void showFailure(const WebServiceCaller* caller);
 
     bool sending_ = false;
     bool laidOut_ = false;
