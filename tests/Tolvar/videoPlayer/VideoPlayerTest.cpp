@@ -68,10 +68,13 @@ TEST_F(VideoPlayerTest, TheVideoIsFittedWholeAndTheControlsShowWithItsMetadata) 
 TEST_F(VideoPlayerTest, PlayWithLessThanTwoSecondsLeftStartsAgainOtherwiseItResumes) {
     myVideoPlayer::playeMyVideo(videotest::clip(u"ten.avi"_qs, 10));
     ASSERT_TRUE(started());
+    // The clip plays in real time, so on a busy machine it may be well past where it started
+    // before the test looks: a restart is told by playing short of the sought time, a resume by
+    // playing from it on.
     struct Case {
         double at;
-        double resumesNear;
-    } cases[] = {{9, 0}, {7, 7}};
+        bool restarts;
+    } cases[] = {{9, true}, {7, false}};
     for (const Case& c : cases) {
         pressPlay();  // pause
         EXPECT_EQ(player->playBTN->currentFrame(), 1);
@@ -81,8 +84,11 @@ TEST_F(VideoPlayerTest, PlayWithLessThanTwoSecondsLeftStartsAgainOtherwiseItResu
         pressPlay();
         EXPECT_EQ(player->playBTN->currentFrame(), 2);
         EXPECT_EQ(idleMode(), rt::SystemIdleMode::KEEP_AWAKE);
-        EXPECT_TRUE(videotest::waitFor([&] { return std::abs(myVideoPlayer::ns->time() - c.resumesNear) < 0.6; }, 3000))
-            << "from " << c.at << " s: at " << myVideoPlayer::ns->time();
+        EXPECT_TRUE(videotest::waitFor([&] {
+            const double t = myVideoPlayer::ns->time();
+            const bool playing = player->playBTN->currentFrame() == 2;
+            return playing && (c.restarts ? t < c.at - 2 : t >= c.at - 0.05);
+        }, 3000)) << "from " << c.at << " s: at " << myVideoPlayer::ns->time();
     }
 }
 
