@@ -5,10 +5,12 @@
 // screen is also written to /tmp/delmora-NAME.png to look at).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "DelmoraMain.h"
 #include "Tolvar/soundPlayer/SoundPlayer.h"
+#include "runtime/system/Paths.h"
 #include "support/RootTestSupport.h"
 #include "support/TestEnv.h"
 
@@ -28,11 +30,16 @@ struct AppScreenTest : roottest::RootTest {
         // The shipped version address never resolves; the tests keep the check off the network.
         writeConfig(QStringLiteral("<config><version_controll_url>http://127.0.0.1:9/</version_controll_url></config>"));
     }
-    /// The shipped page table, with `extraPages` (page elements) added at its end.
+    /// The shipped page table, with `extraPages` (page elements) added at its end, and the
+    /// entries' icons it names in the application folder.
     void writeShippedData(const QString& extraPages = {}) {
         QFile shipped(testenv::sourceDir() + QStringLiteral("/Data/data.xml"));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
         writeData(QString::fromUtf8(shipped.readAll()).replace(QStringLiteral("</pages>"), extraPages + QStringLiteral("</pages>")));
+        const QString icons = QStringLiteral("/Data/art/icons/");
+        QDir().mkpath(rt::Paths::applicationDirectory() + icons);
+        for (const QString& f : QDir(testenv::sourceDir() + icons).entryList(QDir::Files))
+            QFile::copy(testenv::sourceDir() + icons + f, rt::Paths::applicationDirectory() + icons + f);
     }
     /// The application, past its intro.
     rt::Ref<DelmoraMain> start() {

@@ -66,14 +66,6 @@ inline void folderCounts(const QString& mode) {
 }
 
 struct SideMenuTest : apptest::ServedAppTest {
-    void SetUp() override {
-        ServedAppTest::SetUp();
-        // The entries' icons, where the shipped page table names them in the application folder.
-        const QString icons = QStringLiteral("/Data/art/icons/");
-        QDir().mkpath(rt::Paths::applicationDirectory() + icons);
-        for (const QString& f : QDir(testenv::sourceDir() + icons).entryList(QDir::Files))
-            QFile::copy(testenv::sourceDir() + icons + f, rt::Paths::applicationDirectory() + icons + f);
-    }
     /// Signed in, in the workbench, with the menu built and its first counts shown.
     rt::Ref<DelmoraMain> startInside() {
         auto root = startSignedIn();
