@@ -290,19 +290,8 @@ QString HtmlText::entity(const QString& name) {
 }
 
 QString HtmlText::escape(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 16);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
-        }
-    }
-    return out;
+    // As an attribute's value is written, and the apostrophe too, so that it is safe in either quote.
+    return escaped(text, true).replace(QLatin1Char('\''), QLatin1String("&#39;"));
 }
 
 QString HtmlText::unescape(const QString& html) { return decoded(html); }
