@@ -1,5 +1,7 @@
 #include "runtime/storage/SqliteDatabase.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace rt {
@@ -13,6 +15,9 @@ SqlOutcome failure(QString message, int code) {
     o.errorCode = code;
     return o;
 }
+
+// How long a statement waits for another connection to let go of the file.
+constexpr int kBusyWaitMs = 5000;
 
 bool onlySpaceOrSemicolons(const char* tail) {
     for (; tail && *tail; ++tail)
@@ -55,6 +60,17 @@ SqlValue column(sqlite3_stmt* stmt, int i) {
     }
 }
 
+// A read-only connection that looks while another connection ends a transaction can find the
+// journal just before it is deleted, after the writer's lock is gone, and take it for a journal
+// left by a crash that it has no right to roll back. The next look a moment later finds no journal; a journal a
+// crash really left is still there after the busy wait and fails the statement.
+bool waitOutAFinishingWriter(QElapsedTimer& waited) {
+    if (!waited.isValid()) waited.start();
+    if (waited.elapsed() > kBusyWaitMs) return false;
+    QThread::msleep(1);
+    return true;
+}
+
 }  // namespace
 
 SqliteDatabase::~SqliteDatabase() { close(); }
@@ -76,7 +92,7 @@ SqlOutcome SqliteDatabase::open(const QString& path, const QString& mode, int pa
     sqlite3_extended_result_codes(db_, 1);
     // Another connection may hold the file for a moment (the reply cache reads and writes on two);
     // wait for it rather than failing at once.
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
     // Settings that only a database without tables takes; harmless on an existing one.
     if (flags & SQLITE_OPEN_READWRITE) {
         if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0)
@@ -93,6 +109,15 @@ SqlOutcome SqliteDatabase::open(const QString& path, const QString& mode, int pa
 }
 
 SqlOutcome SqliteDatabase::execute(const QString& text, const std::vector<SqlParameter>& parameters) {
+    // A failed statement on a read-only connection changed nothing, so it can simply run again.
+    QElapsedTimer rollbackWait;
+    for (;;) {
+        SqlOutcome out = executeOnce(text, parameters);
+        if (out.ok || out.errorCode != SQLITE_READONLY_ROLLBACK || !waitOutAFinishingWriter(rollbackWait)) return out;
+    }
+}
+
+SqlOutcome SqliteDatabase::executeOnce(const QString& text, const std::vector<SqlParameter>& parameters) {
     if (!db_) return failure(QStringLiteral("the connection is not open"), SQLITE_MISUSE);
     QByteArray sql = text.toUtf8();
     sqlite3_stmt* stmt = nullptr;

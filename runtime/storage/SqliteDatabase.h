@@ -45,6 +45,8 @@ public:
     void close();
 
 private:
+    SqlOutcome executeOnce(const QString& text, const std::vector<SqlParameter>& parameters);
+
     sqlite3* db_ = nullptr;
 };
 

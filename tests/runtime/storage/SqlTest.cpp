@@ -2,7 +2,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "runtime/core/Array.h"
 #include "runtime/storage/ByteArray.h"
@@ -12,6 +16,7 @@
 #include "runtime/storage/SQLEvent.h"
 #include "runtime/storage/SQLResult.h"
 #include "runtime/storage/SQLStatement.h"
+#include "runtime/storage/SqliteDatabase.h"
 #include "support/StorageTestSupport.h"
 #include "support/TestEnv.h"
 
@@ -312,4 +317,52 @@ TEST_F(SqlTest, AsyncErrorsAndCloseFinishingQueuedWork) {
     EXPECT_EQ(brokenSeen.events, QStringList({"connection:error", "statement:error"}));
     EXPECT_FALSE(broken->connected());
     broken->rollback();  // what the store does on the error: harmless
+}
+
+// Read-only connections opened while another connection writes and rolls back again and again:
+// one can meet the journal at the moment the writer lets the file go, and must not take it for a
+// journal left by a crash.
+TEST_F(SqlTest, ReadersBesideABusyWriterAlwaysRead) {
+    const QString path = file(u"shared"_qs)->nativePath();
+    {
+        rt::SqliteDatabase setUp;
+        ASSERT_TRUE(setUp.open(path, u"create"_qs, 1024, false).ok);
+        ASSERT_TRUE(setUp.execute(u"create table T (x)"_qs, {}).ok);
+        ASSERT_TRUE(setUp.execute(u"insert into T values (1)"_qs, {}).ok);
+    }
+    std::atomic<bool> stop = false;
+    std::atomic<int> transactions = 0;
+    std::thread writer([&] {
+        rt::SqliteDatabase db;
+        if (!db.open(path, u"update"_qs, 1024, false).ok) return;
+        for (int i = 0; !stop; ++i) {
+            db.execute(u"BEGIN"_qs, {});
+            db.execute(u"delete from T where rowid = (select min(rowid) from T)"_qs, {});
+            db.execute(u"insert into T values (randomblob(300))"_qs, {});
+            if (db.execute(i % 4 == 0 ? u"COMMIT"_qs : u"ROLLBACK"_qs, {}).ok) ++transactions;
+        }
+    });
+    std::mutex failuresLock;
+    QStringList failures;
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r)
+        readers.emplace_back([&] {
+            QElapsedTimer running;
+            running.start();
+            while (running.elapsed() < 1500) {
+                // A new connection each time, as a part of the program that looks at the file once.
+                rt::SqliteDatabase reader;
+                rt::SqlOutcome read = reader.open(path, u"read"_qs, 1024, false);
+                if (read.ok) read = reader.execute(u"select count(*) from T"_qs, {});
+                if (read.ok) continue;
+                std::lock_guard<std::mutex> hold(failuresLock);
+                failures << QStringLiteral("%1 (%2)").arg(read.error).arg(read.errorCode);
+                return;
+            }
+        });
+    for (std::thread& reader : readers) reader.join();
+    stop = true;
+    writer.join();
+    EXPECT_GT(transactions.load(), 10);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
