@@ -24,8 +24,11 @@
 const QString DynamicLinks::UPDATE_LINKS_POSITION = DynamicLinksEvent::UPDATE_LINKS_POSITION;
 const QString DynamicLinks::RELOAD_REQUIRED = DynamicLinksEvent::RELOAD_REQUIRED;
 QHash<QString, double> DynamicLinks::scrollPosesObject;
-double DynamicLinks::deltaY = 20;
-double DynamicLinks::deltaX = 20;
+namespace {
+constexpr double kStartSpacing = 20;
+}
+double DynamicLinks::deltaY = kStartSpacing;
+double DynamicLinks::deltaX = kStartSpacing;
 double DynamicLinks::maxVisibleDistance = 4000;
 unsigned DynamicLinks::menuFirstPosition = 1;
 
@@ -38,6 +41,11 @@ rt::Ref<T> createByName(const QString& className) {
 }  // namespace
 
 DynamicLinks::DynamicLinks() : DynamicLinks(rt::Symbol::of<DynamicLinks>()) {}
+
+void DynamicLinks::resetSpacing() {
+    deltaY = kStartSpacing;
+    deltaX = kStartSpacing;
+}
 
 DynamicLinks::DynamicLinks(const rt::Symbol* art) : rt::MovieClip(art), myDeltaY(deltaY), myDeltaX(deltaX) {
     addEventListener(UPDATE_LINKS_POSITION, this, &DynamicLinks::itemChangedItsHeight);

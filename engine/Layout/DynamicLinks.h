@@ -50,6 +50,15 @@ public:
     static double deltaX;
     static double maxVisibleDistance;
     static unsigned menuFirstPosition;
+    /// The spacing between rows and columns back to what the program starts with (lists made from
+    /// now on take it; a workbench or positions list made later sets rows close again).
+    static void resetSpacing();
+    /// For a list whose rows sit close: sets the shared row spacing to 0 before the list being
+    /// made reads it, so it and every list made after it have no gap between rows.
+    static const rt::Symbol* closeRows(const rt::Symbol* art) {
+        deltaY = 0;
+        return art;
+    }
 
     DynamicLinks();
     explicit DynamicLinks(const rt::Symbol* art);

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "Layout/DynamicLinks.h"
 #include "Tolvar/stageManager/StageManager.h"
 #include "appManager/animatedPages/MenuManager.h"
 #include "appManager/animatedPages/PageManager.h"
@@ -166,6 +167,8 @@ struct RootTest : ContentTest {
         MenuManager::animateInternalPages = false;
         AppWithContent::_contentRect = rt::Rectangle();
         SliderManager::reset();
+        // Lists made by an earlier test (the workbench, the positions) set rows close for all later ones.
+        DynamicLinks::resetSpacing();
     }
 
     rt::Ref<rt::Stage> stage;

@@ -5,6 +5,6 @@
 
 LoginLinkData::LoginLinkData() : LoginLinkData(rt::Symbol::of<LoginLinkData>()) {}
 
-LoginLinkData::LoginLinkData(const rt::Symbol* art) : DynamicLinks(art) { DynamicLinks::deltaY = 0; }
+LoginLinkData::LoginLinkData(const rt::Symbol* art) : DynamicLinks(closeRows(art)) {}
 
 RT_REGISTER_CLASS(LoginLinkData, "delmora.pages.loginPage.LoginLinkData", "Layout.DynamicLinks")

@@ -1,6 +1,6 @@
 #pragma once
-// The login page's position list: a list whose construction sets the shared vertical gap of
-// lists made after it to 0. The list being built keeps the gap it copied.
+// The login page's position list. Its rows sit close on every sign-in of a run, and making it
+// sets the shared vertical gap of lists made after it to 0, as the workbench's list does.
 #include "Layout/DynamicLinks.h"
 
 class LoginLinkData : public DynamicLinks {

@@ -5,17 +5,9 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/system/ClassRegistry.h"
 
-namespace {
-// The shared spacing goes to 0 before the base constructor reads it into this list's own.
-const rt::Symbol* withoutSpacing(const rt::Symbol* art) {
-    DynamicLinks::deltaY = 0;
-    return art;
-}
-}  // namespace
-
 ItemsLists::ItemsLists() : ItemsLists(rt::Symbol::of<ItemsLists>()) {}
 
-ItemsLists::ItemsLists(const rt::Symbol* art) : DynamicLinks(withoutSpacing(art)) {}
+ItemsLists::ItemsLists(const rt::Symbol* art) : DynamicLinks(closeRows(art)) {}
 
 void ItemsLists::setUp(const rt::Ref<PageData>& pageData) {
     loadAllLinksInstantly = true;
