@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include "Constants.h"
 #include "FullScreenDrawPad.h"
@@ -99,10 +100,13 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
     // Each profile starts from the demo data as it is seeded, even when both run in one program.
     static void SetUpTestSuite() {}
     void SetUp() override {
+        const QByteArray zone = officeZone();
         delete server;
-        server = new soaptest::OfficeServer(rt::DeviceProfile::iphone().timeZone);
+        server = new soaptest::OfficeServer(zone);
         SideMenuTest::SetUp();
-        useProfile(profile() == QLatin1String("ipad") ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone());
+        rt::DeviceProfile device = profile() == QLatin1String("ipad") ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone();
+        device.timeZone = zone;
+        useProfile(device);
         // The server dates its reminders and letters by the real clock; the device's clock starts
         // there too.
         rt::Clock::useVirtualTime(double(QDateTime::currentMSecsSinceEpoch()));
@@ -123,6 +127,15 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
     }
 
     static QString profile() { return QString::fromLatin1(GetParam()); }
+    /// The devices' zone, unless the run starts in the last half hour of its day: the device's
+    /// clock runs minutes ahead of the server's while a reminder falls due, and the letter sent
+    /// today must still be today's when it is searched for. Such a run keeps the clocks of a zone
+    /// an hour ahead, where the day has just begun.
+    static QByteArray officeZone() {
+        const QByteArray devices = rt::DeviceProfile::iphone().timeZone;
+        const QTime local = QDateTime::currentDateTime().toTimeZone(QTimeZone(devices)).time();
+        return local >= QTime(23, 30) ? QByteArrayLiteral("Asia/Kabul") : devices;
+    }
     /// Writes the screen as the next numbered picture of the journey; a screen that is the same
     /// from run to run is also compared with its checked-in picture, once it stands still
     /// (`Compare::golden`) or as it is now (`Compare::goldenAsDrawn`, a moment of an animation).
