@@ -4,10 +4,13 @@
 // page mid-search, and the mode kept for the next visit.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Constants.h"
 #include "Lang.h"
 #include "contents/Contents.h"
 #include "delmora/pages/MailManager.h"
+#include "delmora/pages/search/SearchEvent.h"
 #include "src/support/SearchTestSupport.h"
 #include "webService/types/InboxModel.h"
 
@@ -31,6 +34,13 @@ TEST_F(SimpleSearchTest, AWordFindsLettersFourAtATimeAndTheListsEndAsksForTheNex
     EXPECT_EQ(lastSimpleRequest(*form), std::make_tuple(-1, -1, QString())) << "an empty row sends nothing";
     EXPECT_TRUE(form->searchButton->visible());
 
+    // The pages as they arrive: on the phone four rows do not fill the screen, so the list's end
+    // shows at once and the next page may follow before the test looks at the list.
+    auto pages = std::make_shared<std::vector<std::pair<unsigned, int>>>();
+    form->addEventListener(SearchEvent::NEW_LIST_RECEIVED, [pages](rt::Event& e) {
+        const auto& page = static_cast<SearchEvent&>(e);
+        pages->emplace_back(page.pageIndex, page.mails ? int(page.mails->length()) : 0);
+    });
     poptest::typeInto(form->f_subject->contentTF.get(), report);
     EXPECT_EQ(form->f_subject->text(), report);
     roottest::tap(form->searchButton.get());
@@ -42,11 +52,15 @@ TEST_F(SimpleSearchTest, AWordFindsLettersFourAtATimeAndTheListsEndAsksForTheNex
     EXPECT_FALSE(form->preLoaderMC->visible());
     const unsigned total = form->service_search->itemCount;
     ASSERT_GT(total, 4u) << "more than one page of them";
-    EXPECT_EQ(listedSubjects().size(), 4);
+    ASSERT_FALSE(pages->empty());
+    EXPECT_EQ(pages->front(), std::make_pair(0u, 4)) << "the first page holds four";
 
     scrollUntilPage(*form, 1);
     EXPECT_EQ(lastSimpleRequest(*form), std::make_tuple(1, 4, report)) << "the next page, same size and text";
     EXPECT_TRUE(apptest::settleUntil([] { return listedSubjects().size() > 4; }));
+    ASSERT_EQ(pages->size(), 2u) << "two pages asked, two answered";
+    EXPECT_EQ(pages->back().first, 1u);
+    EXPECT_EQ(listedSubjects().size(), 4 + pages->back().second) << "the second page follows the first";
     QStringList codes;
     for (const auto& mail : searchPage()->mailList->myMails) {
         EXPECT_TRUE(mail->Subject.contains(report) || mail->LetterNumber.contains(report)) << mail->Subject.toStdString();

@@ -96,6 +96,12 @@ struct SearchScreenTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
         roottest::tap(form.searchButton.get());
         EXPECT_TRUE(apptest::settleUntil([&] { return form.searchButton->visible(); })) << "the search ends";
         apptest::settle(10);
+        // A list whose end is in sight asks for the next page by itself (four rows do not fill the
+        // phone's screen); the search is over once that page is in too.
+        EXPECT_TRUE(apptest::settleUntil([] {
+            SearchPage* page = searchPage();
+            return !page || !page->mailList->preLoaderMC->visible();
+        })) << "the list's own next page arrives";
     }
     /// Drags the list up until the form asks for page `page` (or gives up).
     void scrollUntilPage(SearchForm& form, unsigned page) {
