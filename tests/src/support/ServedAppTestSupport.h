@@ -34,6 +34,7 @@
 #include "support/PopupTestSupport.h"
 #include "webService/myWebService.h"
 #include "webService/webCallers/GetUserEmployeePositionReq.h"
+#include "webService/WebServiceSaver.h"
 #include "webServiceManager/WebManager.h"
 
 namespace apptest {
@@ -106,6 +107,9 @@ struct ServedAppTest : AppScreenTest {
         WebManager::data_employeeList = nullptr;
         WebManager::cash_selected_position = -1;
         myWebService::setTicket(QString());
+        // The reply cache files under the user and position as a new program does: under neither.
+        WebServiceSaver::changeGlobalIndex1();
+        WebServiceSaver::changeGlobalIndex2();
     }
 
     /// The login page the home state shows, or null.
