@@ -27,7 +27,10 @@ public:
     explicit Page(const rt::Symbol* art);
     void setUp(const rt::Ref<PageData>& page) override;
     void menuIsReady(MenuEvent& event) override;
+    bool comesBackAsItIs() const override { return !done; }
     rt::Ref<PageData> record;
+    /// Done with its work: asked for again, it is made anew.
+    bool done = false;
 };
 
 /// A page whose own timeline has a label on frame 4 of 10.

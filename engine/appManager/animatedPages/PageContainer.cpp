@@ -80,6 +80,11 @@ void PageContainer::buildPage(const rt::Ref<AppEvent>& event) {
     }
 }
 
+bool PageContainer::pageComesBack() const {
+    const auto* contract = dynamic_cast<const DisplayPageInterface*>(currentPage.get());
+    return !contract || contract->comesBackAsItIs();
+}
+
 void PageContainer::menuIsReady(MenuEvent&) {
     if (currentPage) currentPage->dispatchEvent(rt::make<MenuEvent>(MenuEvent::MENU_READY, App::currentMenu()));
 }

@@ -18,6 +18,8 @@ public:
     void setUp(const rt::Ref<AppEvent>& event = nullptr);
     /// A menu reported ready while this page is held: the page hears of it.
     void menuIsReady(MenuEvent& event);
+    /// Whether the page held may come back as it is when it is asked for again.
+    bool pageComesBack() const;
 
     rt::Ref<rt::MovieClip> currentPage;
     rt::Ref<ScrollQV> scrollerMC;

@@ -26,8 +26,11 @@ void PageManager::unLoad() {
 void PageManager::anim() {
     if (!pageContainer) return;
     const bool selfAnimated = animateInternalPages && pageContainer->hadSelfAnim();
+    // A new request for the page shown (or leaving) keeps it, unless it is done with its work.
+    const bool askedAgain = toEvent.get() != myCurrentEvent.get();
     const bool change = toEvent->myType == AppEvent::home || toEvent->myID != myCurrentEvent->myID ||
-                        toEvent->myType == AppEvent::refresh || toEvent->reload;
+                        toEvent->myType == AppEvent::refresh || toEvent->reload ||
+                        (askedAgain && !pageContainer->pageComesBack());
     if (!change) {
         stepIn(*pageContainer, selfAnimated);
         return;

@@ -152,6 +152,45 @@ TEST_F(RootAreasTest, APageAskedForAgainBeforeTheTitleSwapShowsItsOwnTitle) {
     EXPECT_EQ(App::ME->titleManager->currentFrame(), App::ME->titleManager->totalFrames());
 }
 
+TEST_F(RootAreasTest, APageAskedForAgainWhileLeavingComesBackAsItIsUnlessItIsDone) {
+    start();
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    auto* first = static_cast<roottest::Page*>(shownPage());
+    ASSERT_TRUE(first);
+    const int built = PageLog::built;
+
+    // Asked for again while it leaves: it turns back, the same page.
+    go(QStringLiteral("b"));
+    tick(2);
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    EXPECT_EQ(shownPage(), first);
+    EXPECT_EQ(PageLog::built, built);
+
+    // Done with its work it stays until something asks for a page; asked for again, whether it
+    // is leaving or still shown, it is made anew.
+    first->done = true;
+    tick(settleTicks);
+    EXPECT_EQ(shownPage(), first) << "nothing asked for";
+    go(QStringLiteral("b"));
+    tick(2);
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    auto* second = static_cast<roottest::Page*>(shownPage());
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->done) << "a new page";
+    EXPECT_EQ(second->record->id, QStringLiteral("a"));
+    EXPECT_EQ(PageLog::built, built + 1);
+    EXPECT_EQ(App::ME->pageManagerObject->currentFrame(), App::ME->pageManagerObject->totalFrames()) << "in, at rest";
+
+    second->done = true;
+    go(QStringLiteral("a"));
+    tick(settleTicks);
+    EXPECT_EQ(PageLog::built, built + 2) << "made anew";
+    EXPECT_FALSE(static_cast<roottest::Page*>(shownPage())->done);
+}
+
 TEST_F(RootAreasTest, TheMainAnimationSentHomeOnItsWayInsideTurnsBackAndReportsOnce) {
     auto root = start();
     int arrivals = 0;

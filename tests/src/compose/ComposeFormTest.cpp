@@ -335,6 +335,27 @@ TEST_F(ComposeFormTest, SavedWithoutASubjectThenSentOnceItHasOne) {
     EXPECT_EQ(inboxSubjectsOf(*server, QStringLiteral("maryam"), addressee).count(subject), 1) << "in the addressee's inbox";
 }
 
+// The compose page asked for again while it leaves after a send: not the sent letter's form,
+// which holds no letter any more, but a new letter.
+TEST_F(ComposeFormTest, ANewLetterAskedForWhileTheSentOneLeavesIsANewLetter) {
+    startOnWorkbench();
+    ASSERT_TRUE(newLetter("text_mc"));
+    addReceiver(form()->b_addGirande.get(), QString::fromUtf8("مریم"));
+    typeSubject(form(), QString::fromUtf8("درخواست مرخصی"));
+    typeBody(QString::fromUtf8("با سلام، درخواست سه روز مرخصی دارم."));
+    roottest::tap(menu()->button_sendMC.get());
+    ASSERT_TRUE(apptest::settleUntil([&] { return form()->service_mailSender && form()->service_mailSender->data; }));
+    apptest::settle(20);
+    ASSERT_TRUE(tapChoice(t("back")));
+    apptest::settle(2);
+    go(Constants::link_new_mail);
+    ASSERT_TRUE(apptest::settleUntil([&] { return ready(); }));
+    apptest::settle(20);
+    EXPECT_TRUE(form()->f_mozu->text().isEmpty()) << "the sent letter's subject is gone";
+    EXPECT_FALSE(letter()->Letter->ContactNameSender.isEmpty()) << "the new letter has its defaults";
+    EXPECT_FALSE(form()->finished());
+}
+
 TEST_F(ComposeFormTest, AFailureTheServerExplainedKeepsItsTextAndTheLetter) {
     startOnWorkbench();
     ASSERT_TRUE(newLetter("text_mc"));

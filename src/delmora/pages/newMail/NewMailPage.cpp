@@ -293,6 +293,7 @@ void NewMailPage::setVisible(bool visible) {
 
 void NewMailPage::beginWork() {
     if (service_mailSourceLoader) return;
+    finished_ = false;
     if (preLoaderMC) preLoaderMC->setVisible(true);
     if (containerMC) containerMC->setVisible(false);
     service_mailSourceLoader = rt::makePart<GetLetterDetailReq>(this, true, false);
@@ -725,6 +726,7 @@ void NewMailPage::mailSent() {
 
 void NewMailPage::finishWith(const QString& letterCode, const QString& title, const QString& text) {
     sending_ = false;
+    finished_ = true;
     saveNewYaddashts(letterCode);
     rt::WeakRef<NewMailPage> self(this);
     PopMenu2::popUp(title, nullptr, rt::make<PopMenuContent>(text, nullptr, std::vector<rt::Value>{rt::Value(Lang::t(QStringLiteral("back")))}),

@@ -81,6 +81,9 @@ public:
     rt::Ref<LetterDetailModel> letter() const;
     /// Whether a save or send waits for the server.
     bool isSending() const { return sending_; }
+    /// Sent or saved: the form still shows that letter under the window that says so, but holds
+    /// none any more.
+    bool finished() const { return finished_; }
 
     /// The attachment manager's pop-up for a letter's attachments (the list is edited in place).
     static inline std::function<void(const rt::Ref<rt::Vector>&)> showAttaches;
@@ -181,5 +184,6 @@ private:
     void finishWith(const QString& letterCode, const QString& title, const QString& text);
 
     bool sending_ = false;
+    bool finished_ = false;
     bool laidOut_ = false;
 };

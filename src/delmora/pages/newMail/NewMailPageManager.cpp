@@ -31,6 +31,8 @@ void NewMailPageManager::setUp(const rt::Ref<PageData>&) {
     newMail->setVisible(true);
 }
 
+bool NewMailPageManager::comesBackAsItIs() const { return !newMail || !newMail->finished(); }
+
 void NewMailPageManager::menuIsReady(MenuEvent& event) {
     myMenu = rt::Ref<NewMailMenu>(dynamic_cast<NewMailMenu*>(event.menuTarget.get()));
     if (!myMenu) return;

@@ -26,6 +26,8 @@ public:
 
     void setUp(const rt::Ref<PageData>& page) override;
     void menuIsReady(MenuEvent& event) override;
+    /// Once its letter is sent or saved, the compose page asked for again is a new one.
+    bool comesBackAsItIs() const override;
     /// The top menu's own pop-up: the drawing letter's variant for a drawing letter.
     void openMoreOptions();
     /// Asks, then lets the user choose another template for a drawing letter.
