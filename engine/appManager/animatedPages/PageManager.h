@@ -16,6 +16,9 @@ public:
     rt::Ref<AppEvent> myCurrentEvent = rt::make<AppEvent>();
     rt::Ref<AppEvent> toEvent = rt::make<AppEvent>();
     rt::Ref<PageContainer> pageContainer;
+    /// The last target the area has answered, by building its page or by turning the page shown
+    /// back in for it; a target set after it is a new request.
+    rt::Ref<AppEvent> answered = myCurrentEvent;
 
     /// Pages that carry their own entrance and exit play them while the area holds in view.
     static bool animateInternalPages;

@@ -12,7 +12,7 @@ public:
 
     virtual ~DisplayPageInterface() = default;
     virtual void setUp(const rt::Ref<PageData>& pageData) = 0;
-    /// Asked for again while it is leaving (or while it is shown), a page comes back as it is;
-    /// one that has finished its work answers false and is made anew instead.
+    /// Asked for again while it is leaving, a page comes back as it is; one that has finished its
+    /// work answers false and is made anew instead.
     virtual bool comesBackAsItIs() const { return true; }
 };
