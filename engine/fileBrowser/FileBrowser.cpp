@@ -302,6 +302,12 @@ void FileBrowser::startSearchig() {
 }
 
 void FileBrowser::SearchOnQue() {
+    // The wait window put away by anything but its own buttons (a page change, a sign-out): the
+    // walk ends there, and no result list comes up later that nobody asked for.
+    if (!PopMenu1::isOpen()) {
+        stopSearching();
+        return;
+    }
     if (searchTF) searchTF->setText(QString::number(foundedFiles.size()));
     queEndTime = sliceClock() + frameTimes * 4 / 5;
     while (sliceClock() < queEndTime) {

@@ -335,6 +335,19 @@ TEST_F(FileBrowserSearchTest, ALongSearchCountsAsItGoesAndShowsWhatItFoundWhenAs
     EXPECT_EQ(names(FileBrowser::foundedFiles, base).last(), QStringLiteral("d19/scan_36.txt"));
 }
 
+TEST_F(FileBrowserSearchTest, AWaitWindowClosedFromOutsideEndsTheSearchWithoutAResultListLater) {
+    for (int f = 0; f < 400; ++f) put(QStringLiteral("d/scan_%1.txt").arg(f, 3, 10, QLatin1Char('0')));
+    FileBrowser::browsToLoad([] {});
+    search(QStringLiteral("scan"));
+    roottest::tick(2);
+    ASSERT_TRUE(waiting());
+    PopMenu1::close();  // as a page change or a sign-out puts every window away
+    const size_t found = FileBrowser::foundedFiles.size();
+    roottest::tick(60);
+    EXPECT_FALSE(PopMenu1::isOpen()) << "no result list opens by itself";
+    EXPECT_EQ(FileBrowser::foundedFiles.size(), found) << "the walk stopped";
+}
+
 TEST_F(FileBrowserSearchTest, AnEmptyTermShowsTheSearchPageAgainAndAResultIsChosenLikeAFileInAFolder) {
     put(QStringLiteral("deep/er/تصویر_scan.jpg"), "JFIF");
     int heard = 0;

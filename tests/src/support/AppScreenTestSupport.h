@@ -41,8 +41,10 @@ struct AppScreenTest : roottest::RootTest {
         for (const QString& f : QDir(testenv::sourceDir() + icons).entryList(QDir::Files))
             QFile::copy(testenv::sourceDir() + icons + f, rt::Paths::applicationDirectory() + icons + f);
     }
-    /// The application, past its intro.
+    /// The application, past its intro. A program runs one root: one started earlier in the
+    /// test is unloaded first, so that it no longer answers the device keys on the new one's behalf.
     rt::Ref<DelmoraMain> start() {
+        if (App::ME) App::ME->unLoad();
         auto root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
         roottest::tick(40);
         return root;
