@@ -131,11 +131,28 @@ struct ComposeTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
     }
     /// Drags the form up, as a user scrolls it, until the object's centre is well inside the screen.
     void scrollTo(const rt::DisplayObject* object) {
-        const double x = stage->stageWidth() / 2.0, from = stage->stageHeight() * 0.8, by = stage->stageHeight() * 0.3;
-        for (int i = 0; i < 8 && roottest::centreOf(object).y > stage->stageHeight() * 0.85; ++i) {
-            roottest::drag(stage.get(), rt::Point(x, from), rt::Point(x, from - by), 8);
-            apptest::settle(40);
+        const double x = stage->stageWidth() / 2.0, height = stage->stageHeight(), by = height * 0.3;
+        // A page still gliding takes a tap as the hand that stops it, not as a press on a button,
+        // and on a loaded machine a drag is measured faster and throws the page farther: drag
+        // either way until the object is in sight, then wait for the page to stand still.
+        auto waitForRest = [&] {
+            rt::Point last = roottest::centreOf(object);
+            int still = 0;
+            apptest::settleUntil([&] {
+                const rt::Point now = roottest::centreOf(object);
+                still = now.x == last.x && now.y == last.y ? still + 1 : 0;
+                last = now;
+                return still >= 3;
+            });
+        };
+        for (int i = 0; i < 8; ++i) {
+            const double y = roottest::centreOf(object).y;
+            if (y > height * 0.85) roottest::drag(stage.get(), rt::Point(x, height * 0.8), rt::Point(x, height * 0.8 - by), 8);
+            else if (y < height * 0.15) roottest::drag(stage.get(), rt::Point(x, height * 0.2), rt::Point(x, height * 0.2 + by), 8);
+            else break;
+            waitForRest();
         }
+        waitForRest();
     }
     /// Types the subject through the native editor.
     static void typeSubject(NewMailPage* f, const QString& text) { poptest::typeInto(f->f_mozu->contentTF.get(), text); }
