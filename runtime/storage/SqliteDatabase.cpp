@@ -62,8 +62,9 @@ SqlValue column(sqlite3_stmt* stmt, int i) {
 
 // A read-only connection that looks while another connection ends a transaction can find the
 // journal just before it is deleted, after the writer's lock is gone, and take it for a journal
-// left by a crash that it has no right to roll back. The next look a moment later finds no journal; a journal a
-// crash really left is still there after the busy wait and fails the statement.
+// left by a crash that it has no right to roll back. The next look a moment later finds no
+// journal; a journal a crash really left is still there after the busy wait and fails the
+// statement.
 bool waitOutAFinishingWriter(QElapsedTimer& waited) {
     if (!waited.isValid()) waited.start();
     if (waited.elapsed() > kBusyWaitMs) return false;
