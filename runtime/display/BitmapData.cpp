@@ -12,6 +12,7 @@
 #include "runtime/display/DisplayRenderer.h"
 #include "runtime/display/ImageCodec.h"
 #include "runtime/display/RenderContext.h"
+#include "runtime/display/RenderThread.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
 
@@ -65,7 +66,19 @@ BitmapData::BitmapData(const QImage& image, bool transparent)
 
 BitmapData::~BitmapData() = default;
 
-void BitmapData::changed() { DisplayObject::invalidateDisplay(); }
+void BitmapData::changed() {
+    DisplayObject::countDisplayChange();
+    for (DisplayObject* v : viewers_) v->willRepaint();
+}
+
+void BitmapData::addViewer(DisplayObject* viewer) {
+    if (viewer) viewers_.push_back(viewer);
+}
+
+void BitmapData::removeViewer(DisplayObject* viewer) {
+    const auto it = std::find(viewers_.begin(), viewers_.end(), viewer);
+    if (it != viewers_.end()) viewers_.erase(it);
+}
 
 const QImage& BitmapData::image() const { return disposed_ ? emptyImage() : *image_; }
 
@@ -143,17 +156,23 @@ void BitmapData::draw(DisplayObject* source, const std::optional<Matrix>& matrix
                       const std::optional<ColorTransform>& colorTransform, const QString& blendMode,
                       const std::optional<Rectangle>& clipRect, bool) {
     if (disposed_ || !source) return;
-    QPainter p(image_.get());
-    p.setRenderHint(QPainter::Antialiasing);
-    if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
-    RenderContext ctx;
-    ctx.painter = &p;
-    ctx.transform = matrix ? matrix->toQTransform() : QTransform();
-    // Masks inside the source are placed from the top of the source's tree.
-    ctx.globalToDevice = source->concatenatedMatrix().toQTransform().inverted() * ctx.transform;
-    if (colorTransform) ctx.colour = *colorTransform;
-    ctx.intoBitmap = true;
-    DisplayRenderer::renderSource(*source, ctx, blendMode);
+    const auto drawSource = [&] {
+        QPainter p(image_.get());
+        p.setRenderHint(QPainter::Antialiasing);
+        if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
+        RenderContext ctx;
+        ctx.painter = &p;
+        ctx.transform = matrix ? matrix->toQTransform() : QTransform();
+        // Masks inside the source are placed from the top of the source's tree.
+        ctx.globalToDevice = source->concatenatedMatrix().toQTransform().inverted() * ctx.transform;
+        if (colorTransform) ctx.colour = *colorTransform;
+        ctx.intoBitmap = true;
+        DisplayRenderer::renderSource(*source, ctx, blendMode);
+    };
+    // The painter hands fills of a hundred rows and more to other threads; below that the drawing
+    // thread would only add its hand-off.
+    if (image_->height() >= 96) RenderThread::run(drawSource);
+    else drawSource();
     changed();
 }
 
@@ -215,6 +234,8 @@ Ref<BitmapData> BitmapData::clone() const {
 
 void BitmapData::dispose() {
     if (disposed_) return;
+    // The objects showing it lose their content, and their bounds with it.
+    for (DisplayObject* v : viewers_) v->willChangeContent();
     disposed_ = true;
     *image_ = QImage();
     changed();
