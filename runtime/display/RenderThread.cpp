@@ -9,10 +9,19 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <time.h>
 
 namespace rt {
 
 namespace {
+
+std::atomic<qint64> busyNanoseconds{0};
+
+qint64 threadNanoseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 // Runs on a thread of the shared pool until the application ends, one job at a time.
 class Worker : public QRunnable {
@@ -28,11 +37,13 @@ public:
             const std::function<void()>* j = job;
             lock.unlock();
             std::exception_ptr failed;
+            const qint64 began = threadNanoseconds();
             try {
                 (*j)();
             } catch (...) {
                 failed = std::current_exception();
             }
+            busyNanoseconds += threadNanoseconds() - began;
             lock.lock();
             error = failed;
             job = nullptr;
@@ -105,6 +116,8 @@ bool RenderThread::isCurrent() {
     std::lock_guard start(startMutex());
     return current() && current()->thread.load() == QThread::currentThread();
 }
+
+double RenderThread::busyMilliseconds() { return double(busyNanoseconds.load()) / 1e6; }
 
 void RenderThread::run(const std::function<void()>& job) {
     if (!QCoreApplication::instance() || QCoreApplication::closingDown() || isCurrent()) {

@@ -17,6 +17,9 @@ public:
     static void run(const std::function<void()>& job);
     /// Whether the caller is the drawing thread.
     static bool isCurrent();
+    /// The processor time the drawing thread has spent on jobs so far, in milliseconds (for
+    /// measuring what a frame costs on both threads).
+    static double busyMilliseconds();
 };
 
 }  // namespace rt
