@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "runtime/core/Error.h"
 #include "runtime/display/BitmapFilter.h"
@@ -11,6 +12,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/DisplayRenderer.h"
 #include "runtime/display/ImageCodec.h"
+#include "runtime/display/PixelMemory.h"
 #include "runtime/display/RenderContext.h"
 #include "runtime/display/RenderThread.h"
 #include "runtime/system/ClassRegistry.h"
@@ -45,6 +47,17 @@ QPainter::CompositionMode compositionFor(const QString& mode) {
     return QPainter::CompositionMode_SourceOver;
 }
 
+// Paints into a picture: on the drawing thread for a picture tall enough that the painter would
+// hand its fills out to other threads (from a hundred rows), here otherwise.
+void paintInto(QImage& target, const std::function<void(QPainter&)>& paint) {
+    const auto job = [&] {
+        QPainter p(&target);
+        paint(p);
+    };
+    if (target.height() >= 96) RenderThread::run(job);
+    else job();
+}
+
 }  // namespace
 
 BitmapData::BitmapData(double width, double height, bool transparent, uint32_t fillColor)
@@ -54,7 +67,7 @@ BitmapData::BitmapData(double width, double height, bool transparent, uint32_t f
         trace(QStringLiteral("BitmapData of %1 x %2 refused").arg(width).arg(height));
         throw ArgumentError(QStringLiteral("Error #2015: Invalid BitmapData."), 2015);
     }
-    image_ = std::make_unique<QImage>(w, h, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image_ = std::make_unique<QImage>(PixelMemory::image(w, h, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
     if (image_->isNull()) throw ArgumentError(QStringLiteral("Error #2015: Invalid BitmapData."), 2015);
     image_->fill(QColor::fromRgba(transparent ? fillColor : (fillColor | 0xFF000000u)));
 }
@@ -130,9 +143,10 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     if (disposed_) return;
     QRect r = pixelRect(rect).intersected(image_->rect());
     if (r.isEmpty()) return;
-    QPainter p(image_.get());
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(r, QColor::fromRgba(transparent_ ? argb : (argb | 0xFF000000u)));
+    paintInto(*image_, [&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(r, QColor::fromRgba(transparent_ ? argb : (argb | 0xFF000000u)));
+    });
     changed();
 }
 
@@ -146,9 +160,10 @@ void BitmapData::copyPixels(const BitmapData* source, const Rectangle& sourceRec
     QImage part = source->image_->copy(from);
     // An opaque picture takes the colours and drops the alpha.
     if (!transparent_ && !mergeAlpha) part = part.convertToFormat(QImage::Format_RGB32);
-    QPainter p(image_.get());
-    p.setCompositionMode(mergeAlpha ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
-    p.drawImage(to, part);
+    paintInto(*image_, [&](QPainter& p) {
+        p.setCompositionMode(mergeAlpha ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
+        p.drawImage(to, part);
+    });
     changed();
 }
 
@@ -156,8 +171,7 @@ void BitmapData::draw(DisplayObject* source, const std::optional<Matrix>& matrix
                       const std::optional<ColorTransform>& colorTransform, const QString& blendMode,
                       const std::optional<Rectangle>& clipRect, bool) {
     if (disposed_ || !source) return;
-    const auto drawSource = [&] {
-        QPainter p(image_.get());
+    paintInto(*image_, [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
         RenderContext ctx;
@@ -168,11 +182,7 @@ void BitmapData::draw(DisplayObject* source, const std::optional<Matrix>& matrix
         if (colorTransform) ctx.colour = *colorTransform;
         ctx.intoBitmap = true;
         DisplayRenderer::renderSource(*source, ctx, blendMode);
-    };
-    // The painter hands fills of a hundred rows and more to other threads; below that the drawing
-    // thread would only add its hand-off.
-    if (image_->height() >= 96) RenderThread::run(drawSource);
-    else drawSource();
+    });
     changed();
 }
 
@@ -182,14 +192,15 @@ void BitmapData::draw(const BitmapData* source, const std::optional<Matrix>& mat
     if (disposed_ || !source || source->disposed_) return;
     // Drawing a picture into itself reads a copy of it.
     const QImage from = source == this ? image_->copy() : *source->image_;
-    QPainter p(image_.get());
-    if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
-    if (matrix) p.setTransform(matrix->toQTransform());
-    p.setCompositionMode(compositionFor(blendMode));
-    RenderContext ctx;
-    ctx.painter = &p;
-    if (colorTransform) ctx.colour = *colorTransform;
-    ctx.drawImage(from, smoothing);
+    paintInto(*image_, [&](QPainter& p) {
+        if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
+        if (matrix) p.setTransform(matrix->toQTransform());
+        p.setCompositionMode(compositionFor(blendMode));
+        RenderContext ctx;
+        ctx.painter = &p;
+        if (colorTransform) ctx.colour = *colorTransform;
+        ctx.drawImage(from, smoothing);
+    });
     changed();
 }
 
@@ -209,9 +220,10 @@ void BitmapData::applyFilter(const BitmapData* source, const Rectangle& sourceRe
     }
     QImage part = source->image_->copy(from).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     filter->apply(part);
-    QPainter p(image_.get());
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(whole(destPoint.x), whole(destPoint.y)), part);
+    paintInto(*image_, [&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(whole(destPoint.x), whole(destPoint.y)), part);
+    });
     changed();
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayConstants.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/PixelMemory.h"
 #include "runtime/display/RenderContext.h"
 #include "runtime/display/Rectangle.h"
 
@@ -62,7 +63,7 @@ void drawLayer(const DisplayObject& o, const RenderContext& ctx, const QString& 
     device = device.intersected(target.adjusted(-pad, -pad, pad, pad));
     if (device.isEmpty()) return;
 
-    QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer = PixelMemory::image(device.width(), device.height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) return;
     layer.fill(Qt::transparent);
     RenderContext inner = ctx;

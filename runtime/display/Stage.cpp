@@ -11,6 +11,7 @@
 #include "runtime/display/DisplayTicker.h"
 #include "runtime/display/ImageCodec.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/display/PixelMemory.h"
 #include "runtime/display/StageFrame.h"
 #include "runtime/display/StageInput.h"
 #include "runtime/display/StageOverlay.h"
@@ -155,7 +156,7 @@ void Stage::childAdded(DisplayObject* child) {
 // ---- drawing ------------------------------------------------------------------------------------
 
 QImage Stage::renderImage() {
-    QImage image(fullScreenWidth(), fullScreenHeight(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = PixelMemory::image(fullScreenWidth(), fullScreenHeight(), QImage::Format_ARGB32_Premultiplied);
     StageFrame::drawAll(*this, image);
     return image;
 }

@@ -8,6 +8,7 @@
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/DisplayRenderer.h"
+#include "runtime/display/PixelMemory.h"
 #include "runtime/display/RenderContext.h"
 #include "runtime/display/RenderThread.h"
 #include "runtime/display/Stage.h"
@@ -232,7 +233,7 @@ void StageFrame::overlayRemoved(StageOverlay* overlay) {
 std::vector<QRect> StageFrame::draw() {
     const QRect screen = screenOf(stage_);
     if (image_.size() != screen.size()) {
-        image_ = QImage(screen.size(), QImage::Format_ARGB32_Premultiplied);
+        image_ = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
         all_ = true;
     }
     collectChanges();
