@@ -5,6 +5,7 @@
 // few small operations on them (server file addresses, joined ids, Solar Hijri date text).
 //
 // Everything is set once when the program starts; only the server address changes afterwards.
+// It sits in the engine, below the application, because the engine reads its switches too.
 // The switches are plain statics so that a test can turn one for the length of a test.
 #include <QString>
 #include <QStringList>
