@@ -194,19 +194,38 @@ TEST_F(MisbehavingServerTest, SigningInWhereNoServerAnswersSaysSoKeepsTheFormAnd
     }
 }
 
-TEST_F(MisbehavingServerTest, AFolderListThatFaultedOnceIsAskedAgainAndTheInboxLoadsWhenItComes) {
-    proxy->script(QStringLiteral("GetEmployeePositionFolder"), 500, soaptest::dataContractFault(kServerWords), 1);
-    auto root = enterThroughProxy();
-    EXPECT_TRUE(messageShown()) << "the menu's failed folder list is told";
-    EXPECT_EQ(message(), kServerWords);
-    apptest::dismissWindowsUntilQuiet();
-    const int asked = proxy->calls(QStringLiteral("GetEmployeePositionFolder"));
+TEST_F(MisbehavingServerTest, AFolderListThatFailedOnceIsAskedAgainAndTheInboxLoadsWhenItComes) {
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray reply;
+        const char* told;  // the text's key; null: the server's words
+    };
+    const Case cases[] = {
+        {"a typed fault", 500, soaptest::dataContractFault(kServerWords), nullptr},
+        {"a reply that is not well-formed", 200, soaptest::undeclaredPrefixReply(QStringLiteral("GetEmployeePositionFolder")),
+         "server_reply_unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        proxy = std::make_unique<soaptest::ScriptedProxy>(server->address);
+        forgetFolderLists();
+        proxy->script(QStringLiteral("GetEmployeePositionFolder"), c.status, c.reply, 1);
+        auto root = enterThroughProxy();
+        EXPECT_TRUE(messageShown()) << "the menu's failed folder list is told";
+        EXPECT_EQ(message(), c.told ? t(c.told) : kServerWords);
+        apptest::dismissWindowsUntilQuiet();
+        const int asked = proxy->calls(QStringLiteral("GetEmployeePositionFolder"));
 
-    ASSERT_TRUE(openEntry(*root, Constants::link_kartabl));
-    ASSERT_TRUE(apptest::settleUntil([] { return lettersShown(); })) << "the box loads once its folder list comes";
-    EXPECT_GT(proxy->calls(QStringLiteral("GetEmployeePositionFolder")), asked) << "the list was asked for again";
-    EXPECT_FALSE(PopMenu2::isOpen());
-    EXPECT_GT(box()->myMailLoader->mailsList->numChildren(), 0);
+        ASSERT_TRUE(openEntry(*root, Constants::link_kartabl));
+        ASSERT_TRUE(apptest::settleUntil([] { return lettersShown(); })) << "the box loads once its folder list comes";
+        EXPECT_GT(proxy->calls(QStringLiteral("GetEmployeePositionFolder")), asked) << "the list was asked for again";
+        EXPECT_FALSE(PopMenu2::isOpen());
+        EXPECT_GT(box()->myMailLoader->mailsList->numChildren(), 0);
+        App::ME->unLoad();
+        resetEngine();
+        forgetSignIn();
+    }
 }
 
 TEST_F(MisbehavingServerTest, AnInboxThatCannotLoadSaysWhyWithRetryAndLoadsOnceItCan) {
