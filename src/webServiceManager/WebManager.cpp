@@ -143,12 +143,12 @@ rt::Ref<Folder> findIn(const rt::Ref<rt::Vector>& folders, const QString& number
     return {};
 }
 
-// Whether the text typed as the server address can stand in an address at all: a host, with a
-// port and a path when given. Whether a server answers there only trying tells.
 // The text of the key with the address on a line of its own under it: an address reads left to
 // right, and within a Persian sentence its parts would be taken apart.
 void tell(const QString& key, const QString& address) { Hints::show(Lang::t(key) + QLatin1Char('\n') + address, true, -1); }
 
+// Whether the text typed as the server address can stand in an address at all: a host, with a
+// port and a path when given. Whether a server answers there only trying tells.
 bool canNameAServer(const QString& address) {
     const QString root = address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ? address : Constants::http + address;
     const QUrl url(root + Constants::port + Constants::wsdl, QUrl::StrictMode);
@@ -432,8 +432,6 @@ rt::Ref<Folder> WebManager::getFolderFromUnicID(const QString& id) {
         const QString& type = items[0];
         const QString& flag = items[1];
         const QString& number = items[2];
-        if (flag != QLatin1String("1") && type == Constants::link_Personalbaygani) rt::trace(QStringLiteral("This is a personal folder"));
-        else if (flag != QLatin1String("1") && type == Constants::link_Allbaygani) rt::trace(QStringLiteral("This is the allBaygani folder"));
         rt::Ref<Folder> found;
         for (const FolderList& list : folderListsFor(type, flag))
             if ((found = findIn(list.folders, number))) break;
