@@ -114,6 +114,29 @@ TEST_F(InputTest, TypedPersianIsWrittenBackInLogicalOrderAndShownShaped) {
     EXPECT_TRUE(heard.isEmpty());
 }
 
+TEST_F(InputTest, AFieldSetUpAgainWhileItsTapIsHandledOpensItsNewEditor) {
+    // A page that sets the second field up afresh whenever the first one's edit ends: the tap on
+    // the second field ends that edit, and the editor it was opening is replaced meanwhile.
+    auto second = pageField(false, 100);
+    auto first = FarsiInputCorrection::setUp(field.get(), QString(), true, true, false, false, true, false);
+    auto old = FarsiInputCorrection::setUp(second.get(), QString(), true, true, false, false, true, false);
+    Ref<FarsiInputCorrection> fresh;
+    field->addEventListener(Event::CLOSE, [&](Event&) {
+        fresh = FarsiInputCorrection::setUp(second.get(), QString(), true, true, false, false, true, false);
+    });
+    clickDisplay(*first);
+    type(QStringLiteral("a"));
+    clickDisplay(*old);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->isEditing());
+    EXPECT_TRUE(fresh->nativeEditor()->hasFocus()) << "the keys go to the field tapped";
+    type(QStringLiteral("b"));
+    stage->setFocus(nullptr);
+    tick();
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+    EXPECT_EQ(second->text(), QStringLiteral("b"));
+}
+
 TEST_F(InputTest, ListeningAllTheTimeWritesEachKeystrokeWithArabicLettersForSearch) {
     auto in = FarsiInputCorrection::setUp(field.get());
     field->dispatchEvent(make<Event>(FarsiInputCorrection::FOCUS_IN));

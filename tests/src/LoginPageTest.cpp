@@ -157,6 +157,35 @@ TEST_F(LoginPageTest, SigningInStoresThePasswordOnlyInTheCredentialStoreAndSteps
     EXPECT_EQ(rows().size(), positions.size()) << "one row per position";
 }
 
+TEST_F(LoginPageTest, EveryBoxTakesTheKeysFromTheFirstTap) {
+    // The user types into a box and taps the next one straight away: that tap ends the edit of
+    // the box left and opens the next box's editor, and every key typed then goes into it.
+    struct Case {
+        const char* what;
+        bool passwordInItsBox;
+    };
+    for (const Case& c : {Case{"a fresh form", false}, Case{"a password already in its box", true}}) {
+        SCOPED_TRACE(c.what);
+        startOnForm();
+        LogInPage* p = page();
+        if (c.passwordInItsBox) {
+            p->pass_field->setText(QStringLiteral("typed before"));
+            p->controllHelpers();
+        }
+        poptest::tapAndType(p->user_field->tf.get(), server->user);
+        poptest::tapAndType(p->pass_field->tf.get(), server->password);
+        poptest::tapAndType(p->ip_field->tf.get(), server->address);
+        roottest::tap(p->loginMC.get());
+        EXPECT_EQ(p->user_field->text(), server->user);
+        EXPECT_EQ(p->pass_field->text(), server->password);
+        EXPECT_EQ(p->ip_field->text(), server->address);
+        EXPECT_TRUE(apptest::settleUntil([] { return positionsShown(); })) << "signed in with what was typed";
+        App::ME->unLoad();
+        resetEngine();
+        forgetSignIn();
+    }
+}
+
 TEST_F(LoginPageTest, EnterTheSecondEnterAndARowTapOpenTheWorkbenchWithTheirPosition) {
     struct Case {
         const char* control;
