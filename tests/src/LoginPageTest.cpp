@@ -29,6 +29,7 @@
 #include "webService/WebEvent.h"
 #include "webService/types/EmployeePositionModel.h"
 #include "webService/webCallers/GetUserEmployeePositionReq.h"
+#include "webService/webCallers/SignInReq.h"
 #include "webService/webCallers/WebServiceCaller.h"
 #include "webServiceManager/WebManagerDispatcher.h"
 #include "webServiceManager/WebManagerEvent.h"
@@ -184,6 +185,38 @@ TEST_F(LoginPageTest, EveryBoxTakesTheKeysFromTheFirstTap) {
         resetEngine();
         forgetSignIn();
     }
+}
+
+TEST_F(LoginPageTest, ALaterStartWithoutAKeptPasswordShowsTheFilledFormAndNoError) {
+    // Where no keyring keeps the password, it is gone when the program starts again; the user
+    // and the address, kept in the store, are not.
+    startSignedIn();
+    App::ME->unLoad();
+    resetEngine();
+    WebManager::data_employeeList = nullptr;
+    myWebService::setTicket(QString());
+    for (const QString& key : {WebManager::s_pass, WebManager::s_ticket}) rt::CredentialStore::remove(key);
+    WebManager::data_login = nullptr;
+
+    start();
+    ASSERT_TRUE(apptest::settleUntil([] { return page() != nullptr; }));
+    apptest::settle(60);
+    EXPECT_TRUE(onForm()) << "the form, not the position view";
+    LogInPage* p = page();
+    EXPECT_FALSE(p->preLoader1MC->visible());
+    EXPECT_TRUE(p->loginMC->visible());
+    EXPECT_EQ(p->user_field->text(), server->user);
+    EXPECT_EQ(p->ip_field->text(), server->address);
+    EXPECT_TRUE(p->pass_field->showsHint()) << "the password box asks for the password";
+    EXPECT_FALSE(Hints::isOpen()) << "no error is shown";
+    EXPECT_FALSE(PopMenu2::isOpen());
+    EXPECT_FALSE(WebManager::isLogedIn());
+    EXPECT_FALSE(WebManager::data_login) << "no sign-in was sent";
+
+    // Typing the password signs in.
+    typeInto(*p->pass_field, server->password);
+    roottest::tap(p->loginMC.get());
+    EXPECT_TRUE(apptest::settleUntil([] { return positionsShown(); }));
 }
 
 TEST_F(LoginPageTest, EnterTheSecondEnterAndARowTapOpenTheWorkbenchWithTheirPosition) {
