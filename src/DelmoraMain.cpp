@@ -25,6 +25,7 @@
 #include "dataManager/SavedDatas2.h"
 #include "delmora/dialogs/FileManagerDM.h"
 #include "delmora/dialogs/ImageManager.h"
+#include "delmora/dialogs/PhotoLibraryDM.h"
 #include "delmora/fax/FaxManager.h"
 #include "delmora/pages/LetterHooks.h"
 #include "delmora/pages/MailReffers2.h"
@@ -69,6 +70,7 @@ void DelmoraMain::unLoad() {
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::sliderLockerManager);
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
     if (auto* menu = Obj::findThisClass<DynamicMainMenu>(this, true)) menu->unLoad();
+    PhotoLibraryDM::unLoad();
     if (garbageTimer_) {
         garbageTimer_->stop();
         garbageTimer_->removeEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
@@ -116,6 +118,8 @@ void DelmoraMain::postConstruct() {
     PopMenu::staticCanselEnabled({Lang::t(QStringLiteral("back")), Lang::t(QStringLiteral("no"))});
     addEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
     MailReffers2::openImage = &ImageManager::show;
+    // The photo library's picker opens in the large window, as one of the file dialogs.
+    PhotoLibraryDM::setUp();
     // The letter pages refer, answer, fax and remind of a letter through these flows; the
     // composer's attach button opens the attachments of the letter being written.
     LetterHooks::erja = [](const rt::Ref<InboxModel>& letter, std::function<void()> onDone) {
