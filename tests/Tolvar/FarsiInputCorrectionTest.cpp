@@ -114,6 +114,34 @@ TEST_F(InputTest, TypedPersianIsWrittenBackInLogicalOrderAndShownShaped) {
     EXPECT_TRUE(heard.isEmpty());
 }
 
+TEST_F(InputTest, LatinTypedIntoAPersianBoxReadsAsTypedOnceTheEditEnds) {
+    // The display copy shows what was typed once the editor goes: Latin and numbers in their own
+    // order, a Latin word in a Persian line with one space on each side.
+    struct Case {
+        const char* what;
+        QString typed, shown;
+    };
+    const QString file = QString::fromUtf16(u"فایل"), attached = QString::fromUtf16(u"پیوست");
+    const Case cases[] = {
+        {"a hyphenated Latin name", QStringLiteral("Test-XJ"), QStringLiteral("Test-XJ")},
+        {"Latin words and a number", QStringLiteral("Core i7, 2024"), QStringLiteral("Core i7, 2024")},
+        {"a Latin word inside Persian", file + QStringLiteral(" PDF ") + attached,
+         Unicode(true).toUnicode(attached) + QStringLiteral(" PDF ") + Unicode(true).toUnicode(file)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setText(QString());
+        auto in = FarsiInputCorrection::setUp(field.get(), QString(), true, true, false, false, true, false);
+        clickDisplay(*in);
+        type(c.typed);
+        stage->setFocus(nullptr);
+        tick();
+        EXPECT_EQ(field->text(), c.typed);
+        EXPECT_EQ(in->displayField()->text(), c.shown);
+        in->unLoad();
+    }
+}
+
 TEST_F(InputTest, AFieldSetUpAgainWhileItsTapIsHandledOpensItsNewEditor) {
     // A page that sets the second field up afresh whenever the first one's edit ends: the tap on
     // the second field ends that edit, and the editor it was opening is replaced meanwhile.
