@@ -42,7 +42,7 @@ inline int markedToday() {
     DateSelector* picker = datePicker();
     if (picker)
         for (const auto& box : picker->mainCalender->storedBoxes)
-            if (box->data && box->data->isCurrentDay()) return box->data->title().toInt();
+            if (box->data && box->data->isCurrentDay()) return int(box->data->SHdate->date);
     return 0;
 }
 
@@ -51,7 +51,7 @@ inline bool tapDay(int day) {
     DateSelector* picker = datePicker();
     if (!picker) return false;
     for (const auto& box : picker->mainCalender->storedBoxes)
-        if (box->data && box->data->title().toInt() == day) {
+        if (box->data && int(box->data->SHdate->date) == day) {
             roottest::tap(box.get());
             apptest::settle(8);
             return true;
