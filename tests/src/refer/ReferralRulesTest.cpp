@@ -192,7 +192,7 @@ TEST_F(ReferralRulesTest, ConfirmingThePickerStampsItsContentIntoEveryReceiver) 
         ASSERT_TRUE(picker->erjaOptions);
         picker->addThisReceiver(*person(QStringLiteral("1")));
         picker->addThisReceiver(*person(QStringLiteral("2")));
-        EXPECT_EQ(picker->receiverNames(), QStringLiteral("کاربر 1 ,کاربر 2"));
+        EXPECT_EQ(picker->receiverNames(), QStringLiteral("کاربر 1، کاربر 2")) << "a comma after each name, as Persian is written";
         if (picker->textPadMC) picker->textPadMC->setText(QStringLiteral("جهت اقدام"));
         picker->erjaOptions->val_due_date = rt::make<rt::Date>(2026, 2, 5, 1, 0);  // 01:00 in Tehran
         picker->saveAndClose();

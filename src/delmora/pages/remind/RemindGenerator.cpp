@@ -274,7 +274,7 @@ void RemindGenerator::showRcievers() {
     receversTF->setText(QStringLiteral(""));
     QString names;
     for (const rt::Value& v : receivers->items())
-        if (auto* receiver = v.as<NotifyReceiverModel>()) names += receiver->ContactName + QStringLiteral(" ,");
+        if (auto* receiver = v.as<NotifyReceiverModel>()) names += receiver->ContactName + Constants::namesSeparator;
     if (names.length() > 2) names.chop(2);
     UnicodeStatic::fastUnicodeOnLines(*receversTF, names, false);
 }
