@@ -141,6 +141,9 @@ public:
     static inline const double sliderMenu_anim_speed = 4;
     static inline const unsigned yaddashtFieldsHeight = 3;
 
+    /// Between the names of a list shown on one line: a Persian comma after each name.
+    static inline const QString namesSeparator = QStringLiteral("، ");
+
     // ---- sizes and colours ----
     static inline const double popContentWidth = 760;
     static inline const double popContentHeight = 600;

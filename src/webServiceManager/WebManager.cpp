@@ -226,6 +226,13 @@ void WebManager::login(const QString& user, const QString& pass, const QString& 
 
 bool WebManager::controllLoginIfLoged(Callback onDone, Callback onFaild, Callback onSkip) {
     if (!isLogedIn()) return false;
+    if (pass().isEmpty()) {
+        // The password lived only as long as the last run (no keyring kept it): a sign-in now
+        // could only be refused. The user signs in again on the form, name and address filled.
+        rt::Log::write(QStringLiteral("No password was kept from the last run: the user signs in again"));
+        setlogedOut();
+        return false;
+    }
     WebManager::onDone = std::move(onDone);
     WebManager::onFaild = std::move(onFaild);
     WebManager::onSkip = std::move(onSkip);

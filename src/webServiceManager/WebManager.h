@@ -94,6 +94,7 @@ public:
     static void login(const QString& user, const QString& pass, const QString& ip, Callback onDone, Callback onFaild);
     /// Signs in again with the stored values when the user was signed in (answers whether it
     /// started). With the server unreachable the stored ticket is taken up and onSkip called.
+    /// Without a kept password nothing starts and the user counts as signed out.
     static bool controllLoginIfLoged(Callback onDone, Callback onFaild, Callback onSkip);
     static void logOut();
 
