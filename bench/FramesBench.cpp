@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BenchApplication.h"
+#include "Capture.h"
 #include "Constants.h"
 #include "PopMenu1.h"
 #include "PopMenu2.h"
@@ -53,6 +54,7 @@
 #include "popForm/PopButton.h"
 #include "popForm/PopMenuContent.h"
 #include "runtime/core/Array.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/RenderThread.h"
 #include "runtime/net/NetworkAccess.h"
 #include "runtime/system/KeyboardEvent.h"
@@ -463,6 +465,18 @@ void BM_PopUpOpeningFrame(benchmark::State& state) {
         return;
     }
     const double anchor = anchorMs(s.screen());
+    // The blurred picture of the screen alone, beside the sharp one it is made from.
+    std::vector<double> sharp, faded;
+    for (int i = 0; i < 9; ++i) {
+        double began = frameCpuMs();
+        Capture::captueStage();
+        sharp.push_back(frameCpuMs() - began);
+        began = frameCpuMs();
+        Capture::fadeStage();
+        faded.push_back(frameCpuMs() - began);
+    }
+    std::sort(sharp.begin(), sharp.end());
+    std::sort(faded.begin(), faded.end());
     double moreWorst = 0, choicesWorst = 0, openingWorst = 0;
     for (auto _ : state) {
         // The more window of the first row's letter, as its "more" button opens it.
@@ -488,6 +502,8 @@ void BM_PopUpOpeningFrame(benchmark::State& state) {
     state.counters["more_window_ms"] = moreWorst;
     state.counters["thirty_choices_ms"] = choicesWorst;
     state.counters["worst_opening_frame_ms"] = openingWorst;
+    state.counters["sharp_capture_ms"] = sharp[sharp.size() / 2];
+    state.counters["faded_background_ms"] = faded[faded.size() / 2];
     state.counters["anchor_ms"] = anchor;
     state.counters["ratio"] = std::max(moreWorst, choicesWorst) / anchor;
 }
