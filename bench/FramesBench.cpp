@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BenchApplication.h"
+#include "BenchLetters.h"
 #include "Capture.h"
 #include "Constants.h"
 #include "PopMenu1.h"
@@ -185,21 +186,10 @@ void go(const QString& id) {
 
 void backKey() { rt::NativeApplication::nativeApplication()->pressKey(rt::Keyboard::BACK); }
 
+// Letters whose ids (from 90,000) stay clear of the served ones.
 rt::Ref<rt::Vector> letters(int count) {
     auto list = rt::make<rt::Vector>(InboxModel::staticClassName());
-    for (int i = 0; i < count; ++i) {
-        auto m = rt::make<InboxModel>();
-        m->Subject = QStringLiteral("گزارش عملکرد سه ماه گذشتهٔ واحد %1").arg(i);
-        m->LetterId = unsigned(90000 + i);
-        m->LetterCode = QString::number(90000 + i);
-        m->LetterNumber = QStringLiteral("1405/11/%1").arg(i);
-        m->ReferContactNameSender = QStringLiteral("رضا احمدی - مدیر مالی");
-        m->ReceivedDateTimeStandard = QStringLiteral("1405/10/02 14:30");
-        m->IsFlagged = i % 5 == 0;
-        m->HasAttachment = i % 3 == 0;
-        m->isRed = i % 2 == 0;
-        list->push(rt::Value(m));
-    }
+    for (int i = 0; i < count; ++i) list->push(rt::Value(benchapp::letter(85000 + i)));
     return list;
 }
 
@@ -437,6 +427,22 @@ BENCHMARK(BM_SwapFrame)->ArgName("tablet")->Arg(0)->Arg(1)->UseManualTime()->Ite
 void BM_TransitionFrame(benchmark::State& state) { pageChanges(state, false); }
 BENCHMARK(BM_TransitionFrame)->ArgName("tablet")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Signs in, goes to the workbench and opens the inbox; false (and the benchmark skipped) when any
+// of it failed.
+bool openInbox(Session& s, benchmark::State& state) {
+    if (!s.ready()) {
+        state.SkipWithError("the application did not sign in to the stand-in server");
+        return false;
+    }
+    addBoxPage();
+    ChangeFigures unused;
+    if (!measure(s, tour()[0], unused) || !measure(s, tour()[3], unused)) {
+        state.SkipWithError("the inbox did not open");
+        return false;
+    }
+    return true;
+}
+
 // ---- pop-up windows ----------------------------------------------------------------------------------
 
 rt::Ref<PopMenuContent> choices(int n) {
@@ -454,16 +460,7 @@ void openWindow(Session& s, const std::function<void()>& tapIt, double& opening,
 
 void BM_PopUpOpeningFrame(benchmark::State& state) {
     Session s(profileOf(state));
-    if (!s.ready()) {
-        state.SkipWithError("the application did not sign in to the stand-in server");
-        return;
-    }
-    addBoxPage();
-    ChangeFigures unused;
-    if (!measure(s, tour()[0], unused) || !measure(s, tour()[3], unused)) {
-        state.SkipWithError("the inbox did not open");
-        return;
-    }
+    if (!openInbox(s, state)) return;
     const double anchor = anchorMs(s.screen());
     // The blurred picture of the screen alone, beside the sharp one it is made from.
     std::vector<double> sharp, faded;
@@ -513,16 +510,7 @@ BENCHMARK(BM_PopUpOpeningFrame)->ArgName("tablet")->Arg(0)->Arg(1)->UseManualTim
 
 void BM_ScrollFrame(benchmark::State& state) {
     Session s(profileOf(state));
-    if (!s.ready()) {
-        state.SkipWithError("the application did not sign in to the stand-in server");
-        return;
-    }
-    addBoxPage();
-    ChangeFigures unused;
-    if (!measure(s, tour()[0], unused) || !measure(s, tour()[3], unused)) {
-        state.SkipWithError("the inbox did not open");
-        return;
-    }
+    if (!openInbox(s, state)) return;
     MailsList& list = *box()->myMailLoader;
     list.addMailList(letters(1000), double(list.myMails.size() + 1000));
     for (int i = 0; i < 10; ++i) s.frame();
