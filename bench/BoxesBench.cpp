@@ -22,24 +22,13 @@
 #include "runtime/time/Clock.h"
 #include "webService/types/InboxModel.h"
 #include "BenchApplication.h"
+#include "BenchLetters.h"
 
 namespace {
 
 using benchapp::tick;
 
-rt::Ref<InboxModel> letter(int i) {
-    auto m = rt::make<InboxModel>();
-    m->Subject = QStringLiteral("گزارش عملکرد سه ماه گذشتهٔ واحد %1").arg(i);
-    m->LetterId = unsigned(5000 + i);
-    m->LetterCode = QString::number(5000 + i);
-    m->LetterNumber = QStringLiteral("1405/11/%1").arg(i);
-    m->ReferContactNameSender = QStringLiteral("رضا احمدی - مدیر مالی");
-    m->ReceivedDateTimeStandard = QStringLiteral("1405/10/02 14:30");
-    m->IsFlagged = i % 5 == 0;
-    m->HasAttachment = i % 3 == 0;
-    m->isRed = i % 2 == 0;
-    return m;
-}
+using benchapp::letter;
 
 void ready() {
     static const bool loaded = [] {

@@ -1,5 +1,8 @@
 #include "Capture.h"
 
+#include <QSize>
+#include <cmath>
+
 #include "PopMenu1.h"
 #include "PopMenu2.h"
 #include "runtime/display/BitmapData.h"
@@ -19,31 +22,66 @@ void Capture::setUp(rt::Stage* stage, double Ow, double Oh, double w, double h) 
     captureMatrix.translate((w - Ow) / 2, (h - Oh) / 2);
 }
 
-rt::Ref<rt::BitmapData> Capture::captueStage(rt::BitmapData* reuse) {
-    // Before set-up there is no size to draw at, and no picture.
-    const int width = std::isnan(w) ? 0 : int(w);
-    const int height = std::isnan(h) ? 0 : int(h);
-    if (!myStage || width <= 0 || height <= 0) return nullptr;
+namespace {
+
+// The screen's size in whole pixels; empty before set-up.
+QSize pictureSize() {
+    const int width = std::isnan(Capture::w) ? 0 : int(Capture::w);
+    const int height = std::isnan(Capture::h) ? 0 : int(Capture::h);
+    if (!Capture::myStage || width <= 0 || height <= 0) return QSize();
+    return QSize(width, height);
+}
+
+// An opaque picture of that size, white: `reuse` when it fits (cleared unless `covered`, when
+// what is drawn next covers it whole), a new one otherwise.
+rt::Ref<rt::BitmapData> whitePicture(QSize size, rt::BitmapData* reuse, bool covered = false) {
     // A picture of the screen's size is a few megabytes: drawing over the last one spares making
     // (and clearing) a new one at every opening.
     rt::Ref<rt::BitmapData> picture(reuse);
-    if (picture && picture->width() == width && picture->height() == height && !picture->transparent())
-        picture->fillRect(picture->rect(), 0xFFFFFF);
-    else
-        picture = rt::make<rt::BitmapData>(width, height, false, 0xFFFFFF);
+    if (picture && picture->width() == size.width() && picture->height() == size.height() && !picture->transparent()) {
+        if (!covered) picture->fillRect(picture->rect(), 0xFFFFFF);
+    } else {
+        picture = rt::make<rt::BitmapData>(size.width(), size.height(), false, 0xFFFFFF);
+    }
+    return picture;
+}
+
+// Draws the stage without the two pop-up windows into `picture`, through `matrix`.
+void drawStage(rt::BitmapData& picture, const rt::Matrix& matrix) {
     const rt::Ref<PopMenu> windows[2] = {PopMenu1::ME1.lock(), PopMenu2::ME2.lock()};
     for (const auto& window : windows)
         if (window) window->setAlpha(0);
-    picture->draw(myStage.get(), captureMatrix);
+    picture.draw(Capture::myStage.get(), matrix);
     for (const auto& window : windows)
         if (window) window->setAlpha(1);
+}
+
+// The faded picture is drawn and blurred at this fraction of the screen's size, where both cost
+// a sixteenth, and then scaled up: under a blur that wide the lost detail does not show.
+constexpr int reduced = 4;
+constexpr double blur = 15;
+
+}  // namespace
+
+rt::Ref<rt::BitmapData> Capture::captueStage(rt::BitmapData* reuse) {
+    const QSize size = pictureSize();
+    if (size.isEmpty()) return nullptr;
+    auto picture = whitePicture(size, reuse);
+    drawStage(*picture, captureMatrix);
     return picture;
 }
 
 rt::Ref<rt::BitmapData> Capture::fadeStage(rt::BitmapData* reuse) {
-    auto picture = captueStage(reuse);
-    if (!picture) return nullptr;
-    auto blur = rt::make<rt::BlurFilter>(15, 15, 1);
-    picture->applyFilter(picture.get(), picture->rect(), rt::Point(0, 0), blur.get());
+    const QSize size = pictureSize();
+    if (size.isEmpty()) return nullptr;
+    const QSize small((size.width() + reduced - 1) / reduced, (size.height() + reduced - 1) / reduced);
+    auto sketch = whitePicture(small, nullptr);
+    rt::Matrix toSketch = captureMatrix;
+    toSketch.scale(1.0 / reduced, 1.0 / reduced);
+    drawStage(*sketch, toSketch);
+    auto soften = rt::make<rt::BlurFilter>(blur / reduced, blur / reduced, 1);
+    sketch->applyFilter(sketch.get(), sketch->rect(), rt::Point(0, 0), soften.get());
+    auto picture = whitePicture(size, reuse, true);
+    picture->draw(sketch.get(), rt::Matrix(reduced, 0, 0, reduced, 0, 0), std::nullopt, QString(), std::nullopt, true);
     return picture;
 }

@@ -26,6 +26,7 @@ public:
     /// The screen without the two pop-up windows, sharp; null before set-up. A picture of the
     /// snapshot's size given as `reuse` is drawn over and answered instead of a new one.
     static rt::Ref<rt::BitmapData> captueStage(rt::BitmapData* reuse = nullptr);
-    /// The same, blurred 15 units each way at low quality.
+    /// The same, blurred 15 units each way at low quality (made at a quarter of the size and
+    /// scaled up, which looks the same under that blur).
     static rt::Ref<rt::BitmapData> fadeStage(rt::BitmapData* reuse = nullptr);
 };

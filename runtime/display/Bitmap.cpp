@@ -8,16 +8,26 @@
 namespace rt {
 
 Bitmap::Bitmap(BitmapData* bitmapData, const QString& pixelSnapping, bool smoothing)
-    : bitmapData_(bitmapData), pixelSnapping_(pixelSnapping), smoothing_(smoothing) {}
+    : bitmapData_(bitmapData), pixelSnapping_(pixelSnapping), smoothing_(smoothing) {
+    if (bitmapData_) bitmapData_->addViewer(this);
+}
+
+Bitmap::~Bitmap() {
+    if (bitmapData_) bitmapData_->removeViewer(this);
+}
 
 void Bitmap::setBitmapData(BitmapData* data) {
+    if (data == bitmapData_.get()) return;
+    willChangeContent();
+    if (bitmapData_) bitmapData_->removeViewer(this);
     bitmapData_ = Ref<BitmapData>(data);
-    invalidateDisplay();
+    if (bitmapData_) bitmapData_->addViewer(this);
 }
 
 void Bitmap::setSmoothing(bool on) {
+    if (smoothing_ == on) return;
+    willRepaint();
     smoothing_ = on;
-    invalidateDisplay();
 }
 
 void Bitmap::render(RenderContext& ctx) const {

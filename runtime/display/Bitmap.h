@@ -11,6 +11,7 @@ class Bitmap : public DisplayObject {
 public:
     explicit Bitmap(BitmapData* bitmapData = nullptr, const QString& pixelSnapping = QStringLiteral("auto"),
                     bool smoothing = false);
+    ~Bitmap() override;
 
     BitmapData* bitmapData() const { return bitmapData_.get(); }
     void setBitmapData(BitmapData* data);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "runtime/core/Error.h"
 #include "runtime/display/BitmapFilter.h"
@@ -11,7 +12,9 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/DisplayRenderer.h"
 #include "runtime/display/ImageCodec.h"
+#include "runtime/display/PixelMemory.h"
 #include "runtime/display/RenderContext.h"
+#include "runtime/display/RenderThread.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
 
@@ -44,6 +47,17 @@ QPainter::CompositionMode compositionFor(const QString& mode) {
     return QPainter::CompositionMode_SourceOver;
 }
 
+// Paints into a picture: on the drawing thread for a picture tall enough that the painter would
+// hand its fills out to other threads (from a hundred rows), here otherwise.
+void paintInto(QImage& target, const std::function<void(QPainter&)>& paint) {
+    const auto job = [&] {
+        QPainter p(&target);
+        paint(p);
+    };
+    if (target.height() >= 96) RenderThread::run(job);
+    else job();
+}
+
 }  // namespace
 
 BitmapData::BitmapData(double width, double height, bool transparent, uint32_t fillColor)
@@ -53,7 +67,7 @@ BitmapData::BitmapData(double width, double height, bool transparent, uint32_t f
         trace(QStringLiteral("BitmapData of %1 x %2 refused").arg(width).arg(height));
         throw ArgumentError(QStringLiteral("Error #2015: Invalid BitmapData."), 2015);
     }
-    image_ = std::make_unique<QImage>(w, h, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image_ = std::make_unique<QImage>(PixelMemory::image(w, h, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
     if (image_->isNull()) throw ArgumentError(QStringLiteral("Error #2015: Invalid BitmapData."), 2015);
     image_->fill(QColor::fromRgba(transparent ? fillColor : (fillColor | 0xFF000000u)));
 }
@@ -65,7 +79,19 @@ BitmapData::BitmapData(const QImage& image, bool transparent)
 
 BitmapData::~BitmapData() = default;
 
-void BitmapData::changed() { DisplayObject::invalidateDisplay(); }
+void BitmapData::changed() {
+    DisplayObject::countDisplayChange();
+    for (DisplayObject* v : viewers_) v->willRepaint();
+}
+
+void BitmapData::addViewer(DisplayObject* viewer) {
+    if (viewer) viewers_.push_back(viewer);
+}
+
+void BitmapData::removeViewer(DisplayObject* viewer) {
+    const auto it = std::find(viewers_.begin(), viewers_.end(), viewer);
+    if (it != viewers_.end()) viewers_.erase(it);
+}
 
 const QImage& BitmapData::image() const { return disposed_ ? emptyImage() : *image_; }
 
@@ -117,9 +143,10 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     if (disposed_) return;
     QRect r = pixelRect(rect).intersected(image_->rect());
     if (r.isEmpty()) return;
-    QPainter p(image_.get());
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(r, QColor::fromRgba(transparent_ ? argb : (argb | 0xFF000000u)));
+    paintInto(*image_, [&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(r, QColor::fromRgba(transparent_ ? argb : (argb | 0xFF000000u)));
+    });
     changed();
 }
 
@@ -133,9 +160,10 @@ void BitmapData::copyPixels(const BitmapData* source, const Rectangle& sourceRec
     QImage part = source->image_->copy(from);
     // An opaque picture takes the colours and drops the alpha.
     if (!transparent_ && !mergeAlpha) part = part.convertToFormat(QImage::Format_RGB32);
-    QPainter p(image_.get());
-    p.setCompositionMode(mergeAlpha ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
-    p.drawImage(to, part);
+    paintInto(*image_, [&](QPainter& p) {
+        p.setCompositionMode(mergeAlpha ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
+        p.drawImage(to, part);
+    });
     changed();
 }
 
@@ -143,17 +171,18 @@ void BitmapData::draw(DisplayObject* source, const std::optional<Matrix>& matrix
                       const std::optional<ColorTransform>& colorTransform, const QString& blendMode,
                       const std::optional<Rectangle>& clipRect, bool) {
     if (disposed_ || !source) return;
-    QPainter p(image_.get());
-    p.setRenderHint(QPainter::Antialiasing);
-    if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
-    RenderContext ctx;
-    ctx.painter = &p;
-    ctx.transform = matrix ? matrix->toQTransform() : QTransform();
-    // Masks inside the source are placed from the top of the source's tree.
-    ctx.globalToDevice = source->concatenatedMatrix().toQTransform().inverted() * ctx.transform;
-    if (colorTransform) ctx.colour = *colorTransform;
-    ctx.intoBitmap = true;
-    DisplayRenderer::renderSource(*source, ctx, blendMode);
+    paintInto(*image_, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
+        RenderContext ctx;
+        ctx.painter = &p;
+        ctx.transform = matrix ? matrix->toQTransform() : QTransform();
+        // Masks inside the source are placed from the top of the source's tree.
+        ctx.globalToDevice = source->concatenatedMatrix().toQTransform().inverted() * ctx.transform;
+        if (colorTransform) ctx.colour = *colorTransform;
+        ctx.intoBitmap = true;
+        DisplayRenderer::renderSource(*source, ctx, blendMode);
+    });
     changed();
 }
 
@@ -163,14 +192,15 @@ void BitmapData::draw(const BitmapData* source, const std::optional<Matrix>& mat
     if (disposed_ || !source || source->disposed_) return;
     // Drawing a picture into itself reads a copy of it.
     const QImage from = source == this ? image_->copy() : *source->image_;
-    QPainter p(image_.get());
-    if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
-    if (matrix) p.setTransform(matrix->toQTransform());
-    p.setCompositionMode(compositionFor(blendMode));
-    RenderContext ctx;
-    ctx.painter = &p;
-    if (colorTransform) ctx.colour = *colorTransform;
-    ctx.drawImage(from, smoothing);
+    paintInto(*image_, [&](QPainter& p) {
+        if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
+        if (matrix) p.setTransform(matrix->toQTransform());
+        p.setCompositionMode(compositionFor(blendMode));
+        RenderContext ctx;
+        ctx.painter = &p;
+        if (colorTransform) ctx.colour = *colorTransform;
+        ctx.drawImage(from, smoothing);
+    });
     changed();
 }
 
@@ -190,9 +220,10 @@ void BitmapData::applyFilter(const BitmapData* source, const Rectangle& sourceRe
     }
     QImage part = source->image_->copy(from).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     filter->apply(part);
-    QPainter p(image_.get());
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(whole(destPoint.x), whole(destPoint.y)), part);
+    paintInto(*image_, [&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(whole(destPoint.x), whole(destPoint.y)), part);
+    });
     changed();
 }
 
@@ -215,6 +246,8 @@ Ref<BitmapData> BitmapData::clone() const {
 
 void BitmapData::dispose() {
     if (disposed_) return;
+    // The objects showing it lose their content, and their bounds with it.
+    for (DisplayObject* v : viewers_) v->willChangeContent();
     disposed_ = true;
     *image_ = QImage();
     changed();

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/core/Object.h"
 #include "runtime/display/ColorTransform.h"
@@ -78,6 +79,10 @@ public:
 
     /// The pixels, for drawing them (empty after dispose).
     const QImage& image() const;
+    /// A display object that shows this picture: told of every change to its pixels. Each
+    /// addition is undone by one removal.
+    void addViewer(DisplayObject* viewer);
+    void removeViewer(DisplayObject* viewer);
     /// The pixels with a border of `pad` pixels that repeat the edge pixels: a fill that must not
     /// repeat the picture, yet reaches a little past its edge, shows the edge there. Kept until
     /// the picture changes.
@@ -86,6 +91,7 @@ public:
 private:
     void changed();
     std::unique_ptr<QImage> image_;
+    std::vector<DisplayObject*> viewers_;
     mutable std::unique_ptr<QImage> padded_;
     mutable qint64 paddedKey_ = 0;
     mutable int paddedBy_ = 0;

@@ -10,6 +10,7 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/RenderContext.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageFrame.h"
 #include "runtime/system/ClassRegistry.h"
 
 namespace rt {
@@ -49,8 +50,17 @@ void addMapped(bool& any, double& l, double& t, double& r, double& b, const Rect
     }
 }
 
+// Without rotation or shear, the bounds of mapped corners are the mapped bounds: a subtree's kept
+// bounds serve. A turned subtree is measured part by part, as tight as its parts allow.
+bool keepsAxes(const QTransform& m) { return m.type() <= QTransform::TxScale; }
+
 void collectBounds(const DisplayObject& o, const QTransform& toTarget, bool withStrokes, bool& any, double& l,
                    double& t, double& r, double& b) {
+    if (keepsAxes(toTarget)) {
+        Rectangle kept;
+        if (o.localBounds(withStrokes, kept)) addMapped(any, l, t, r, b, kept, toTarget);
+        return;
+    }
     Rectangle own;
     if (o.contentBounds(own, withStrokes)) addMapped(any, l, t, r, b, own, toTarget);
     if (const auto* kids = o.childList())
@@ -89,35 +99,89 @@ DisplayObject::DisplayObject()
     : name_(QStringLiteral("instance%1").arg(++instanceCounter)), blendMode_(QStringLiteral("normal")) {}
 
 DisplayObject::~DisplayObject() {
-    if (mask_) --mask_->maskUsers_;
+    if (mask_) std::erase(mask_->maskUsers_, this);
 }
 
-void DisplayObject::changed() { invalidateDisplay(); }
-
-void DisplayObject::invalidateDisplay() { ++generation; }
+void DisplayObject::invalidateDisplay() {
+    ++generation;
+    StageFrame::damageEverywhere();
+}
 
 quint64 DisplayObject::displayGeneration() { return generation; }
 
+void DisplayObject::countDisplayChange() { ++generation; }
+
+void DisplayObject::noteDamage(bool drawnNow) {
+    ++generation;
+    if (!damageNoted_ && StageFrame::anyKept()) StageFrame::noteChange(*this, drawnNow);
+}
+
+void DisplayObject::invalidateBounds() {
+    // A subtree's bounds are only kept while its children's are (localBounds measures them
+    // first): an ancestor of an object without kept bounds keeps none either.
+    for (DisplayObject* o = this; o && (o->bounds_[0].valid || o->bounds_[1].valid); o = o->parent_)
+        o->bounds_[0].valid = o->bounds_[1].valid = false;
+}
+
+void DisplayObject::willMove() {
+    noteDamage();
+    if (parent_) parent_->invalidateBounds();
+}
+
+void DisplayObject::willChangeContent() {
+    noteDamage();
+    invalidateBounds();
+}
+
+void DisplayObject::willRepaint() { noteDamage(); }
+
+bool DisplayObject::localBounds(bool withStrokes, Rectangle& out) const {
+    KeptBounds& kept = bounds_[withStrokes ? 1 : 0];
+    if (!kept.valid) {
+        bool any = false;
+        double l = 0, t = 0, r = 0, b = 0;
+        Rectangle own;
+        if (contentBounds(own, withStrokes)) addMapped(any, l, t, r, b, own, QTransform());
+        if (const auto* kids = childList())
+            for (const auto& c : *kids) {
+                const QTransform m = localTransform(*c);
+                // A turned child is measured part by part, but keeps its own bounds too.
+                if (!keepsAxes(m)) {
+                    Rectangle unused;
+                    c->localBounds(withStrokes, unused);
+                }
+                collectBounds(*c, m, withStrokes, any, l, t, r, b);
+            }
+        kept.any = any;
+        if (any) kept.box = Rectangle(l, t, r - l, b - t);
+        kept.valid = true;
+    }
+    if (kept.any) out = kept.box;
+    return kept.any;
+}
+
 void DisplayObject::setX(double v) {
     if (x_ == v) return;
+    willMove();
     x_ = v;
-    changed();
 }
 
 void DisplayObject::setY(double v) {
     if (y_ == v) return;
+    willMove();
     y_ = v;
-    changed();
 }
 
 void DisplayObject::setScaleX(double v) {
+    if (scaleX_ == v) return;
+    willMove();
     scaleX_ = v;
-    changed();
 }
 
 void DisplayObject::setScaleY(double v) {
+    if (scaleY_ == v) return;
+    willMove();
     scaleY_ = v;
-    changed();
 }
 
 void DisplayObject::setRotation(double degrees) {
@@ -125,8 +189,9 @@ void DisplayObject::setRotation(double degrees) {
     double r = std::fmod(degrees, 360.0);
     if (r > 180) r -= 360;
     else if (r <= -180) r += 360;
+    if (rotation_ == r) return;
+    willMove();
     rotation_ = r;
-    changed();
 }
 
 double DisplayObject::width() const {
@@ -162,39 +227,43 @@ void DisplayObject::setHeight(double v) {
 }
 
 void DisplayObject::setAlpha(double v) {
+    if (colour_.alphaMultiplier == v) return;
+    willRepaint();
     colour_.alphaMultiplier = v;
-    changed();
 }
 
 void DisplayObject::setVisible(bool v) {
     if (visible_ == v) return;
+    willRepaint();
     visible_ = v;
-    changed();
 }
 
 void DisplayObject::setName(const QString& name) { name_ = name; }
 
 void DisplayObject::setBlendMode(const QString& mode) {
+    willRepaint();
     blendMode_ = mode.isEmpty() ? BlendMode::NORMAL : mode;
-    changed();
 }
 
 void DisplayObject::setCacheAsBitmap(bool on) { cacheAsBitmap_ = on; }
 
 void DisplayObject::setFilters(std::vector<Ref<BitmapFilter>> filters) {
+    willRepaint();
     filters_.clear();
     // The object keeps copies, as the original does: changing a filter afterwards changes nothing.
     for (const auto& f : filters)
         if (f) filters_.push_back(f->clone());
-    changed();
 }
 
 void DisplayObject::setMask(DisplayObject* mask) {
     if (mask == this || mask_.get() == mask) return;
-    if (mask_) --mask_->maskUsers_;
+    willRepaint();
+    // The objects the old mask and the new one cover are no longer drawn, or drawn now.
+    if (mask_) mask_->willRepaint();
+    if (mask) mask->willRepaint();
+    if (mask_) std::erase(mask_->maskUsers_, this);
     mask_ = Ref<DisplayObject>(mask);
-    if (mask_) ++mask_->maskUsers_;
-    changed();
+    if (mask_) mask_->maskUsers_.push_back(this);
 }
 
 Matrix DisplayObject::localMatrix() const {
@@ -207,8 +276,8 @@ Matrix DisplayObject::localMatrix() const {
 Matrix DisplayObject::concatenatedMatrix() const { return Matrix::fromQTransform(concatenated(*this)); }
 
 void DisplayObject::setColorTransform(const ColorTransform& ct) {
+    willRepaint();
     colour_ = ct;
-    changed();
 }
 
 ColorTransform DisplayObject::concatenatedColorTransform() const {

@@ -73,7 +73,9 @@ public:
     DisplayObject* mask() const { return mask_.get(); }
     void setMask(DisplayObject* mask);
     /// Whether this object is some object's mask.
-    bool isMask() const { return maskUsers_ > 0; }
+    bool isMask() const { return !maskUsers_.empty(); }
+    /// The objects this one masks.
+    const std::vector<DisplayObject*>& maskUsers() const { return maskUsers_; }
 
     Transform transform() { return Transform(this); }
     /// This object's own transform (position, scale, rotation) as a matrix.
@@ -125,11 +127,26 @@ public:
 
     // ---- drawing state shared by the display side ---------------------------------------------
 
-    /// Something visible changed: the stage draws again on its next frame.
+    /// Something visible changed that no display object answers for (the stage's colour or
+    /// size): every stage that keeps its picture draws all of it again on its next frame.
     static void invalidateDisplay();
     /// Counts the visible changes so far.
     static quint64 displayGeneration();
+    /// Counts a visible change whose area the objects involved report themselves (a clip's new
+    /// frame, an overlay's picture).
+    static void countDisplayChange();
 
+    /// Called by subclasses, and by what holds an object's content (its Graphics, the BitmapData
+    /// it shows), before that content changes in a way that may change its bounds: the area the
+    /// object is drawn over now is drawn again on the next frame, with the area it covers then.
+    void willChangeContent();
+    /// The same, for a change of how the content looks that keeps its bounds (a bitmap's pixels,
+    /// a video's picture, a text's colour).
+    void willRepaint();
+
+    /// The bounds of this subtree in its own coordinates; false when nothing in it has content.
+    /// Kept until the object, a descendant or a descendant's transform changes.
+    bool localBounds(bool withStrokes, Rectangle& out) const;
     /// Bounds of this subtree with every part mapped through `toTarget` (this object's own
     /// transform is not applied). False when nothing has content.
     bool subtreeBounds(const QTransform& toTarget, bool withStrokes, Rectangle& out) const;
@@ -147,7 +164,22 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
-    void changed();
+    friend class StageFrame;
+    /// Before the object's own transform changes.
+    void willMove();
+    /// Records, before a change, the area the object is drawn over, for the stage that keeps its
+    /// picture; `drawnNow` false for an object that is only now put on the display list.
+    void noteDamage(bool drawnNow = true);
+    /// Drops the kept bounds of this object and of its ancestors.
+    void invalidateBounds();
+
+    struct KeptBounds {
+        bool valid = false;
+        bool any = false;
+        Rectangle box;
+    };
+    mutable KeptBounds bounds_[2];  // without strokes, with strokes
+    bool damageNoted_ = false;      // listed with the stage's changes since its last frame
 
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     ColorTransform colour_;
@@ -157,7 +189,7 @@ private:
     QString blendMode_;
     std::vector<Ref<BitmapFilter>> filters_;
     Ref<DisplayObject> mask_;
-    int maskUsers_ = 0;
+    std::vector<DisplayObject*> maskUsers_;
     DisplayObjectContainer* parent_ = nullptr;
 };
 

@@ -100,8 +100,9 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int inde
 void DisplayObjectContainer::insertChild(const Ref<DisplayObject>& child, int index) {
     children_.insert(children_.begin() + index, child);
     child->setParent(this);
+    invalidateBounds();
+    child->noteDamage(false);
     childAdded(child.get());
-    invalidateDisplay();
 }
 
 DisplayObject* DisplayObjectContainer::removeChild(DisplayObject* child) {
@@ -123,9 +124,10 @@ DisplayObject* DisplayObjectContainer::removeChildAt(int index) {
     // Listeners may have moved the child meanwhile; remove it from wherever it now is here.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        child->noteDamage();
         children_.erase(it);
         child->setParent(nullptr);
-        invalidateDisplay();
+        invalidateBounds();
     }
     return child.get();
 }
@@ -159,9 +161,9 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     checkIndex(index, numChildren());
     if (from == index) return;
     Ref<DisplayObject> keep = children_[size_t(from)];
+    keep->noteDamage();
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, keep);
-    invalidateDisplay();
 }
 
 void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
@@ -171,8 +173,9 @@ void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
     checkIndex(a, numChildren());
     checkIndex(b, numChildren());
+    children_[size_t(a)]->noteDamage();
+    children_[size_t(b)]->noteDamage();
     std::swap(children_[size_t(a)], children_[size_t(b)]);
-    invalidateDisplay();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* o) const {

@@ -8,7 +8,9 @@
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayConstants.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/PixelMemory.h"
 #include "runtime/display/RenderContext.h"
+#include "runtime/display/Rectangle.h"
 
 namespace rt {
 
@@ -61,7 +63,7 @@ void drawLayer(const DisplayObject& o, const RenderContext& ctx, const QString& 
     device = device.intersected(target.adjusted(-pad, -pad, pad, pad));
     if (device.isEmpty()) return;
 
-    QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer = PixelMemory::image(device.width(), device.height(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) return;
     layer.fill(Qt::transparent);
     RenderContext inner = ctx;
@@ -77,6 +79,8 @@ void drawLayer(const DisplayObject& o, const RenderContext& ctx, const QString& 
         const QTransform shift = QTransform::fromTranslate(-device.x(), -device.y());
         inner.painter = &lp;
         inner.transform = ctx.transform * shift;
+        // The whole layer is drawn, whatever part of it is wanted: filters read around each pixel.
+        inner.cull = QRect(QPoint(0, 0), device.size());
         inner.globalToDevice = ctx.globalToDevice * shift;
         drawContent(o, inner);
     }
@@ -109,10 +113,24 @@ void drawBody(const DisplayObject& o, const RenderContext& ctx, const QString& b
 
 }  // namespace
 
+namespace {
+// Whether any of the subtree, drawn through `transform`, may fall on the pixels wanted.
+bool mayShow(const DisplayObject& o, const QTransform& transform, const QRect& cull) {
+    if (cull.isNull()) return true;
+    Rectangle b;
+    if (!o.localBounds(true, b)) return false;
+    // Antialiased edges and smoothed pictures reach a pixel past the bounds; filters spread further.
+    int pad = 2;
+    for (const auto& f : o.filters()) pad += f->padding();
+    return transform.mapRect(QRectF(b.x, b.y, b.width, b.height)).adjusted(-pad, -pad, pad, pad).intersects(QRectF(cull));
+}
+}  // namespace
+
 void DisplayRenderer::renderChild(const DisplayObject& child, const RenderContext& parent) {
     if (!child.visible() || child.isMask()) return;
     RenderContext ctx = parent;
     ctx.transform = child.localMatrix().toQTransform() * parent.transform;
+    if (!mayShow(child, ctx.transform, parent.cull)) return;
     ctx.colour = parent.colour.appliedAfter(child.colorTransform());
     if (ctx.invisible()) return;
     drawBody(child, ctx, child.blendMode(), child.filters(), child.mask());

@@ -208,10 +208,7 @@ struct Graphics::State {
     mutable std::vector<Item> shown;
     mutable bool shownValid = false;
 
-    void changed() {
-        shownValid = false;
-        DisplayObject::invalidateDisplay();
-    }
+    void changed() { shownValid = false; }
 
     Item openStroke() const {
         Item s;
@@ -307,19 +304,55 @@ struct Graphics::State {
 
 Graphics::Graphics() : d_(std::make_unique<State>()) {}
 
-Graphics::~Graphics() = default;
+Graphics::~Graphics() { unwatchPictures(); }
+
+void Graphics::setOwner(DisplayObject* owner) {
+    if (owner == owner_) return;
+    unwatchPictures();
+    owner_ = owner;
+    watchPictures();
+}
+
+void Graphics::willChange() {
+    if (owner_) owner_->willChangeContent();
+}
+
+void Graphics::watchPictures() {
+    if (!owner_) return;
+    auto watch = [this](const Paint& p) {
+        if (p.kind != Paint::Picture || !p.bitmap) return;
+        if (std::find(watched_.begin(), watched_.end(), p.bitmap) != watched_.end()) return;
+        p.bitmap->addViewer(owner_);
+        watched_.push_back(p.bitmap);
+    };
+    const State& s = *d_;
+    for (const Item& i : s.items) watch(i.fill ? i.paint : i.line.paint);
+    for (const Item& i : s.fillStrokes) watch(i.line.paint);
+    if (s.filling) watch(s.fill);
+    if (s.stroking) watch(s.line.paint);
+}
+
+void Graphics::unwatchPictures() {
+    for (const auto& b : watched_) b->removeViewer(owner_);
+    watched_.clear();
+}
 
 void Graphics::clear() {
+    willChange();
+    unwatchPictures();
     *d_ = State();
-    DisplayObject::invalidateDisplay();
 }
 
 void Graphics::copyFrom(const Graphics& other) {
+    willChange();
+    unwatchPictures();
     *d_ = *other.d_;
     d_->changed();
+    watchPictures();
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
+    willChange();
     Paint p;
     p.rgb = color & 0xFFFFFF;
     p.alpha = std::isnan(alpha) ? 1 : alpha;
@@ -331,6 +364,7 @@ void Graphics::beginGradientFill(const QString& type, const std::vector<uint32_t
                                  const std::vector<double>& alphas, const std::vector<double>& ratios,
                                  const std::optional<Matrix>& matrix, const QString& spreadMethod,
                                  const QString&, double focalPointRatio) {
+    willChange();
     d_->beginFill(gradientPaint(type, colors, alphas, ratios, matrix, spreadMethod, focalPointRatio));
     d_->changed();
 }
@@ -340,17 +374,21 @@ void Graphics::beginBitmapFill(BitmapData* bitmap, const std::optional<Matrix>& 
         endFill();
         return;
     }
+    willChange();
     d_->beginFill(bitmapPaint(bitmap, matrix, repeat, smooth));
     d_->changed();
+    watchPictures();
 }
 
 void Graphics::endFill() {
+    willChange();
     d_->endFill();
     d_->changed();
 }
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool, const QString& scaleMode,
                          const QString& caps, const QString& joints, double miterLimit) {
+    willChange();
     d_->flushStroke();
     d_->stroking = !std::isnan(thickness);
     Line line;
@@ -368,9 +406,11 @@ void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool, c
 
 void Graphics::lineBitmapStyle(BitmapData* bitmap, const std::optional<Matrix>& matrix, bool repeat, bool smooth) {
     if (!d_->stroking || !bitmap) return;
+    willChange();
     d_->flushStroke();
     d_->line.paint = bitmapPaint(bitmap, matrix, repeat, smooth);
     d_->changed();
+    watchPictures();
 }
 
 void Graphics::lineGradientStyle(const QString& type, const std::vector<uint32_t>& colors,
@@ -378,22 +418,26 @@ void Graphics::lineGradientStyle(const QString& type, const std::vector<uint32_t
                                  const std::optional<Matrix>& matrix, const QString& spreadMethod, const QString&,
                                  double focalPointRatio) {
     if (!d_->stroking) return;
+    willChange();
     d_->flushStroke();
     d_->line.paint = gradientPaint(type, colors, alphas, ratios, matrix, spreadMethod, focalPointRatio);
     d_->changed();
 }
 
 void Graphics::moveTo(double x, double y) {
+    willChange();
     d_->moveTo(QPointF(x, y));
     d_->changed();
 }
 
 void Graphics::lineTo(double x, double y) {
+    willChange();
     d_->lineTo(QPointF(x, y));
     d_->changed();
 }
 
 void Graphics::curveTo(double controlX, double controlY, double anchorX, double anchorY) {
+    willChange();
     State& s = *d_;
     QPointF c(controlX, controlY), a(anchorX, anchorY);
     if (s.filling) {
@@ -410,6 +454,7 @@ void Graphics::curveTo(double controlX, double controlY, double anchorX, double 
 
 void Graphics::cubicCurveTo(double control1X, double control1Y, double control2X, double control2Y, double anchorX,
                             double anchorY) {
+    willChange();
     State& s = *d_;
     QPointF c1(control1X, control1Y), c2(control2X, control2Y), a(anchorX, anchorY);
     if (s.filling) {
@@ -425,6 +470,7 @@ void Graphics::cubicCurveTo(double control1X, double control1Y, double control2X
 }
 
 void Graphics::drawRect(double x, double y, double width, double height) {
+    willChange();
     State& s = *d_;
     s.moveTo(QPointF(x, y));
     s.lineTo(QPointF(x + width, y));
@@ -441,6 +487,7 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
         drawRect(x, y, width, height);
         return;
     }
+    willChange();
     QPainterPath shape;
     QRectF r = QRectF(x, y, width, height).normalized();
     shape.addRoundedRect(r, std::min(ellipseWidth / 2, r.width() / 2), std::min(ellipseHeight / 2, r.height() / 2));
@@ -449,6 +496,7 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
 }
 
 void Graphics::drawCircle(double x, double y, double radius) {
+    willChange();
     QPainterPath shape;
     shape.addEllipse(QPointF(x, y), radius, radius);
     d_->addClosed(shape, QPointF(x + radius, y));
@@ -456,6 +504,7 @@ void Graphics::drawCircle(double x, double y, double radius) {
 }
 
 void Graphics::drawEllipse(double x, double y, double width, double height) {
+    willChange();
     QPainterPath shape;
     shape.addEllipse(QRectF(x, y, width, height));
     d_->addClosed(shape, QPointF(x + width, y + height / 2));

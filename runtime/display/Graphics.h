@@ -20,6 +20,7 @@ class QTransform;
 namespace rt {
 
 class BitmapData;
+class DisplayObject;
 class RenderContext;
 
 class Graphics : public Object {
@@ -73,6 +74,10 @@ public:
 
     // ---- for the display objects that own a Graphics -------------------------------------------
 
+    /// The display object that shows this drawing: told before the drawing changes, and of
+    /// changes to the pixels of the pictures it fills with. Null: shown by none.
+    void setOwner(DisplayObject* owner);
+
     bool isEmpty() const;
     void render(RenderContext& context) const;
     bool bounds(Rectangle& out, bool withStrokes) const;
@@ -83,7 +88,14 @@ public:
 
 private:
     struct State;
+    /// Before every change of the drawing.
+    void willChange();
+    /// The pictures the drawing fills with tell the owner of their changes.
+    void watchPictures();
+    void unwatchPictures();
     std::unique_ptr<State> d_;
+    DisplayObject* owner_ = nullptr;
+    std::vector<Ref<BitmapData>> watched_;
 };
 
 }  // namespace rt

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QNetworkReply>
 #include <QUrl>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "runtime/core/Error.h"
 #include "runtime/display/Bitmap.h"
@@ -14,6 +16,7 @@
 #include "runtime/display/ImageCodec.h"
 #include "runtime/net/NetworkAccess.h"
 #include "runtime/net/URLRequest.h"
+#include "runtime/storage/WorkQueue.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/Paths.h"
@@ -49,6 +52,12 @@ Loader::Fetcher& fetcher() {
 
 QString notFound(const QString& url) { return QStringLiteral("Error #2035: URL Not Found. URL: ") + url; }
 
+// Decodes the pictures that come as bytes (from the network, or given), in order.
+WorkQueue& decoders() {
+    static WorkQueue queue(QStringLiteral("pictures"));
+    return queue;
+}
+
 // Results arrive from the clock, outside any caller: a listener's error is reported, not thrown
 // into the event loop.
 void send(LoaderInfo& info, const Ref<Event>& event) {
@@ -59,6 +68,41 @@ void send(LoaderInfo& info, const Ref<Event>& event) {
     }
 }
 }  // namespace
+
+// A picture read and decoded on another thread, waited for by the clock task that delivers it.
+struct Loader::Decoding {
+    void decode(const QByteArray& data) {
+        bool transparent = false;
+        QString why;
+        QImage decoded = ImageCodec::decode(data, &transparent, &why);
+        std::lock_guard lock(mutex);
+        bytes = data;
+        image = std::move(decoded);
+        isTransparent = transparent;
+        whyNot = why;
+        done = true;
+        ready.notify_all();
+    }
+    void fail(const QString& text) {
+        std::lock_guard lock(mutex);
+        error = text;
+        done = true;
+        ready.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [this] { return done; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    QString error;  // the bytes could not be had
+    QByteArray bytes;
+    QImage image;   // null when the bytes are no picture
+    bool isTransparent = false;
+    QString whyNot;
+};
 
 Loader::Loader() : info_(makePart<LoaderInfo>(this, this)) {}
 
@@ -83,32 +127,41 @@ void Loader::load(const QString& url) {
         cancelFetch_ = fetcher()(url, [self, serial](const QByteArray& bytes, const QString& error) {
             if (self->loadSerial_ != serial) return;  // closed or replaced meanwhile
             self->cancelFetch_ = nullptr;
-            self->pending_ = Clock::schedule(0, [self, bytes, error] {
-                self->pending_ = 0;
-                self->finish(bytes, error);
-            });
+            auto decoding = std::make_shared<Decoding>();
+            if (!error.isEmpty()) decoding->fail(error);
+            else decoders().post([decoding, bytes] { decoding->decode(bytes); });
+            self->deliver(decoding);
         });
         return;
     }
 
-    // A "file:" URL or a native path; relative paths start at the application's folder.
+    // A "file:" URL or a native path; relative paths start at the application's folder. Read on
+    // the queue of the file streams, after any write to the file asked for before.
     QString path = scheme == QLatin1String("file") ? address.toLocalFile() : url;
     if (QDir::isRelativePath(path)) path = QDir(Paths::applicationDirectory()).filePath(path);
-    pending_ = Clock::schedule(0, [self, path, url] {
-        self->pending_ = 0;
+    auto decoding = std::make_shared<Decoding>();
+    WorkQueue::files().post([decoding, path, url] {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) self->finish(QByteArray(), notFound(url));
-        else self->finish(f.readAll(), QString());
+        if (!f.open(QIODevice::ReadOnly)) decoding->fail(notFound(url));
+        else decoding->decode(f.readAll());
     });
+    deliver(decoding);
 }
 
 void Loader::loadBytes(const QByteArray& bytes) {
     close();
     info_->url_.clear();
+    auto decoding = std::make_shared<Decoding>();
+    decoders().post([decoding, bytes] { decoding->decode(bytes); });
+    deliver(decoding);
+}
+
+void Loader::deliver(const std::shared_ptr<Decoding>& decoding) {
     Ref<Loader> self(this);
-    pending_ = Clock::schedule(0, [self, bytes] {
+    pending_ = Clock::schedule(0, [self, decoding] {
         self->pending_ = 0;
-        self->finish(bytes, QString());
+        decoding->wait();
+        self->finish(*decoding);
     });
 }
 
@@ -141,25 +194,24 @@ void Loader::fail(const QString& text, int errorID) {
     send(*info_, make<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, errorID));
 }
 
-void Loader::finish(const QByteArray& bytes, const QString& error) {
+void Loader::finish(const Decoding& decoded) {
     Ref<Loader> keep(this);
+    const QString& error = decoded.error;
     if (!error.isEmpty()) {
         fail(error.startsWith(QLatin1String("Error #")) ? error : notFound(info_->url_) + QStringLiteral(" (") + error + QLatin1Char(')'), 2035);
         return;
     }
-    bool transparent = false;
-    QString why;
-    const QImage image = ImageCodec::decode(bytes, &transparent, &why);
+    const QImage& image = decoded.image;
     if (image.isNull()) {
-        trace(QStringLiteral("Loader: picture not decoded: ") + why);
+        trace(QStringLiteral("Loader: picture not decoded: ") + decoded.whyNot);
         fail(QStringLiteral("Error #2124: Loaded file is an unknown type."), 2124);
         return;
     }
     unload();
-    auto bitmap = make<Bitmap>(make<BitmapData>(image, transparent).get());
+    auto bitmap = make<Bitmap>(make<BitmapData>(image, decoded.isTransparent).get());
     info_->content_ = bitmap;
-    info_->contentType_ = QStringLiteral("image/") + ImageCodec::sniff(bytes);
-    info_->bytesLoaded_ = info_->bytesTotal_ = bytes.size();
+    info_->contentType_ = QStringLiteral("image/") + ImageCodec::sniff(decoded.bytes);
+    info_->bytesLoaded_ = info_->bytesTotal_ = decoded.bytes.size();
     info_->width_ = image.width();
     info_->height_ = image.height();
     addChild(bitmap.get());

@@ -5,13 +5,15 @@
 //
 // Completion is always asynchronous, on the main thread: contentLoaderInfo dispatches INIT and
 // COMPLETE (or IO_ERROR) after the call that started the load has returned. A load in flight
-// keeps the loader alive until it ends.
+// keeps the loader alive until it ends. Pictures are read and decoded on other threads meanwhile;
+// the result arrives at the same moment of the clock as if they were not.
 //
 //   auto loader = rt::make<rt::Loader>();
 //   loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, this, &Viewer::onPicture);
 //   loader->load(path);
 #include <QByteArray>
 #include <functional>
+#include <memory>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/LoaderInfo.h"
@@ -48,8 +50,10 @@ public:
     static void setRemoteFetcher(Fetcher fetcher);
 
 private:
-    void start();
-    void finish(const QByteArray& bytes, const QString& error);
+    struct Decoding;
+    /// Delivers a decoding at the clock's next turn, waiting for it there if it is not done yet.
+    void deliver(const std::shared_ptr<Decoding>& decoding);
+    void finish(const Decoding& decoded);
     void fail(const QString& text, int errorID);
 
     Ref<LoaderInfo> info_;

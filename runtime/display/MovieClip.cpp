@@ -133,7 +133,8 @@ void MovieClip::enter(int frame) {
     Ref<MovieClip> keep(this);
     currentFrame_ = frame;
     entered_ = true;
-    invalidateDisplay();
+    // What the frame shows changes through its parts, which report their own areas.
+    countDisplayChange();
     showFrame(frame);
     auto it = scripts_.find(frame);
     if (it != scripts_.end() && currentFrame_ == frame) {

@@ -3,6 +3,7 @@
 // object's transform), the transforms that place it and its masks on the target, and the
 // colour transform gathered from it and its ancestors (alpha included).
 #include <QColor>
+#include <QRect>
 #include <QTransform>
 
 #include "runtime/display/ColorTransform.h"
@@ -25,6 +26,8 @@ public:
     ColorTransform colour;
     /// Drawing into a bitmap rather than onto the screen.
     bool intoBitmap = false;
+    /// The target pixels being drawn; objects wholly outside are skipped. Null: everything.
+    QRect cull;
 
     /// An 0xRRGGBB colour with an alpha of 0 .. 1, through the colour transform.
     QColor color(uint32_t rgb, double alpha = 1) const;

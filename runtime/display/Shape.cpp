@@ -4,7 +4,10 @@
 
 namespace rt {
 
-Shape::Shape() : graphics_(make<Graphics>()) {}
+Shape::Shape() : graphics_(make<Graphics>()) { graphics_->setOwner(this); }
+
+// Someone may still hold the drawing.
+Shape::~Shape() { graphics_->setOwner(nullptr); }
 
 void Shape::render(RenderContext& ctx) const { graphics_->render(ctx); }
 

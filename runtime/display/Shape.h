@@ -9,6 +9,7 @@ class Shape : public DisplayObject {
     RT_OBJECT("rt.display::Shape")
 public:
     Shape();
+    ~Shape() override;
     Graphics* graphics() const { return graphics_.get(); }
 
     void render(RenderContext& context) const override;

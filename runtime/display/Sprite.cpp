@@ -23,7 +23,10 @@ Point inParent(const Sprite& s, const Point& stagePoint) {
 }
 }  // namespace
 
-Sprite::Sprite() : graphics_(make<Graphics>()) {}
+Sprite::Sprite() : graphics_(make<Graphics>()) { graphics_->setOwner(this); }
+
+// Someone may still hold the drawing.
+Sprite::~Sprite() { graphics_->setOwner(nullptr); }
 
 void Sprite::startDrag(bool lockCenter, const std::optional<Rectangle>& bounds) {
     Drag& d = drag();

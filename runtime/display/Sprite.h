@@ -12,6 +12,7 @@ class Sprite : public DisplayObjectContainer {
     RT_OBJECT("rt.display::Sprite")
 public:
     Sprite();
+    ~Sprite() override;
 
     Graphics* graphics() const { return graphics_.get(); }
 

@@ -5,15 +5,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 
 #include "runtime/display/DisplayConstants.h"
-#include "runtime/display/DisplayRenderer.h"
 #include "runtime/display/DisplayTicker.h"
 #include "runtime/display/ImageCodec.h"
-#include "runtime/display/RenderContext.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/display/PixelMemory.h"
+#include "runtime/display/StageFrame.h"
 #include "runtime/display/StageInput.h"
 #include "runtime/display/StageOverlay.h"
 #include "runtime/display/StageWindow.h"
@@ -157,24 +156,26 @@ void Stage::childAdded(DisplayObject* child) {
 // ---- drawing ------------------------------------------------------------------------------------
 
 QImage Stage::renderImage() {
-    QImage image(fullScreenWidth(), fullScreenHeight(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor::fromRgb(color_));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    RenderContext ctx;
-    ctx.painter = &p;
-    ctx.transform = screenMatrix().toQTransform();
-    ctx.globalToDevice = ctx.transform;
-    drawnGeneration_ = displayGeneration();
-    const std::vector<Ref<DisplayObject>> children = *childList();
-    for (const auto& c : children) DisplayRenderer::renderChild(*c, ctx);
-    for (StageOverlay* o : overlays_) {
-        p.save();
-        p.setTransform(ctx.transform);
-        o->paintOverlay(p);
-        p.restore();
-    }
+    QImage image = PixelMemory::image(fullScreenWidth(), fullScreenHeight(), QImage::Format_ARGB32_Premultiplied);
+    StageFrame::drawAll(*this, image);
     return image;
+}
+
+const QImage& Stage::drawFrame() {
+    if (!frame_) frame_ = std::make_unique<StageFrame>(*this);
+    lastDrawn_ = frame_->draw();
+    return frame_->image();
+}
+
+const QImage& Stage::frameImage() const {
+    static const QImage none;
+    return frame_ ? frame_->image() : none;
+}
+
+void Stage::setDrawsFrames(bool on) {
+    drawsFrames_ = on;
+    if (on) drawFrame();
+    else if (!window_) frame_.reset();
 }
 
 bool Stage::writePNG(const QString& path) {
@@ -189,13 +190,17 @@ bool Stage::writePNG(const QString& path) {
 }
 
 void Stage::addOverlay(StageOverlay* overlay) {
-    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
-    invalidateDisplay();
+    if (!overlay || std::find(overlays_.begin(), overlays_.end(), overlay) != overlays_.end()) return;
+    overlays_.push_back(overlay);
+    overlay->repaintOverlay();
 }
 
 void Stage::removeOverlay(StageOverlay* overlay) {
-    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
-    invalidateDisplay();
+    const auto gone = std::remove(overlays_.begin(), overlays_.end(), overlay);
+    if (gone == overlays_.end()) return;
+    overlays_.erase(gone, overlays_.end());
+    countDisplayChange();
+    if (frame_) frame_->overlayRemoved(overlay);
 }
 
 // ---- the window ---------------------------------------------------------------------------------
@@ -203,18 +208,21 @@ void Stage::removeOverlay(StageOverlay* overlay) {
 void Stage::showWindow() {
     if (window_ || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     window_ = std::make_unique<StageWindow>(this);
-    window_->showImage(renderImage());
+    drawFrame();
     window_->show();
 }
 
 bool Stage::hasWindow() const { return window_ != nullptr; }
 
 void Stage::drawWindows() {
-    const quint64 now = displayGeneration();
     const std::vector<Stage*> stages = liveStages();
     for (Stage* s : stages) {
-        if (!s->window_ || !s->window_->isExposed() || s->drawnGeneration_ == now) continue;
-        s->window_->showImage(s->renderImage());
+        if (s->window_ && s->window_->isExposed()) {
+            s->drawFrame();
+            s->window_->showAreas(s->lastDrawn_);
+        } else if (s->drawsFrames_) {
+            s->drawFrame();
+        }
     }
 }
 

@@ -6,13 +6,15 @@
 // area is scaled uniformly to fit the screen and centred, and stageWidth/stageHeight report the
 // design size; in NO_SCALE they report the screen's pixels and nothing is scaled.
 //
-// The stage draws itself with a painter into a screen-sized picture: each frame something
-// changed while it shows a window, and on demand (renderImage, writePNG) offscreen. Input comes
-// from the window or from the send* members, in stage coordinates:
+// The stage draws itself with a painter into a screen-sized picture that it keeps from frame to
+// frame once it shows a window (or drawFrame is called), drawing again only what changed; on
+// demand (renderImage, writePNG) it draws the whole screen into a new picture. Input comes from
+// the window or from the send* members, in stage coordinates:
 //
 //   stage->sendMouseDown(100, 200);
 //   stage->sendMouseUp(100, 200);        // MOUSE_UP, then CLICK when both hit the same object
 //   stage->sendTouchBegin(2, 300, 400);  // a second finger
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -24,6 +26,7 @@ class QImage;
 namespace rt {
 
 class InteractiveObject;
+class StageFrame;
 class StageInput;
 class StageOverlay;
 class StageWindow;
@@ -93,8 +96,21 @@ public:
 
     // ---- drawing --------------------------------------------------------------------------------
 
-    /// The screen as it looks now: the background, the display list and the overlays.
+    /// The screen as it looks now, drawn in full into a new picture: the background, the display
+    /// list and the overlays.
     QImage renderImage();
+    /// Brings the kept picture of the screen up to date, drawing only what changed since the last
+    /// frame (all of it the first time), and answers it. A stage with a window does this on every
+    /// frame; offscreen, see setDrawsFrames.
+    const QImage& drawFrame();
+    /// The kept picture as of the last frame drawn (null before the first).
+    const QImage& frameImage() const;
+    /// The areas the last drawFrame drew, in screen pixels.
+    const std::vector<QRect>& lastDrawnAreas() const { return lastDrawn_; }
+    /// Makes an offscreen stage draw every frame as a stage with a window does (tests and
+    /// benchmarks measure and check frames so).
+    void setDrawsFrames(bool on);
+    bool drawsFrames() const { return drawsFrames_; }
     /// Writes renderImage() as a PNG file; false (and a log line) when the file cannot be written.
     bool writePNG(const QString& path);
     void addOverlay(StageOverlay* overlay);
@@ -139,6 +155,7 @@ protected:
     void listenerAdded(const QString& type, bool useCapture) override;
 
 private:
+    friend class StageFrame;
     friend class StageInput;
     friend class StageWindow;
     bool turned() const;
@@ -161,7 +178,9 @@ private:
     std::vector<StageOverlay*> overlays_;
     std::unique_ptr<StageInput> input_;
     std::unique_ptr<StageWindow> window_;
-    quint64 drawnGeneration_ = 0;
+    std::unique_ptr<StageFrame> frame_;
+    std::vector<QRect> lastDrawn_;
+    bool drawsFrames_ = false;
 };
 
 }  // namespace rt

@@ -5,6 +5,8 @@
 // takes one keeps it from the stage and the application, as a native view over the screen does.
 #include <QString>
 
+#include "runtime/display/Rectangle.h"
+
 class QPainter;
 
 namespace rt {
@@ -16,12 +18,24 @@ public:
     virtual ~StageOverlay() = default;
     /// Paints the overlay; the painter is in stage coordinates.
     virtual void paintOverlay(QPainter& painter) = 0;
+    /// The stage area the overlay paints in (nothing outside it), in stage coordinates; anywhere
+    /// on the screen unless told.
+    virtual Rectangle overlayArea() const { return Rectangle(-1e6, -1e6, 2e6, 2e6); }
     /// A key went down (or up); true when the overlay took it.
     virtual bool overlayKey(unsigned keyCode, unsigned charCode, const QString& text, bool down) { return false; }
     /// The mouse (point 0) or a finger went down, moved or came up at a stage point, or the wheel
     /// turned by `delta` steps there; true when the overlay took it. An overlay that took a press
     /// should also take that point's moves and release, wherever they happen.
     virtual bool overlayPointer(OverlayPointerPhase phase, int pointID, double x, double y, int delta) { return false; }
+
+protected:
+    /// The overlay's picture changed: the stage paints it again on its next frame.
+    void repaintOverlay();
+
+private:
+    friend class Stage;
+    friend class StageFrame;
+    bool repaintDue_ = true;
 };
 
 }  // namespace rt

@@ -50,9 +50,13 @@ void StageWindow::fitToScreen() {
     resize(std::max(1, int(w * k)), std::max(1, int(h * k)));
 }
 
-void StageWindow::showImage(const QImage& image) {
-    image_ = image;
-    update();
+void StageWindow::showAreas(const std::vector<QRect>& areas) {
+    Ref<Stage> stage = stage_.lock();
+    if (!stage || areas.empty()) return;
+    // Screen pixels to window pixels, widened to whole pixels so smoothing at the edges shows.
+    const double kx = double(width()) / stage->fullScreenWidth(), ky = double(height()) / stage->fullScreenHeight();
+    for (const QRect& a : areas)
+        update(QRectF(a.x() * kx, a.y() * ky, a.width() * kx, a.height() * ky).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 QPointF StageWindow::toStage(const QPointF& windowPos) const {
@@ -73,8 +77,10 @@ QPointF StageWindow::mirrored(const QPointF& p) const {
 void StageWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (image_.isNull()) p.fillRect(QRect(0, 0, width(), height()), Qt::white);
-    else p.drawImage(QRect(0, 0, width(), height()), image_);
+    Ref<Stage> stage = stage_.lock();
+    // The picture of the last frame; the painter's clip keeps to the areas that changed.
+    if (!stage || stage->frameImage().isNull()) p.fillRect(QRect(0, 0, width(), height()), Qt::white);
+    else p.drawImage(QRect(0, 0, width(), height()), stage->frameImage());
 }
 
 void StageWindow::updateCursor() {

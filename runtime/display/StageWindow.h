@@ -1,10 +1,11 @@
 #pragma once
-// The desktop window that shows a stage: the stage's screen picture scaled to the window, and
+// The desktop window that shows a stage: the stage's kept picture scaled to the window, and
 // the window's mouse, touch, wheel, key and focus events turned into the stage's input in stage
 // coordinates. Escape stands for the device's back key, Home for its home key and PageUp for
 // its page-up key. Focus in and out activate and deactivate the application.
-#include <QImage>
 #include <QRasterWindow>
+#include <QRect>
+#include <vector>
 
 #include "runtime/core/Ref.h"
 
@@ -16,8 +17,8 @@ class StageWindow : public QRasterWindow {
 public:
     explicit StageWindow(Stage* stage);
 
-    /// Shows a new picture of the stage.
-    void showImage(const QImage& image);
+    /// Shows the areas of the stage's picture that its last frame drew (screen pixels).
+    void showAreas(const std::vector<QRect>& areas);
     /// Sizes the window for the stage's screen: the screen's proportions, as large as fits the
     /// desktop.
     void fitToScreen();
@@ -45,7 +46,6 @@ private:
     QPointF mirrored(const QPointF& stagePoint) const;
 
     WeakRef<Stage> stage_;
-    QImage image_;
     bool twoFingers_ = false;
 };
 

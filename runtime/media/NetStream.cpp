@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/core/Error.h"
@@ -126,11 +127,14 @@ void NetStream::openFile(const QString& path) {
                                  if (n.generation_ == g && (n.state_ == State::Opening || n.state_ == State::Open)) n.fail(text);
                              });
                          });
-        QObject::connect(&p->sink, &QVideoSink::videoFrameChanged, &p->context, [p](const QVideoFrame& f) {
+        QObject::connect(&p->sink, &QVideoSink::videoFrameChanged, &p->context, [this, p](const QVideoFrame& f) {
             if (!f.isValid()) return;  // the player lets go of its last picture when it stops
+            for (DisplayObject* v : viewers_) v->willRepaint();
             p->frame = f;
             ++p->serial;
-            DisplayObject::invalidateDisplay();
+            DisplayObject::countDisplayChange();
+            // Turned into a picture here, on the main thread, not where the stage is drawn.
+            if (!viewers_.empty()) frameImage();
         });
     }
     if (MediaBackend::hasAudioOutput() && !player_->audio) {
@@ -303,6 +307,15 @@ const QImage& NetStream::frameImage() const {
 }
 
 quint64 NetStream::frameSerial() const { return player_ ? player_->serial : 0; }
+
+void NetStream::addViewer(DisplayObject* video) {
+    if (video) viewers_.push_back(video);
+}
+
+void NetStream::removeViewer(DisplayObject* video) {
+    const auto it = std::find(viewers_.begin(), viewers_.end(), video);
+    if (it != viewers_.end()) viewers_.erase(it);
+}
 
 int NetStream::videoWidth() const { return player_ && player_->frame.isValid() ? player_->frame.width() : 0; }
 int NetStream::videoHeight() const { return player_ && player_->frame.isValid() ? player_->frame.height() : 0; }

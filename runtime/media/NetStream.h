@@ -19,6 +19,7 @@
 // network first (bytesLoaded grows meanwhile) and played once they are in. Frames are decoded by
 // Qt Multimedia in real time; without an audio device the picture plays on, silent.
 #include <memory>
+#include <vector>
 
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/media/SoundTransform.h"
@@ -27,6 +28,7 @@ class QImage;
 
 namespace rt {
 
+class DisplayObject;
 class NetConnection;
 class ProgressEvent;
 class IOErrorEvent;
@@ -75,6 +77,9 @@ private:
     /// The picture to show now, and a number that changes with each new one.
     const QImage& frameImage() const;
     quint64 frameSerial() const;
+    /// The videos showing this stream, told of each new picture.
+    void addViewer(DisplayObject* video);
+    void removeViewer(DisplayObject* video);
 
     void openFile(const QString& path);
     void statusChanged(int status);
@@ -105,6 +110,7 @@ private:
     Ref<URLStream> fetch_;
     QString fetchedPath_;
     std::unique_ptr<Player> player_;
+    std::vector<DisplayObject*> viewers_;
     Ref<NetStream> selfHold_;
 };
 

@@ -297,7 +297,7 @@ void StageWebView::clampScroll() {
     scroll_.setY(std::clamp(scroll_.y(), 0.0, maxY));
 }
 
-void StageWebView::changed() { DisplayObject::invalidateDisplay(); }
+void StageWebView::changed() { repaintOverlay(); }
 
 void StageWebView::paintOverlay(QPainter& painter) {
     if (disposed_ || viewPort_.isEmpty()) return;

@@ -93,6 +93,7 @@ public:
     // ---- StageOverlay -----------------------------------------------------------------------------
 
     void paintOverlay(QPainter& painter) override;
+    Rectangle overlayArea() const override { return viewPort_; }
     bool overlayPointer(OverlayPointerPhase phase, int pointID, double x, double y, int delta) override;
 
 private:

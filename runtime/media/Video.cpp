@@ -11,21 +11,30 @@ namespace rt {
 
 Video::Video(int width, int height) : boxWidth_(width > 0 ? width : 320), boxHeight_(height > 0 ? height : 240) {}
 
+Video::~Video() {
+    if (stream_) stream_->removeViewer(this);
+}
+
 void Video::attachNetStream(NetStream* stream) {
+    willRepaint();
+    if (stream_) stream_->removeViewer(this);
     stream_ = Ref<NetStream>(stream);
+    if (stream_) {
+        stream_->addViewer(this);
+        stream_->frameImage();  // its picture is made here, not while the stage is drawn
+    }
     cleared_ = false;
-    invalidateDisplay();
 }
 
 void Video::clear() {
+    willRepaint();
     cleared_ = true;
     clearedAt_ = stream_ ? stream_->frameSerial() : 0;
-    invalidateDisplay();
 }
 
 void Video::setSmoothing(bool on) {
+    willRepaint();
     smoothing_ = on;
-    invalidateDisplay();
 }
 
 int Video::videoWidth() const { return stream_ ? stream_->videoWidth() : 0; }

@@ -12,6 +12,7 @@ class Video : public DisplayObject {
     RT_OBJECT("rt.media::Video")
 public:
     explicit Video(int width = 320, int height = 240);
+    ~Video() override;
 
     /// Shows this stream's pictures from now on; null shows none.
     void attachNetStream(NetStream* stream);

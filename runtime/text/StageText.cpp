@@ -192,7 +192,7 @@ void StageText::setStage(Stage* stage) {
         stage->addOverlay(this);
         listenToStage(true);
     }
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
 }
 
 void StageText::setViewPort(const Rectangle& r) {
@@ -204,7 +204,7 @@ void StageText::setVisible(bool on) {
     if (on == visible_) return;
     visible_ = on;
     if (!on && hasFocus()) blur(SoftKeyboardTrigger::CONTENT_TRIGGERED);
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
 }
 
 bool StageText::shown() const { return !disposed_ && visible_ && stage(); }
@@ -227,7 +227,7 @@ void StageText::setText(const QString& text) {
 
 void StageText::setColor(uint32_t rgb) {
     color_ = rgb & 0xFFFFFF;
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
 }
 
 void StageText::setFontFamily(const QString& name) {
@@ -275,7 +275,7 @@ void StageText::styleChanged() {
         // A single line keeps its natural width and is placed in the view port when drawn.
         doc->setTextWidth(multiline_ ? std::max(1.0, viewPort_.width) : -1);
     }
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
 }
 
 // ---- selection and focus ------------------------------------------------------------------------
@@ -288,7 +288,7 @@ void StageText::selectRange(int anchorIndex, int activeIndex) {
     const int end = int(plainText(d_->doc).size());
     d_->cursor.setPosition(std::clamp(anchorIndex, 0, end));
     d_->cursor.setPosition(std::clamp(activeIndex, 0, end), QTextCursor::KeepAnchor);
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
 }
 
 bool StageText::hasFocus() const { return focusedEditor().unsafeGet() == this; }
@@ -300,7 +300,7 @@ void StageText::assignFocus() {
     focusedEditor().reset(this);
     stage()->setFocus(focusToken_.get());
     InputMethodBridge::instance().attach(true);
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
     dispatchEvent(make<FocusEvent>(FocusEvent::FOCUS_IN, true, false));
     if (hasFocus())
         dispatchEvent(make<SoftKeyboardEvent>(SoftKeyboardEvent::SOFT_KEYBOARD_ACTIVATE, true, false, nullptr,
@@ -314,7 +314,7 @@ void StageText::blur(const QString& trigger) {
     if (Stage* s = stage(); s && s->focus() == focusToken_.get()) s->setFocus(nullptr);
     InputMethodBridge::instance().attach(false);
     d_->preedit.clear();
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
     dispatchEvent(make<FocusEvent>(FocusEvent::FOCUS_OUT, true, false));
     dispatchEvent(make<SoftKeyboardEvent>(SoftKeyboardEvent::SOFT_KEYBOARD_DEACTIVATE, true, false, nullptr, trigger));
 }
@@ -403,7 +403,7 @@ void StageText::editKey(unsigned keyCode, unsigned charCode, const QString& text
         return;
     }
     }
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
 }
 
 bool StageText::insert(const QString& raw) {
@@ -430,7 +430,7 @@ bool StageText::insert(const QString& raw) {
 }
 
 void StageText::edited() {
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
     dispatchEvent(make<Event>(Event::CHANGE));
 }
 
@@ -454,7 +454,7 @@ void StageText::inputMethodText(const QString& commit, const QString& preedit, i
         d_->doc.markContentsDirty(block.position(), block.length());
     }
     if (changed) edited();
-    else DisplayObject::invalidateDisplay();
+    else repaintOverlay();
 }
 
 // ---- pointer ------------------------------------------------------------------------------------
@@ -492,7 +492,7 @@ void StageText::onStagePress(MouseEvent& e) {
     const QPointF origin = textOrigin(doc);
     const int at = doc.documentLayout()->hitTest(QPointF(e.stageX, e.stageY) - origin, Qt::FuzzyHit);
     if (at >= 0) d_->cursor.setPosition(at);
-    DisplayObject::invalidateDisplay();
+    repaintOverlay();
 }
 
 // ---- drawing ------------------------------------------------------------------------------------

@@ -119,6 +119,7 @@ private:
     struct Editor;
 
     void paintOverlay(QPainter& painter) override;
+    Rectangle overlayArea() const override { return viewPort_; }
     bool overlayKey(unsigned keyCode, unsigned charCode, const QString& text, bool down) override;
 
     bool shown() const;

@@ -73,6 +73,7 @@ void TextField::replaceText(int begin, int end, const QString& text) {
 }
 
 void TextField::replaceRuns(int begin, int end, const std::vector<StyledRun>& runs) {
+    willChangeContent();
     if (styles_.size() > 64) compactStyles();
     QString inserted;
     std::vector<int> insertedStyles;
@@ -124,10 +125,11 @@ void TextField::compactStyles() {
     styles_ = std::move(kept);
 }
 
+// The mutators report the change before they make it; this is for the bounds the new text sizes.
 void TextField::changed() {
     dirty_ = true;
-    invalidateDisplay();
     if (autoSize_ != TextFieldAutoSize::NONE && !sizing_) applyAutoSize();
+    willChangeContent();
 }
 
 void TextField::ensureLayout() const {
@@ -202,6 +204,7 @@ void TextField::setTextFormat(const TextFormat* format, int begin, int end) {
     }
     if (length() == 0) return;
     checkRange(begin, end);
+    willChangeContent();
     if (styles_.size() > 64) compactStyles();
 
     const auto restyle = [this](const TextFormat& f, int from, int to) {
@@ -233,6 +236,7 @@ void TextField::setTextFormat(const TextFormat* format, int begin, int end) {
 uint32_t TextField::textColor() const { return length() > 0 ? styleAt(0).color : default_.color; }
 
 void TextField::setTextColor(uint32_t rgb) {
+    willChangeContent();
     auto f = make<TextFormat>();
     f->color = rgb & 0xFFFFFF;
     default_.color = rgb & 0xFFFFFF;
@@ -243,6 +247,7 @@ void TextField::setTextColor(uint32_t rgb) {
 // ---- box and behaviour --------------------------------------------------------------------------
 
 void TextField::setAutoSize(const QString& mode) {
+    willChangeContent();
     const QString m = mode.toLower();
     if (m == TextFieldAutoSize::LEFT || m == TextFieldAutoSize::RIGHT || m == TextFieldAutoSize::CENTER) autoSize_ = m;
     else autoSize_ = TextFieldAutoSize::NONE;
@@ -250,6 +255,7 @@ void TextField::setAutoSize(const QString& mode) {
 }
 
 void TextField::setWordWrap(bool on) {
+    willChangeContent();
     wordWrap_ = on;
     changed();
 }
@@ -268,37 +274,40 @@ void TextField::setType(const QString& type) {
 }
 
 void TextField::setDisplayAsPassword(bool on) {
+    willChangeContent();
     password_ = on;
     changed();
 }
 
 void TextField::setBorder(bool on) {
+    willRepaint();
     border_ = on;
-    invalidateDisplay();
 }
 
 void TextField::setBorderColor(uint32_t rgb) {
+    willRepaint();
     borderColor_ = rgb & 0xFFFFFF;
-    invalidateDisplay();
 }
 
 void TextField::setBackground(bool on) {
+    willRepaint();
     background_ = on;
-    invalidateDisplay();
 }
 
 void TextField::setBackgroundColor(uint32_t rgb) {
+    willRepaint();
     backgroundColor_ = rgb & 0xFFFFFF;
-    invalidateDisplay();
 }
 
 void TextField::setWidth(double v) {
+    willChangeContent();
     const double s = std::abs(scaleX());
     boxWidth_ = std::max(0.0, s > 0 ? v / s : v);
     changed();
 }
 
 void TextField::setHeight(double v) {
+    willChangeContent();
     const double s = std::abs(scaleY());
     boxHeight_ = std::max(0.0, s > 0 ? v / s : v);
     changed();
@@ -407,8 +416,8 @@ double TextField::maxScrollH() const {
 double TextField::scrollH() const { return std::clamp(scrollH_, 0.0, maxScrollH()); }
 
 void TextField::setScrollH(double v) {
+    willRepaint();
     scrollH_ = std::clamp(v, 0.0, maxScrollH());
-    invalidateDisplay();
 }
 
 int TextField::maxScrollV() const {
@@ -427,8 +436,8 @@ int TextField::maxScrollV() const {
 int TextField::scrollV() const { return std::clamp(scrollV_, 1, maxScrollV()); }
 
 void TextField::setScrollV(int v) {
+    willRepaint();
     scrollV_ = std::clamp(v, 1, maxScrollV());
-    invalidateDisplay();
 }
 
 int TextField::bottomScrollV() const {

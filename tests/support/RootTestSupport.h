@@ -12,6 +12,7 @@
 //       tap(someButton);
 //   }
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Layout/DynamicLinks.h"
@@ -38,11 +39,19 @@
 
 namespace roottest {
 
+/// Called after each frame tick that tick() runs (a check of every frame); empty unless a test
+/// sets it, and reset by the test that did.
+inline std::function<void()>& afterEachTick() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 /// Runs exactly `n` frame ticks.
 inline void tick(int n = 1) {
     for (int i = 0; i < n; ++i) {
         const quint64 start = rt::Clock::frameCount();
         while (rt::Clock::frameCount() == start) rt::Clock::advance(1);
+        if (afterEachTick()) afterEachTick()();
     }
 }
 

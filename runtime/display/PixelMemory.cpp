@@ -1,0 +1,159 @@
+#include "runtime/display/PixelMemory.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+// Smaller pictures come from the allocator's own heap, whose memory is reused anyway.
+constexpr size_t pooledFrom = 128 * 1024;
+constexpr size_t pooledUpTo = 16 * 1024 * 1024;
+// Sizes are kept in steps of this much, so that rows of slightly different heights share memory.
+constexpr size_t step = 64 * 1024;
+// The most memory kept ready or for reuse.
+constexpr size_t budget = 48 * 1024 * 1024;
+// How many blocks of a size lately asked for are kept ready.
+constexpr size_t readyPerSize = 4;
+// Each block starts with its size; the pixels after it stay aligned for vector instructions.
+constexpr size_t header = 64;
+constexpr size_t page = 4096;
+
+struct Pool {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::unordered_map<size_t, std::vector<char*>> kept;  // by size
+    std::unordered_map<size_t, size_t> toMake;            // blocks the warmer is to make ready
+    std::unordered_map<size_t, quint64> lastAsked;        // when each size was last asked for
+    quint64 asked = 0;
+    size_t keptBytes = 0;
+    bool warmerStarted = false;
+};
+
+// Never freed: pictures released while the program ends still find it.
+Pool& pool() {
+    static auto* p = new Pool;
+    return *p;
+}
+
+char* allocate(size_t size) {
+    auto* block = static_cast<char*>(std::aligned_alloc(header, header + size));
+    if (block) *reinterpret_cast<size_t*>(block) = size;
+    return block;
+}
+
+// Frees the kept blocks of the size asked for longest ago (other than `size`) until `size` fits;
+// false when it cannot. The caller holds the lock.
+bool makeRoom(Pool& p, size_t size) {
+    while (p.keptBytes + size > budget) {
+        size_t oldest = 0;
+        quint64 when = ~quint64(0);
+        for (const auto& [s, blocks] : p.kept)
+            if (s != size && !blocks.empty() && p.lastAsked[s] < when) oldest = s, when = p.lastAsked[s];
+        if (oldest == 0) return false;
+        auto& blocks = p.kept[oldest];
+        std::free(blocks.back());
+        blocks.pop_back();
+        p.keptBytes -= oldest;
+        p.toMake[oldest] = 0;
+    }
+    return true;
+}
+
+// Keeps a block for reuse when the budget allows; the caller holds the lock.
+bool keep(Pool& p, char* block, size_t size) {
+    if (!makeRoom(p, size)) return false;
+    p.kept[size].push_back(block);
+    p.keptBytes += size;
+    return true;
+}
+
+void release(void* info) {
+    auto* block = static_cast<char*>(info);
+    const size_t size = *reinterpret_cast<size_t*>(block);
+    Pool& p = pool();
+    {
+        std::lock_guard lock(p.mutex);
+        if (keep(p, block, size)) return;
+    }
+    std::free(block);
+}
+
+// Makes blocks ready, each of its pages touched once so that its fault happens here.
+void warm() {
+    Pool& p = pool();
+    std::unique_lock lock(p.mutex);
+    for (;;) {
+        size_t size = 0;
+        for (auto& [s, n] : p.toMake)
+            if (n > 0 && makeRoom(p, s)) {
+                size = s;
+                --n;
+                break;
+            }
+        if (size == 0) {
+            p.wake.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        char* block = allocate(size);
+        if (block)
+            for (size_t i = 0; i < header + size; i += page) block[i] = 0;
+        lock.lock();
+        if (block && !keep(p, block, size)) {
+            lock.unlock();
+            std::free(block);
+            lock.lock();
+        }
+    }
+}
+
+// A kept block of that size, or a new one; asks the warmer to have more ready.
+char* take(size_t size) {
+    Pool& p = pool();
+    std::unique_lock lock(p.mutex);
+    char* block = nullptr;
+    p.lastAsked[size] = ++p.asked;
+    auto& ready = p.kept[size];
+    if (!ready.empty()) {
+        block = ready.back();
+        ready.pop_back();
+        p.keptBytes -= size;
+    }
+    const size_t have = ready.size();
+    p.toMake[size] = have < readyPerSize ? readyPerSize - have : 0;
+    if (!p.warmerStarted) {
+        p.warmerStarted = true;
+        std::thread(warm).detach();  // lives as long as the program
+    }
+    p.wake.notify_one();
+    lock.unlock();
+    return block ? block : allocate(size);
+}
+
+}  // namespace
+
+QImage PixelMemory::image(int width, int height, QImage::Format format) {
+    if (width <= 0 || height <= 0) return QImage(width, height, format);
+    const qsizetype bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (qsizetype(width) * bitsPerPixel + 31) / 32 * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(height);
+    if (bytes < pooledFrom || bytes > pooledUpTo) return QImage(width, height, format);
+    const size_t size = (bytes + step - 1) / step * step;
+    char* block = take(size);
+    if (!block) return QImage(width, height, format);
+    return QImage(reinterpret_cast<uchar*>(block + header), width, height, bytesPerLine, format, release, block);
+}
+
+size_t PixelMemory::keptBytes() {
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    return p.keptBytes;
+}
+
+}  // namespace rt

@@ -1,0 +1,291 @@
+#include "runtime/display/StageFrame.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/BitmapFilter.h"
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/DisplayRenderer.h"
+#include "runtime/display/PixelMemory.h"
+#include "runtime/display/RenderContext.h"
+#include "runtime/display/RenderThread.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageOverlay.h"
+
+namespace rt {
+
+namespace {
+
+std::vector<StageFrame*>& keptFrames() {
+    static auto* frames = new std::vector<StageFrame*>;
+    return *frames;
+}
+
+// Antialiased edges, smoothed pictures and hairlines reach a pixel or so past the bounds.
+constexpr int edgeMargin = 2;
+// Past this many separate areas a frame draws the one area around them all.
+constexpr size_t maxSeparateAreas = 48;
+// A frame draws at most this many areas, each with one pass over the display list.
+constexpr size_t maxAreasDrawn = 6;
+// Past this many changed objects a frame draws the whole screen.
+constexpr size_t maxListedChanges = 4096;
+
+qint64 areaOf(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
+
+// The pixels a rectangle of the screen covers, widened by `margin`; false when it lies outside
+// `screen` or is not a number.
+bool pixelsOf(const QRectF& r, int margin, const QRect& screen, QRect& out) {
+    if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height()))
+        return false;
+    const QRectF near = r.adjusted(-margin, -margin, margin, margin).intersected(QRectF(screen));
+    if (near.isEmpty()) return false;
+    out = near.toAlignedRect().intersected(screen);
+    return !out.isEmpty();
+}
+
+// Joins areas that touch or lie close, then the pairs that waste least, until few are left.
+std::vector<QRect> joined(std::vector<QRect> areas) {
+    if (areas.size() > maxSeparateAreas) {
+        QRect all;
+        for (const QRect& r : areas) all = all.united(r);
+        return {all};
+    }
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < areas.size() && !again; ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                const QRect both = areas[i].united(areas[j]);
+                if (areas[i].adjusted(-8, -8, 8, 8).intersects(areas[j]) ||
+                    areaOf(both) * 4 <= (areaOf(areas[i]) + areaOf(areas[j])) * 5) {
+                    areas[i] = both;
+                    areas.erase(areas.begin() + std::ptrdiff_t(j));
+                    again = true;
+                    break;
+                }
+            }
+    }
+    while (areas.size() > maxAreasDrawn) {
+        size_t bestI = 0, bestJ = 1;
+        qint64 bestWaste = -1;
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                const qint64 waste = areaOf(areas[i].united(areas[j])) - areaOf(areas[i]) - areaOf(areas[j]);
+                if (bestWaste < 0 || waste < bestWaste) bestWaste = waste, bestI = i, bestJ = j;
+            }
+        areas[bestI] = areas[bestI].united(areas[bestJ]);
+        areas.erase(areas.begin() + std::ptrdiff_t(bestJ));
+    }
+    return areas;
+}
+
+QTransform screenTransform(const Stage& stage) { return stage.screenMatrix().toQTransform(); }
+
+QRect screenOf(const Stage& stage) { return QRect(0, 0, stage.fullScreenWidth(), stage.fullScreenHeight()); }
+
+}  // namespace
+
+// Where an object sits in its tree, for finding what of the screen it covers.
+struct StageFrame::Placement {
+    const DisplayObject* top = nullptr;
+    bool shown = true;    // it and every ancestor visible
+    bool inMask = false;  // it or an ancestor serves as a mask: it is not drawn itself
+    QTransform toTop;     // from the object's space to the top of its tree
+    int pad = 0;          // how far the filters on the way spread it, in pixels
+    std::vector<const DisplayObject*> masks;  // its own and its ancestors'
+};
+
+StageFrame::StageFrame(Stage& stage) : stage_(stage) { keptFrames().push_back(this); }
+
+StageFrame::~StageFrame() {
+    auto& all = keptFrames();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    forgetChanges();
+}
+
+void StageFrame::forgetChanges() {
+    for (const auto& weak : changed_)
+        if (const Ref<DisplayObject> object = weak.lock()) object->damageNoted_ = false;
+    changed_.clear();
+}
+
+void StageFrame::redrawAll() {
+    all_ = true;
+    pending_.clear();
+    forgetChanges();
+}
+
+bool StageFrame::anyKept() { return !keptFrames().empty(); }
+
+void StageFrame::damageEverywhere() {
+    for (StageFrame* f : keptFrames()) f->redrawAll();
+}
+
+StageFrame::Placement StageFrame::placementOf(const DisplayObject& object) {
+    Placement p;
+    for (const DisplayObject* a = &object; a; a = a->parent()) {
+        if (!a->visible()) p.shown = false;
+        if (a->isMask()) p.inMask = true;
+        for (const auto& f : a->filters()) p.pad += f->padding();
+        if (a->mask()) p.masks.push_back(a->mask());
+        p.toTop = p.toTop * a->localMatrix().toQTransform();
+        p.top = a;
+    }
+    return p;
+}
+
+StageFrame* StageFrame::keptBy(const DisplayObject* top) {
+    for (StageFrame* f : keptFrames())
+        if (&f->stage_ == top) return f;
+    return nullptr;
+}
+
+bool StageFrame::areaOf(const DisplayObject& object, const Placement& p, QRect& out) const {
+    Rectangle b;
+    if (!object.localBounds(true, b)) return false;
+    const QTransform toScreen = screenTransform(stage_);
+    const QRect screen = screenOf(stage_);
+    if (!pixelsOf((p.toTop * toScreen).mapRect(QRectF(b.x, b.y, b.width, b.height)), edgeMargin + p.pad, screen, out))
+        return false;
+    // A mask lets nothing through outside its own bounds.
+    for (const DisplayObject* mask : p.masks) {
+        QRect through;
+        if (!mask->localBounds(true, b) ||
+            !pixelsOf((mask->concatenatedMatrix().toQTransform() * toScreen).mapRect(QRectF(b.x, b.y, b.width, b.height)),
+                      edgeMargin, screen, through))
+            return false;
+        out &= through;
+    }
+    return !out.isEmpty();
+}
+
+void StageFrame::damage(const QRect& area) {
+    if (all_ || area.isEmpty()) return;
+    // Many small changes in one frame are drawn as the area around them all.
+    if (pending_.size() >= 4 * maxSeparateAreas) pending_ = joined(std::move(pending_));
+    pending_.push_back(area);
+}
+
+void StageFrame::noteChange(DisplayObject& object, bool drawnNow) {
+    const Placement p = placementOf(object);
+    if (p.inMask) {
+        // A mask's change changes what the objects it masks show.
+        for (const DisplayObject* a = &object; a; a = a->parent())
+            if (a->isMask()) {
+                const std::vector<DisplayObject*> users = a->maskUsers();
+                for (DisplayObject* user : users) user->noteDamage();
+            }
+    }
+    StageFrame* frame = keptBy(p.top);
+    // A frame that draws everything anyway needs no areas.
+    if (!frame || frame->all_) return;
+    // So many changes are a new screen: it is drawn whole rather than area by area.
+    if (frame->changed_.size() >= maxListedChanges) {
+        frame->redrawAll();
+        return;
+    }
+    object.damageNoted_ = true;
+    frame->changed_.emplace_back(&object);
+    QRect area;
+    if (drawnNow && p.shown && !p.inMask && frame->areaOf(object, p, area)) frame->damage(area);
+}
+
+void StageFrame::collectChanges() {
+    const std::vector<WeakRef<DisplayObject>> changed = std::move(changed_);
+    changed_.clear();
+    for (const auto& weak : changed) {
+        const Ref<DisplayObject> object = weak.lock();
+        if (!object) continue;
+        object->damageNoted_ = false;
+        const Placement p = placementOf(*object);
+        // An object that went over to another stage that keeps its picture shows there now.
+        StageFrame* frame = p.top == &stage_ ? this : keptBy(p.top);
+        QRect area;
+        if (frame && p.shown && !p.inMask && frame->areaOf(*object, p, area)) frame->damage(area);
+    }
+}
+
+void StageFrame::collectOverlays() {
+    const QTransform toScreen = screenTransform(stage_);
+    for (StageOverlay* overlay : stage_.overlays_) {
+        const Rectangle a = overlay->overlayArea();
+        QRect now;
+        if (!pixelsOf(toScreen.mapRect(QRectF(a.x, a.y, a.width, a.height)), edgeMargin, screenOf(stage_), now))
+            now = QRect();
+        QRect& last = overlayAreas_[overlay];
+        if (overlay->repaintDue_ || now != last) {
+            damage(last);
+            damage(now);
+        }
+        overlay->repaintDue_ = false;
+        last = now;
+    }
+}
+
+void StageFrame::overlayRemoved(StageOverlay* overlay) {
+    auto it = overlayAreas_.find(overlay);
+    if (it == overlayAreas_.end()) return;
+    damage(it->second);
+    overlayAreas_.erase(it);
+}
+
+std::vector<QRect> StageFrame::draw() {
+    const QRect screen = screenOf(stage_);
+    if (image_.size() != screen.size()) {
+        image_ = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
+        all_ = true;
+    }
+    collectChanges();
+    collectOverlays();
+    std::vector<QRect> areas;
+    if (all_) areas.push_back(screen);
+    else areas = joined(std::move(pending_));
+    pending_.clear();
+    all_ = false;
+    if (!areas.empty()) paint(stage_, image_, areas);
+    return areas;
+}
+
+void StageFrame::drawAll(Stage& stage, QImage& image) { paint(stage, image, {image.rect()}); }
+
+void StageFrame::paint(Stage& stage, QImage& image, const std::vector<QRect>& areas) {
+    const QTransform toScreen = screenTransform(stage);
+    RenderThread::run([&] {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        RenderContext ctx;
+        ctx.painter = &p;
+        ctx.transform = toScreen;
+        ctx.globalToDevice = toScreen;
+        const std::vector<Ref<DisplayObject>> children = *stage.childList();
+        for (const QRect& area : areas) {
+            p.save();
+            p.setClipRect(area);
+            p.fillRect(area, QColor::fromRgb(stage.color()));
+            ctx.cull = area;
+            for (const auto& c : children) DisplayRenderer::renderChild(*c, ctx);
+            p.restore();
+        }
+    });
+    // Overlays are native views whose parts belong to the main thread: they paint here.
+    const std::vector<StageOverlay*> overlays = stage.overlays_;
+    if (overlays.empty()) return;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const QRect& area : areas)
+        for (StageOverlay* o : overlays) {
+            p.save();
+            p.setClipRect(area);
+            p.setTransform(toScreen);
+            o->paintOverlay(p);
+            p.restore();
+        }
+}
+
+void StageOverlay::repaintOverlay() {
+    repaintDue_ = true;
+    DisplayObject::countDisplayChange();
+}
+
+}  // namespace rt

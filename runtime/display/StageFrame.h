@@ -1,0 +1,74 @@
+#pragma once
+// What a stage keeps between frames: the picture it drew last (its back buffer) and the areas
+// that changed since. A display object reports a change before it happens, with the area it is
+// drawn over; at the next frame the stage adds the area each changed object covers then, and
+// draws only those areas again: everything else of the picture stays as it was. Whatever was
+// changed, the picture equals a full redraw of the stage.
+//
+// A stage keeps a frame once it shows a window or draws frames offscreen (tests, benchmarks);
+// until some stage does, changes cost nothing but a counter.
+#include <QImage>
+#include <QRect>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/Ref.h"
+
+class QPainter;
+class QTransform;
+
+namespace rt {
+
+class DisplayObject;
+class Stage;
+class StageOverlay;
+
+class StageFrame {
+public:
+    explicit StageFrame(Stage& stage);
+    ~StageFrame();
+    StageFrame(const StageFrame&) = delete;
+    StageFrame& operator=(const StageFrame&) = delete;
+
+    /// Draws again what changed since the last frame (all of it the first time); answers the
+    /// areas drawn, in screen pixels (none when nothing changed).
+    std::vector<QRect> draw();
+    /// The picture as of the last frame drawn.
+    const QImage& image() const { return image_; }
+    /// Draws the whole screen as it looks now into `image` (of the screen's size).
+    static void drawAll(Stage& stage, QImage& image);
+
+    /// Whether some stage keeps its picture (and so listens to changes).
+    static bool anyKept();
+    /// A change no object answers for: every kept picture is drawn anew in full.
+    static void damageEverywhere();
+    /// Called before `object` changes (or, `drawnNow` false, as it is put on the display list):
+    /// notes the area it is drawn over now, and lists it for the area it covers at the next frame.
+    static void noteChange(DisplayObject& object, bool drawnNow);
+    /// An overlay went away: the area it painted is drawn again.
+    void overlayRemoved(StageOverlay* overlay);
+
+private:
+    struct Placement;
+    static Placement placementOf(const DisplayObject& object);
+    static StageFrame* keptBy(const DisplayObject* top);
+    bool areaOf(const DisplayObject& object, const Placement& placement, QRect& out) const;
+    void damage(const QRect& area);
+    /// The whole screen is drawn again at the next frame: the areas and changes noted so far go.
+    void redrawAll();
+    void forgetChanges();
+    void collectChanges();
+    void collectOverlays();
+    /// Draws the areas of the screen into `image` with one painter.
+    static void paint(Stage& stage, QImage& image, const std::vector<QRect>& areas);
+
+    Stage& stage_;
+    QImage image_;
+    QRect screen_;                       // the screen in pixels, as of the last frame
+    std::vector<QRect> pending_;         // areas to draw again, in screen pixels
+    bool all_ = true;                    // the whole screen is to be drawn again
+    std::vector<WeakRef<DisplayObject>> changed_;
+    std::unordered_map<StageOverlay*, QRect> overlayAreas_;  // as last painted
+};
+
+}  // namespace rt
