@@ -163,6 +163,28 @@ TEST_F(DelmoraMainTest, ADescriptorWithoutArbitraryLoadsStopsStartUp) {
     application->setApplicationDescriptorText(descriptor);
 }
 
+// On a desktop system a descriptor for Android without hardware acceleration stops start-up with
+// the message that says what to add, as the other descriptor checks do.
+TEST_F(DelmoraMainTest, OnADesktopAnAndroidDescriptorWithoutHardwareAccelerationStopsStartUp) {
+    rt::DeviceProfile desktop = rt::DeviceProfile::iphone();
+    desktop.os = QStringLiteral("Windows 10");
+    useProfile(desktop);
+    auto* application = rt::NativeApplication::nativeApplication();
+    const QString descriptor = application->applicationDescriptorText();
+    application->setApplicationDescriptorText(QStringLiteral(
+        "<application><id>x</id><iPhone><InfoAdditions><![CDATA[<key>NSAllowsArbitraryLoads</key><true/>]]></InfoAdditions>"
+        "<requestedDisplayResolution>high</requestedDisplayResolution></iPhone><android><manifestAdditions/></android></application>"));
+    try {
+        stage->createMainTimeline(QStringLiteral("DelmoraMain"));
+        ADD_FAILURE() << "start-up must stop";
+    } catch (const rt::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("android:hardwareAccelerated"))) << e.message().toStdString();
+    } catch (...) {
+        ADD_FAILURE() << "the check must stop start-up the way the program hears it";
+    }
+    application->setApplicationDescriptorText(descriptor);
+}
+
 TEST_F(DelmoraMainTest, StartUpSetsTheShaperExceptionsOpensTheStoreAndKeepsTheReferralLink) {
     auto root = start();
     EXPECT_EQ(Unicode::estesna, QString::fromUtf16(u"-[]\u00BB\u00AB\"")) << "hyphen, brackets, guillemets, double quote";
