@@ -123,7 +123,9 @@ void DelmoraMain::postConstruct() {
     LetterHooks::reply = &ErjaManager::reply;
     LetterHooks::fax = [](const rt::Ref<InboxModel>& letter) { FaxManager::fax(letter); };
     LetterHooks::remindEmail = [](const rt::Ref<InboxModel>& letter) { RemindManager::remindEmail(letter); };
-    NewMailPage::showAttaches = [](const rt::Ref<rt::Vector>& attachments) { AttachManager::showAttaches(attachments); };
+    NewMailPage::showAttaches = [](const rt::Ref<rt::Vector>& attachments, const QString& letterCode) {
+        AttachManager::showAttaches(attachments, true, letterCode);
+    };
     garbageTimer_ = rt::make<rt::Timer>(20000);
     garbageTimer_->addEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
     garbageTimer_->start();
