@@ -1,5 +1,7 @@
 // The clock, the version label and the web page, driven by frame ticks on a device stage and
 // against the stand-in server.
+#include <utility>
+
 #include "Constants.h"
 #include "ElementFixture.h"
 #include "Tolvar/DevicePrefrence.h"
@@ -24,13 +26,17 @@ struct ClockTest : ElementTest {
     Ref<Clock> clock;
     void SetUp() override {
         ElementTest::SetUp();
+        // The device's own time here, not the fixed one of the screen pictures.
+        fixedTime = std::exchange(Clock::timeSource, nullptr);
         clock = placed<Clock>(QStringLiteral("clock.Clock"), 384, 400);
         ASSERT_TRUE(clock && clock->secMC && clock->minMC && clock->houMC && clock->pmMC);
     }
     void TearDown() override {
         rt::Date::setNowSource({});
+        Clock::timeSource = fixedTime;
         ElementTest::TearDown();
     }
+    std::function<double()> fixedTime;
     /// Rotations come back in (-180, 180]; the table gives them in [0, 360).
     static double turned(double rotation) { return rotation < 0 ? rotation + 360 : rotation; }
 };
