@@ -16,6 +16,7 @@
 #include "delmora/displayElements/VersionMC.h"
 #include "Tolvar/Obj.h"
 #include "Tolvar/Unicode.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "appManager/animatedPages/MainAnim.h"
 #include "appManager/pageManager/History.h"
 #include "contents/LinkData.h"
@@ -221,7 +222,7 @@ TEST_F(DelmoraMainTest, TheVersionAndTheClockShowOnTheHomeScreenOnly) {
         roottest::tick(40);
         ASSERT_TRUE(App::isInHome());
         EXPECT_TRUE(number->visible() && caption->visible());
-        EXPECT_EQ(number->versinTF->text(), DevicePrefrence::appVersion());
+        EXPECT_EQ(number->versinTF->text(), UnicodeStatic::arabicNumber(DevicePrefrence::appVersion()));
         EXPECT_FALSE(caption->text().isEmpty());
         EXPECT_EQ(root->delmora_logo_css->currentFrame(), root->mainAnim->currentFrame());
         EXPECT_EQ(mark->alpha(), 1);
@@ -233,9 +234,11 @@ TEST_F(DelmoraMainTest, TheVersionAndTheClockShowOnTheHomeScreenOnly) {
         EXPECT_LE(face.bottom(), screen.y + 340 - 64) << "inside the header, clear of the form";
         // Beside, never over, the home screen's own marks at the bottom.
         const rt::Rectangle version = number->getBounds(stage.get()).unionWith(caption->getBounds(stage.get()));
-        for (const char* mark : {"my_bottom_dynamic", "just_buttom_css"})
-            if (const auto found = Obj::getAllChilds(QLatin1String(mark), root.get()).front())
+        for (const char* mark : {"my_bottom_dynamic", "just_buttom_css"}) {
+            if (const auto found = Obj::getAllChilds(QLatin1String(mark), root.get()).front()) {
                 EXPECT_FALSE(version.intersects(found->getBounds(stage.get()))) << mark;
+            }
+        }
         screenshot(QStringLiteral("/tmp/delmora-home-version-") + profile.name + QStringLiteral(".png"));
         App::ME->unLoad();
         resetEngine();

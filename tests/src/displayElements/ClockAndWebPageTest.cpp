@@ -2,9 +2,12 @@
 // against the stand-in server.
 #include <utility>
 
+#include <QRegularExpression>
+
 #include "Constants.h"
 #include "ElementFixture.h"
 #include "Tolvar/DevicePrefrence.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "clock/Clock.h"
 #include "contents/PageData.h"
 #include "delmora/displayElements/VersionMC.h"
@@ -105,7 +108,8 @@ TEST_F(ElementTest, VersionLabelShowsTheDescriptorsVersion) {
     auto label = placed<VersionMC>(QStringLiteral("delmora.displayElements.VersionMC"));
     ASSERT_TRUE(label && label->versinTF);
     EXPECT_FALSE(label->versinTF->text().isEmpty());
-    EXPECT_EQ(label->versinTF->text(), DevicePrefrence::appVersion());
+    EXPECT_EQ(label->versinTF->text(), UnicodeStatic::arabicNumber(DevicePrefrence::appVersion()));
+    EXPECT_FALSE(label->versinTF->text().contains(QRegularExpression(QStringLiteral("[0-9]")))) << "in Persian digits";
 }
 
 // ---- the web page -------------------------------------------------------------------------------
