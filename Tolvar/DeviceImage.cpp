@@ -31,6 +31,7 @@ bool DeviceImage::autoResize = true;
 rt::Ref<rt::ByteArray> DeviceImage::imageBytes;
 rt::Ref<rt::BitmapData> DeviceImage::imageBitmapData;
 bool DeviceImage::savedToGallery = false;
+bool DeviceImage::loadFailed = false;
 rt::Ref<rt::ByteArray> DeviceImage::videoBytes;
 
 namespace {
@@ -83,6 +84,7 @@ bool DeviceImage::isSupported() { return rt::CameraUI::isSupported(); }
 
 void DeviceImage::startPictureLoad(Done done, double width, double height) {
     onLoadingVideo = false;
+    loadFailed = false;
     tempW = width;
     tempH = height;
     onDone() = std::move(done);
@@ -166,10 +168,20 @@ void DeviceImage::loadThisImageToSend(const rt::Ref<rt::File>& file) {
         (onLoadingVideo ? videoBytes : imageBytes) = bytes;
     } catch (const rt::Error& error) {
         rt::trace(QStringLiteral("File cannot load : ") + error.toString());
+        fileLoaderError();
         return;
     }
     if (!onLoadingVideo && (autoResize || !std::isnan(tempW))) resizeLoadedImage(onDone(), tempW, tempH, imageBytes, true);
     else call(onDone());
+}
+
+void DeviceImage::fileLoaderError() {
+    // The caller hears of it, with nothing loaded, and can tell the user.
+    loadFailed = true;
+    imageBytes = nullptr;
+    imageBitmapData = nullptr;
+    videoBytes = nullptr;
+    call(onDone());
 }
 
 void DeviceImage::mediaLoadingCanseled() {
@@ -182,6 +194,7 @@ void DeviceImage::mediaLoadingCanseled() {
 void DeviceImage::resizeLoadedImage(Done done, double width, double height, const rt::Ref<rt::ByteArray>& bytes,
                                     bool useDefaultBox) {
     onLoadingVideo = false;
+    loadFailed = false;
     onDone() = std::move(done);
     if (!bytes && !imageBytes) {
         rt::trace(QStringLiteral("No image loaded yet"));
@@ -198,14 +211,19 @@ void DeviceImage::resizeLoadedImage(Done done, double width, double height, cons
     if (loader) loader->close();
     loader = lastingNew<rt::Loader>();
     loader->contentLoaderInfo()->addEventListener(rt::Event::COMPLETE, [](rt::Event&) { fileLoaderToResize(); });
-    loader->contentLoaderInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR,
-                                                  [](rt::Event&) { rt::trace(QStringLiteral("File cannot load")); });
+    loader->contentLoaderInfo()->addEventListener(rt::IOErrorEvent::IO_ERROR, [](rt::Event&) {
+        rt::trace(QStringLiteral("File cannot load"));
+        fileLoaderError();
+    });
     loader->loadBytes(imageBytes->data());
 }
 
 void DeviceImage::fileLoaderToResize() {
     auto* decoded = dynamic_cast<rt::Bitmap*>(loader->content());
-    if (!decoded || !decoded->bitmapData()) return;
+    if (!decoded || !decoded->bitmapData()) {
+        fileLoaderError();
+        return;
+    }
     const rt::BitmapData* picture = decoded->bitmapData();
     if (std::isnan(boxW) || std::isnan(boxH) || (picture->width() <= boxW && picture->height() <= boxH)) {
         imageBitmapData = picture->clone();
@@ -268,6 +286,7 @@ void DeviceImage::saveEnds(bool saved) {
 
 void DeviceImage::startVideoLoad(Done done) {
     onLoadingVideo = true;
+    loadFailed = false;
     onDone() = std::move(done);
     imageBytes = nullptr;
     imageBitmapData = nullptr;

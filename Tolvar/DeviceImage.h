@@ -6,6 +6,7 @@
 // fields:
 //
 //   DeviceImage::loadImageFromGallery([] { attach(DeviceImage::imageBytes); });   // null: cancelled
+//                                                                                 // or loadFailed
 //   DeviceImage::loadFile([] { use(DeviceImage::imageBitmapData); }, file);
 #include <QString>
 #include <cmath>
@@ -39,7 +40,8 @@ public:
     static void loadImageFromGallery(Done onDone, std::optional<rt::Rectangle> origin = std::nullopt,
                                      double width = NAN, double height = NAN, const QString& path = QString());
     /// Reads the picture file and decodes it, downsized to fit width × height (NaN: the default
-    /// box), then calls onDone. A file that cannot be read or decoded is logged and never called back.
+    /// box), then calls onDone. A file that cannot be read or decoded calls back with nothing
+    /// loaded and loadFailed set.
     static void loadFile(Done onDone, const rt::Ref<rt::File>& file, double width = NAN, double height = NAN);
     /// Decodes picture bytes (or those read last) into imageBitmapData, downsized to fit the box.
     static void resizeLoadedImage(Done onDone, double width = NAN, double height = NAN,
@@ -67,6 +69,9 @@ public:
     static rt::Ref<rt::BitmapData> imageBitmapData;
     /// Whether the last save to the photo library wrote the picture.
     static bool savedToGallery;
+    /// Whether the last load ended because its file could not be read or its picture decoded
+    /// (imageBytes, imageBitmapData and videoBytes are then null); false after a cancel.
+    static bool loadFailed;
     /// A video file's bytes.
     static rt::Ref<rt::ByteArray> videoBytes;
 
@@ -78,6 +83,7 @@ private:
     static void loadStandIn(const QString& path);
     static void loadThisImageToSend(const rt::Ref<rt::File>& file);
     static void mediaLoadingCanseled();
+    static void fileLoaderError();
     static void fileLoaderToResize();
     static void saveToGall();
     static void saveEnds(bool saved);

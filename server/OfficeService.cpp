@@ -64,8 +64,12 @@ OfficeService::OfficeService(OfficeStore& store, QString filesDir, bool withTest
                  [this](const QHttpServerRequest& r) { return description(r); });
     http_->route(kServicePath, QHttpServerRequest::Method::Post,
                  [this](const QHttpServerRequest& r) { return post(r); });
+    // The file's path is read from the request itself, escapes resolved only there: a name
+    // holding "?" or "#" comes escaped and must not end the path.
     http_->route(QStringLiteral("/files/<arg>"), QHttpServerRequest::Method::Get,
-                 [this](const QUrl& path) { return file(path.path(QUrl::FullyDecoded)); });
+                 [this](const QUrl&, const QHttpServerRequest& request) {
+                     return file(request.url().path(QUrl::FullyDecoded).mid(QStringLiteral("/files/").size()));
+                 });
 }
 
 OfficeService::~OfficeService() = default;

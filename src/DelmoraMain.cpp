@@ -15,7 +15,9 @@
 #include "Tolvar/soundPlayer/SoundPlayer.h"
 #include "Tolvar/stageManager/StageManager.h"
 #include "Tolvar/stageManager/StageManagerEvent.h"
+#include "appManager/animatedPages/MainAnim.h"
 #include "appManager/animatedPages/PageManager.h"
+#include "appManager/displayContentElemets/TitleText.h"
 #include "darkBox/DarkBox.h"
 #include "darkBox/ImageFile.h"
 #include "appManager/event/AppEvent.h"
@@ -60,7 +62,14 @@
 #include "sliderMenu/SliderManager.h"
 
 DelmoraMain::DelmoraMain()
-    : AppWithContent(rt::Symbol::of<DelmoraMain>(), false, true, false, false, false, false, true, true) {}
+    : AppWithContent(rt::Symbol::of<DelmoraMain>(), false, true, false, false, false, false, true, true) {
+    delmora_logo_css = rt::Symbol::part<rt::MovieClip>(this, QStringLiteral("delmora_logo_css"));
+    page_manager_css = rt::Symbol::part<rt::MovieClip>(this, QStringLiteral("page_manager_css"));
+    popMenu_interface1_mc = rt::Symbol::part<PopMenu2>(this, QStringLiteral("popMenu_interface1_mc"));
+    popMenu_interface2_mc = rt::Symbol::part<PopMenu1>(this, QStringLiteral("popMenu_interface2_mc"));
+    slider_menu_mc = rt::Symbol::part<rt::MovieClip>(this, QStringLiteral("slider_menu_mc"));
+    top_menu_css = rt::Symbol::part<rt::MovieClip>(this, QStringLiteral("top_menu_css"));
+}
 
 void DelmoraMain::unLoad() {
     StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZING, this, &DelmoraMain::stageResizing);
@@ -70,6 +79,7 @@ void DelmoraMain::unLoad() {
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::sliderLockerManager);
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
     if (auto* menu = Obj::findThisClass<DynamicMainMenu>(this, true)) menu->unLoad();
+    if (mainAnim) mainAnim->removeEventListener(rt::Event::ENTER_FRAME, this, &DelmoraMain::followTheHeader);
     PhotoLibraryDM::unLoad();
     if (garbageTimer_) {
         garbageTimer_->stop();
@@ -82,10 +92,13 @@ void DelmoraMain::postConstruct() {
     // Hyphen, square brackets, guillemets and the double quote are left as typed by the shaper.
     Unicode::estesna = QStringLiteral("-[]\u00BB\u00AB\"");
     Lang::load(QStringLiteral("Data/language.xml"));
+    if (auto* caption = Obj::get<TitleText>(QStringLiteral("app_version2_css"), this)) caption->setUp(Lang::t(QStringLiteral("app_version")));
     auto monthAgo = rt::make<rt::Date>();
     monthAgo->setDate(monthAgo->date() - 30);
     URLSaver::deleteDatasOlderThan(*monthAgo);
     AppWithContent::postConstruct();  // reads the content and runs startApp
+    // Heard after the header's own step of the frame, so the logo stands on the same frame.
+    if (mainAnim) mainAnim->addEventListener(rt::Event::ENTER_FRAME, this, &DelmoraMain::followTheHeader);
     pageContanierMC = Obj::findThisClass<PageManager>(this, true);
     AnimData::alphaV = 0.05;
     SavedDatas2::setUp(false);
@@ -129,7 +142,9 @@ void DelmoraMain::postConstruct() {
     LetterHooks::reply = &ErjaManager::reply;
     LetterHooks::fax = [](const rt::Ref<InboxModel>& letter) { FaxManager::fax(letter); };
     LetterHooks::remindEmail = [](const rt::Ref<InboxModel>& letter) { RemindManager::remindEmail(letter); };
-    NewMailPage::showAttaches = [](const rt::Ref<rt::Vector>& attachments) { AttachManager::showAttaches(attachments); };
+    NewMailPage::showAttaches = [](const rt::Ref<rt::Vector>& attachments, const QString& letterCode) {
+        AttachManager::showAttaches(attachments, true, letterCode);
+    };
     garbageTimer_ = rt::make<rt::Timer>(20000);
     garbageTimer_->addEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
     garbageTimer_->start();
@@ -241,6 +256,11 @@ void DelmoraMain::createStageSizes() {
     }, false, true);
 }
 
+void DelmoraMain::followTheHeader() {
+    if (delmora_logo_css && mainAnim && delmora_logo_css->currentFrame() != mainAnim->currentFrame())
+        delmora_logo_css->gotoAndStop(rt::Value(mainAnim->currentFrame()));
+}
+
 void DelmoraMain::downloadCurretnDarkBoxMedia() {
     rt::Ref<ImageFile> item = DarkBox::currentMedia();
     if (!item) return;
@@ -263,6 +283,9 @@ void DelmoraMain::hopePageOppened(bool isHome) {
     AppWithContent::hopePageOppened(isHome);
     if (isHome) SliderManager::lock(true);
     else SliderManager::unLock();
+    // The version belongs to the home screen; the inner pages have the whole screen.
+    for (const char* label : {"app_version_css", "app_version2_css"})
+        if (rt::DisplayObject* part = getChildByName(QLatin1String(label))) part->setVisible(isHome);
     // Called first from the root's construction, before this class looks its parts up.
     if (!sliderButtonMC) sliderButtonMC = Obj::findThisClass<SliderButtonSwitcher>(this, true);
     if (!sliderButtonMC || sliderButtonMC->visible() == !isHome) return;

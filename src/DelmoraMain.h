@@ -4,8 +4,9 @@
 // files, key-value store, login manager, sound, stage fitting, pop-up back texts, the garbage
 // collection call, the full-screen referral link) and anchors the named parts of the main art to
 // the screen's edges. The side menu is closed and locked while the home state (the login page)
-// shows; the menu button of the top bar is hidden there and fades in on every other page. A
-// logout, and the menu entry "exit", bring the home state back.
+// shows; the menu button of the top bar is hidden there and fades in on every other page, and the
+// version at the bottom left shows there only. A logout, and the menu entry "exit", bring the
+// home state back.
 #include "appManager/mains/AppWithContent.h"
 
 namespace rt {
@@ -15,6 +16,8 @@ class Timer;
 class AppEvent;
 class LinkData;
 class PageManager;
+class PopMenu1;
+class PopMenu2;
 class PopMenuEvent;
 class SliderButtonSwitcher;
 class StageManagerEvent;
@@ -27,6 +30,15 @@ public:
     /// Also stops following the stage's size, the stage's presses, the logout and the timer, and
     /// stops the side menu's counters.
     void unLoad() override;
+
+    /// Parts of the main art, by their instance names: the product logo (over the brand header,
+    /// on its frame), the page area's place, the two pop-up windows, the side menu and the top bar.
+    rt::Ref<rt::MovieClip> delmora_logo_css;
+    rt::Ref<rt::MovieClip> page_manager_css;
+    rt::Ref<PopMenu2> popMenu_interface1_mc;
+    rt::Ref<PopMenu1> popMenu_interface2_mc;
+    rt::Ref<rt::MovieClip> slider_menu_mc;
+    rt::Ref<rt::MovieClip> top_menu_css;
 
     rt::Ref<rt::MovieClip> sliderMenuMC;
     rt::Ref<rt::DisplayObjectContainer> topMenuAreaMC;
@@ -41,6 +53,7 @@ public:
     /// The back key and page-up step back in the history only while no pop-up window is open.
     void controllBackButton(rt::KeyboardEvent& event) override;
     /// Locks the side menu and hides its button at home; unlocks it and shows the button elsewhere.
+    /// The version shows at home only.
     void hopePageOppened(bool isHome) override;
 
     void openErjaPage();
@@ -66,5 +79,7 @@ public:
 
 private:
     void onStageResized(StageManagerEvent& event) { stageResized(&event); }
+    /// Keeps the product logo on the frame of the brand header it stands over.
+    void followTheHeader();
     rt::Ref<rt::Timer> garbageTimer_;
 };

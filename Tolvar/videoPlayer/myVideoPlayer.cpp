@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Tolvar/Obj.h"
 #include "runtime/art/Symbol.h"
@@ -156,8 +157,13 @@ void myVideoPlayer::checkForReadyVideo() {
 void myVideoPlayer::onMetaData(const rt::Value& info) {
     if (!info.isObject() || !backGround) return;
     rt::Object* meta = info.as<rt::Object>();
-    const double w = meta->get(QStringLiteral("width")).toNumber();
-    const double h = meta->get(QStringLiteral("height")).toNumber();
+    double w = meta->get(QStringLiteral("width")).toNumber();
+    double h = meta->get(QStringLiteral("height")).toNumber();
+    // A stream that does not tell its size keeps the picture size it has (320 x 240 until told).
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) {
+        w = vid->videoWidth() > 0 ? vid->videoWidth() : 320;
+        h = vid->videoHeight() > 0 ? vid->videoHeight() : 240;
+    }
     const double s = std::min(backGround->width() / w, backGround->height() / h);
     vid_width = s * w;
     vid_height = s * h;

@@ -159,7 +159,11 @@ void VideoClass::setseek(double fraction) {
     }
 }
 
-double VideoClass::loadedStreamPercent() const { return netStream->bytesLoaded() / netStream->bytesTotal(); }
+double VideoClass::loadedStreamPercent() const {
+    // Before the stream knows its size nothing counts as loaded.
+    const double total = netStream->bytesTotal();
+    return total > 0 ? std::min(1.0, netStream->bytesLoaded() / total) : 0;
+}
 
 void VideoClass::getPlayStatus(const rt::Value& info) {
     rt::trace(QStringLiteral("Play statis updated : ") + indented(info));

@@ -16,6 +16,7 @@
 #include "darkBox/WebOpener.h"
 #include "netManager/urlSaver/URLSaverEvent.h"
 #include "runtime/art/Symbol.h"
+#include "runtime/core/Error.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/ClassRegistry.h"
@@ -86,12 +87,13 @@ void DarkBox::setUp(const rt::Rectangle& area, const QString& noNetTitle, const 
     if (auto box = ME.lock()) box->layOut(area);
     if (!DevicePrefrence::isItPC()) return;
     const QString descriptor = rt::NativeApplication::nativeApplication()->applicationDescriptorText();
+    // A start-up that cannot go on stops with this message, as the other descriptor checks do.
     if (descriptor.contains(QLatin1String("<android>")) &&
         !descriptor.contains(QLatin1String("android:hardwareAccelerated=\"true")))
-        throw QStringLiteral(
+        throw rt::Error(QStringLiteral(
             "You have to add below permition to Android manifest to make StageVideo works:\n"
             "<application android:enabled=\"true\" android:hardwareAccelerated=\"true\"/>\n\nor\n\n"
-            "<application android:enabled=\"true\" android:hardwareAccelerated=\"true\">");
+            "<application android:enabled=\"true\" android:hardwareAccelerated=\"true\">"));
 }
 
 void DarkBox::show(const Items& items, unsigned index, Callback onClose) {

@@ -45,7 +45,8 @@ public:
 
     /// Keeps the texts, the save function and the layout flags, then lays the viewer out over the
     /// area. With rtf (right to left) the next item lies to the left and a swipe to the right
-    /// shows it.
+    /// shows it. On a desktop system, an application descriptor for Android without hardware
+    /// acceleration throws an rt::Error that says what the descriptor needs.
     static void setUp(const rt::Rectangle& area, const QString& noNetTitle = QStringLiteral("No Internet Connection Available"),
                       const QString& noImageTitle = QString(), Callback saveButtonFunction = {},
                       bool showTitleInFullLine = false, bool rtf = true);

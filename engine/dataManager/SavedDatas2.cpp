@@ -238,9 +238,14 @@ void SavedDatas2::setUp(bool createTables) {
         }
         auto sql = rt::make<rt::SQLConnection>();
         sql->open(sqlFile, rt::SQLMode::CREATE, false, 1024);
-        const QString table = s.tableName;
-        s = State();
-        s.tableName = table;
+        // Saves made while the store could not be opened have waited in memory (load found them
+        // there); the fresh state takes them over, so the writer writes them once the file opens.
+        State fresh;
+        fresh.tableName = s.tableName;
+        fresh.asyncQue = std::move(s.asyncQue);
+        fresh.frontSeq = s.frontSeq;
+        fresh.newestPending = std::move(s.newestPending);
+        s = std::move(fresh);
         s.sql = sql;
         s.updatedFile = updatedFile;
         s.query = rt::make<rt::SQLStatement>();

@@ -52,7 +52,8 @@ void ImageLoader::loadImage() {
     }
     myURLSaver->addEventListener(URLSaverEvent::LOAD_COMPLETE, this, &ImageLoader::imageURLChagedToLocal);
     myURLSaver->addEventListener(URLSaverEvent::LOADING, this, &ImageLoader::imageLoadingStarted);
-    myURLSaver->addEventListener(URLSaverEvent::NO_INTERNET, this, &ImageLoader::urlProblem);
+    // Without a connection the cache tries again every ten seconds by itself: the clip keeps its
+    // preloader meanwhile and reports nothing until a copy arrives or it leaves the stage.
     if (!myURLSaver->load(imageURL)) showPreLoader();
 }
 

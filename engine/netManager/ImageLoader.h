@@ -2,8 +2,9 @@
 // A clip of a fixed logical size that shows one picture given by its address. The picture comes
 // through the download cache (downloaded first when needed) and is decoded from the local copy;
 // it is scaled to fit inside or to cover the clip, or redrawn into a bitmap of exactly its size.
-// A preloader can show in the middle while a first download runs. A click reports the picture's
-// address with an ImageEvent. Loading runs only while the clip is on the stage.
+// A preloader can show in the middle while a first download runs; without a connection it stays
+// while the cache tries again every ten seconds. A click reports the picture's address with an
+// ImageEvent. Loading runs only while the clip is on the stage.
 #include <QString>
 #include <functional>
 

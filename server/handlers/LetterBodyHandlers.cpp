@@ -117,25 +117,31 @@ void LetterBodyHandlers::add(HandlerMap& h, OfficeStore& store, const QString& f
         }
 
         QDir(filesDir).mkpath(QStringLiteral("bodies"));
-        const QString rel = QStringLiteral("bodies/%1.pdf").arg(id);
+        QString rel = QStringLiteral("bodies/%1.pdf").arg(id);
+        QString path = QStringLiteral("/files/") + rel;
+        if (mode == QLatin1String("reservedName")) {
+            // A name with "_", "?" and "#", handed out with all three escaped.
+            rel = QStringLiteral("bodies/%1_?#.pdf").arg(id);
+            path = QStringLiteral("/files/bodies/%1%5F%3F%23.pdf").arg(id);
+        }
         QString error;
         const bool ok = LetterPdf::write(printOf(store, filesDir, letter), QDir(filesDir).filePath(rel), &error);
         auto done = store.prepare("UPDATE body_jobs SET path = ?2, error = ?3 WHERE id = ?1");
-        if (ok) done.bind(1, id).bind(2, QStringLiteral("/files/") + rel).bind(3, QVariant());
+        if (ok) done.bind(1, id).bind(2, path).bind(3, QVariant());
         else done.bind(1, id).bind(2, QVariant()).bind(3, QString::fromUtf16(kRenderFailed));
         done.step();
         if (!ok) {
             std::fprintf(stderr, "officeserver: rendering letter %lld failed: %s\n", letter, qPrintable(error));
             return K::value(status(100, {}, QString::fromUtf16(kRenderFailed)));
         }
-        return K::value(status(100, QStringLiteral("/files/") + rel, {}));
+        return K::value(status(100, path, {}));
     });
 }
 
 void LetterBodyHandlers::addTestOperations(HandlerMap& h, OfficeStore& store) {
     h.insert(QStringLiteral("TestBodyRendering"), [&store](Call& call) {
         static const QStringList modes = {QStringLiteral("normal"), QStringLiteral("endless"), QStringLiteral("failing"),
-                                          QStringLiteral("noJob"), QStringLiteral("notPdf")};
+                                          QStringLiteral("noJob"), QStringLiteral("notPdf"), QStringLiteral("reservedName")};
         const QString mode = K::text(call, "mode");
         if (!modes.contains(mode)) K::badArgument(QStringLiteral("mode"));
         store.setSetting(kModeSetting, mode);

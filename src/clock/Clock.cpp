@@ -19,7 +19,16 @@ Clock::Clock(const rt::Symbol* art) : rt::MovieClip(art) {
     addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &Clock::unLoad);
 }
 
-void Clock::anim() { showTime(rt::Date()); }
+std::function<double()> Clock::timeSource;
+
+void Clock::anim() {
+    const rt::Date now = timeSource ? rt::Date(timeSource()) : rt::Date();
+    // The hands move once a second: within the same second nothing is set, so nothing is drawn again.
+    const double second = std::floor(now.time() / 1000);
+    if (second == shownSecond_) return;
+    shownSecond_ = second;
+    showTime(now);
+}
 
 void Clock::showTime(const rt::Date& now) {
     const double hours = now.hours(), minutes = now.minutes(), seconds = now.seconds();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <functional>
 
 #include "Tolvar/DeviceImage.h"
 #include "runtime/display/BitmapData.h"
@@ -137,6 +138,7 @@ TEST_F(DeviceImageTest, CancelledOrMissingPicksCallBackOnceWithNothing) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(DeviceImage::imageBytes);
     EXPECT_FALSE(DeviceImage::imageBitmapData);
+    EXPECT_FALSE(DeviceImage::loadFailed) << "a cancel is no failure";
 
     calls = 0;
     withCamera();  // the pretend camera, with nothing to capture: the user cancels
@@ -152,6 +154,40 @@ TEST_F(DeviceImageTest, CancelledOrMissingPicksCallBackOnceWithNothing) {
     settle();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(DeviceImage::imageBytes);
+}
+
+// A file that cannot be read, or bytes that are no picture, end the load as well, so the caller
+// can say so: the callback runs once with nothing loaded and loadFailed set.
+TEST_F(DeviceImageTest, APictureThatCannotBeReadOrDecodedCallsBackWithNothingAndSaysSo) {
+    const QString notAPicture = writeFile(folder() + QStringLiteral("/letter.jpg"), "this is a letter, not a photograph");
+    QDir().mkpath(folder() + QStringLiteral("/a-folder.jpg"));
+    // The library lists what looks like a picture: a photograph cut off after its first bytes.
+    writeFile(rt::CameraRoll::libraryFolder() + QStringLiteral("/IMG_0009.jpg"), encoded(64, 48, "JPG").left(24));
+    struct Case {
+        const char* what;
+        std::function<void(DeviceImage::Done)> load;
+    } cases[] = {
+        {"a file of other bytes", [&](DeviceImage::Done done) { DeviceImage::loadFile(done, rt::make<rt::File>(notAPicture)); }},
+        {"a folder where the file should be",
+         [&](DeviceImage::Done done) { DeviceImage::loadFile(done, rt::make<rt::File>(folder() + QStringLiteral("/a-folder.jpg"))); }},
+        {"the stand-in of the camera", [&](DeviceImage::Done done) { DeviceImage::getCameraImage(done, NAN, NAN, notAPicture); }},
+        {"a pick in the library", [&](DeviceImage::Done done) {
+             DeviceImage::loadImageFromGallery(done);
+             ASSERT_TRUE(rt::ImagePicker::current());
+             rt::ImagePicker::current()->choose(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls = 0;
+        DeviceImage::imageBytes = rt::make<rt::ByteArray>(encoded(10, 10));  // left by an earlier load
+        c.load(counted());
+        settle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(DeviceImage::imageBytes);
+        EXPECT_FALSE(DeviceImage::imageBitmapData);
+        EXPECT_TRUE(DeviceImage::loadFailed);
+    }
 }
 
 TEST_F(DeviceImageTest, WithoutACameraTheStandInPictureIsLoaded) {

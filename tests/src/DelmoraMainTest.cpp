@@ -8,8 +8,16 @@
 #include "Constants.h"
 #include "DelmoraMain.h"
 #include "PopMenu2.h"
+#include "Lang.h"
+#include "PopMenu1.h"
+#include "Tolvar/DevicePrefrence.h"
+#include "clock/Clock.h"
+#include "delmora/displayElements/ShowOnMouseOver.h"
+#include "delmora/displayElements/VersionMC.h"
 #include "Tolvar/Obj.h"
 #include "Tolvar/Unicode.h"
+#include "Tolvar/UnicodeStatic.h"
+#include "appManager/animatedPages/MainAnim.h"
 #include "appManager/pageManager/History.h"
 #include "contents/LinkData.h"
 #include "dataManager/SavedDatas2.h"
@@ -23,6 +31,7 @@
 #include "contents/displayElements/ContentNameDispatcher.h"
 #include "runtime/display/StageWindow.h"
 #include "runtime/system/ClassRegistry.h"
+#include "runtime/text/TextField.h"
 #include "sliderMenu/SliderButtonSwitcher.h"
 #include "support/RootTestPages.h"
 #include "runtime/core/Error.h"
@@ -55,15 +64,20 @@ struct DelmoraMainTest : apptest::AppScreenTest {
         writeShippedData(kLetterPage + kNotePage);
     }
     void compareWithGolden(const char* name) { AppScreenTest::compareWithGolden(QLatin1String(name)); }
+    /// A pill link to the page of that id, put on the root over the page.
+    static rt::Ref<ContentNameDispatcher> pillLink(DelmoraMain& root, const QString& page) {
+        auto link = rt::ClassRegistry::create(QStringLiteral("ContentNameDispatcher_1")).cast<ContentNameDispatcher>();
+        link->setName(page);
+        link->setX(264);
+        link->setY(600);
+        root.addChild(link.get());
+        return link;
+    }
     /// From the home screen, a tap on a link to the letter page, and the page settled.
     rt::Ref<DelmoraMain> openLetter() {
         roottest::loadPageArt();
         auto root = start();
-        auto link = rt::ClassRegistry::create(QStringLiteral("ContentNameDispatcher_1")).cast<ContentNameDispatcher>();
-        link->setName(QStringLiteral("letter"));
-        link->setX(264);
-        link->setY(600);
-        root->addChild(link.get());
+        auto link = pillLink(*root, QStringLiteral("letter"));
         roottest::tap(link.get());
         root->removeChild(link.get());
         roottest::tick(40);
@@ -145,6 +159,115 @@ TEST_F(DelmoraMainTest, TheSideMenuIsDraggedOpenFromTheRightEdgeOnAPageButNotAtH
     EXPECT_FALSE(SliderManager::isOpen()) << "locked at home";
 }
 
+// The main art carries the parts the class binds and the names the stage fitting keeps to the
+// screen's edges: on the phone, taller than the design, the top parts stand on the screen's top
+// edge and the version on its bottom edge, from the left.
+TEST_F(DelmoraMainTest, TheMainArtsNamedPartsAreBoundAndKeepToTheirEdges) {
+    auto root = start();
+    EXPECT_TRUE(root->delmora_logo_css);
+    EXPECT_TRUE(root->page_manager_css);
+    EXPECT_TRUE(root->popMenu_interface1_mc) << "the small window";
+    EXPECT_TRUE(root->popMenu_interface2_mc) << "the large window";
+    EXPECT_EQ(root->popMenu_interface1_mc.get(), PopMenu2::ME2.lock().get());
+    EXPECT_EQ(root->popMenu_interface2_mc.get(), PopMenu1::ME1.lock().get());
+    EXPECT_EQ(root->slider_menu_mc, root->sliderMenuMC);
+    ASSERT_TRUE(root->top_menu_css);
+    EXPECT_EQ(root->topMenuAreaMC->parent(), root->top_menu_css.get()) << "the top bar lies in its place";
+    EXPECT_EQ(root->delmora_logo_css->currentFrame(), root->mainAnim->currentFrame()) << "the logo stands on the header's frame";
+
+    const rt::Rectangle screen = StageManager::stageVisibleArea();
+    ASSERT_LT(screen.y, -100) << "the phone shows more than the design's height";
+    struct Case {
+        const char* name;
+        double y;  // where its origin stands on the stage
+    } cases[] = {
+        {"delmora_logo_css", screen.y},     {"just_top_css", screen.y},      {"topMenuArea_mc", screen.y},
+        {"top_menu_content_css", screen.y}, {"left_top_css", screen.y},      {"page_manager_css", screen.y},
+        {"app_version_css", 980 - screen.y}, {"app_version2_css", 980 - screen.y},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto all = Obj::getAllChilds(QLatin1String(c.name), root.get());
+        ASSERT_TRUE(all.front()) << "the art holds it";
+        EXPECT_NEAR(all.front()->localToGlobal(rt::Point(0, 0)).y, c.y, 0.01);
+    }
+    for (const char* label : {"app_version_css", "app_version2_css"}) {
+        const rt::Rectangle r = root->getChildByName(QLatin1String(label))->getBounds(stage.get());
+        EXPECT_GE(r.x, screen.x) << label;
+        EXPECT_LE(r.bottom(), screen.bottom()) << label << " on the screen";
+    }
+}
+
+// The version and the clock belong to the home screen: the version at the bottom left (its
+// number from the application descriptor, its caption beside it), the clock in the header's
+// corner; both are gone on the inner pages.
+TEST_F(DelmoraMainTest, TheVersionAndTheClockShowOnTheHomeScreenOnly) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        useProfile(profile);
+        auto root = openLetter();
+        auto* number = dynamic_cast<VersionMC*>(root->getChildByName(QStringLiteral("app_version_css")));
+        auto* caption = dynamic_cast<TitleText*>(root->getChildByName(QStringLiteral("app_version2_css")));
+        ASSERT_TRUE(number && caption);
+        auto* clock = Obj::findThisClass<Clock>(root->mainAnim.get(), true);
+        ASSERT_TRUE(clock);
+        auto* mark = root->delmora_logo_css->getChildByName(QStringLiteral("delmora_logo"));
+        ASSERT_TRUE(mark);
+        EXPECT_FALSE(number->visible() || caption->visible()) << "not on an inner page";
+        EXPECT_EQ(root->delmora_logo_css->currentFrame(), root->mainAnim->currentFrame());
+        EXPECT_EQ(mark->alpha(), 0) << "the logo went with the header into the top bar";
+        EXPECT_EQ(clock->alpha(), 0) << "and the clock with it";
+
+        roottest::key(kEscape);
+        roottest::tick(40);
+        ASSERT_TRUE(App::isInHome());
+        EXPECT_TRUE(number->visible() && caption->visible());
+        EXPECT_EQ(number->versinTF->text(), UnicodeStatic::arabicNumber(DevicePrefrence::appVersion()));
+        EXPECT_FALSE(caption->text().isEmpty());
+        EXPECT_EQ(root->delmora_logo_css->currentFrame(), root->mainAnim->currentFrame());
+        EXPECT_EQ(mark->alpha(), 1);
+        EXPECT_EQ(clock->alpha(), 1);
+        EXPECT_EQ(clock->minMC->rotation(), 60) << "ten past ten in the tests";
+        const rt::Rectangle screen = StageManager::stageVisibleArea();
+        const rt::Rectangle face = clock->getBounds(stage.get());
+        EXPECT_GE(face.y, screen.y);
+        EXPECT_LE(face.bottom(), screen.y + 340 - 64) << "inside the header, clear of the form";
+        // Beside, never over, the home screen's own marks at the bottom.
+        const rt::Rectangle version = number->getBounds(stage.get()).unionWith(caption->getBounds(stage.get()));
+        for (const char* mark : {"my_bottom_dynamic", "just_buttom_css"}) {
+            if (const auto found = Obj::getAllChilds(QLatin1String(mark), root.get()).front()) {
+                EXPECT_FALSE(version.intersects(found->getBounds(stage.get()))) << mark;
+            }
+        }
+        screenshot(QStringLiteral("/tmp/delmora-home-version-") + profile.name + QStringLiteral(".png"));
+        App::ME->unLoad();
+        resetEngine();
+    }
+}
+
+// The buttons of the top bar and the pill links light up under a finger held on them, and go
+// dark again when it lifts.
+TEST_F(DelmoraMainTest, ButtonsLightUpUnderAHeldFingerAndGoDarkWhenItLifts) {
+    auto root = openLetter();
+    auto link = pillLink(*root, QStringLiteral("note"));
+    for (rt::DisplayObjectContainer* button : {static_cast<rt::DisplayObjectContainer*>(root->sliderButtonMC.get()),
+                                              static_cast<rt::DisplayObjectContainer*>(link.get())}) {
+        auto* light = Obj::findThisClass<ShowOnMouseOver>(button, true);
+        ASSERT_TRUE(light) << button->name().toStdString();
+        EXPECT_EQ(light->alpha(), 0);
+        const rt::Point at = roottest::centreOf(button);
+        stage->sendMouseDown(at.x, at.y);
+        roottest::tick(30);
+        EXPECT_GT(light->alpha(), 0.9) << "lit under the finger";
+        stage->sendMouseMove(at.x, at.y + 300);
+        roottest::tick(30);
+        EXPECT_LT(light->alpha(), 0.1) << "dark once the finger moved off";
+        stage->sendMouseUp(at.x, at.y + 300);
+        roottest::tick(2);
+    }
+    root->removeChild(link.get());
+}
+
 TEST_F(DelmoraMainTest, ABrokenPageTableStopsStartUpWithAMessage) {
     writeData(QStringLiteral("<pages>"));
     try {
@@ -160,6 +283,28 @@ TEST_F(DelmoraMainTest, ADescriptorWithoutArbitraryLoadsStopsStartUp) {
     const QString descriptor = application->applicationDescriptorText();
     application->setApplicationDescriptorText(QStringLiteral("<application><id>x</id></application>"));
     EXPECT_THROW(stage->createMainTimeline(QStringLiteral("DelmoraMain")), rt::Error);
+    application->setApplicationDescriptorText(descriptor);
+}
+
+// On a desktop system a descriptor for Android without hardware acceleration stops start-up with
+// the message that says what to add, as the other descriptor checks do.
+TEST_F(DelmoraMainTest, OnADesktopAnAndroidDescriptorWithoutHardwareAccelerationStopsStartUp) {
+    rt::DeviceProfile desktop = rt::DeviceProfile::iphone();
+    desktop.os = QStringLiteral("Windows 10");
+    useProfile(desktop);
+    auto* application = rt::NativeApplication::nativeApplication();
+    const QString descriptor = application->applicationDescriptorText();
+    application->setApplicationDescriptorText(QStringLiteral(
+        "<application><id>x</id><iPhone><InfoAdditions><![CDATA[<key>NSAllowsArbitraryLoads</key><true/>]]></InfoAdditions>"
+        "<requestedDisplayResolution>high</requestedDisplayResolution></iPhone><android><manifestAdditions/></android></application>"));
+    try {
+        stage->createMainTimeline(QStringLiteral("DelmoraMain"));
+        ADD_FAILURE() << "start-up must stop";
+    } catch (const rt::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("android:hardwareAccelerated"))) << e.message().toStdString();
+    } catch (...) {
+        ADD_FAILURE() << "the check must stop start-up the way the program hears it";
+    }
     application->setApplicationDescriptorText(descriptor);
 }
 

@@ -1,6 +1,5 @@
 #include "appManager/displayContentElemets/ImageBox.h"
 
-#include "netManager/ImageLoader.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"
@@ -8,6 +7,7 @@
 #include "runtime/system/Log.h"
 
 std::optional<rt::Rectangle> ImageBox::stageRect;
+ImageLoader::PreloaderClass ImageBox::preClass;
 
 ImageBox::ImageBox() : ImageBox(rt::Symbol::of<ImageBox>()) {}
 
@@ -23,6 +23,8 @@ ImageBox::ImageBox(const rt::Symbol* art) : Image(art), W(rt::MovieClip::width()
 
 void ImageBox::setStageRectangle(const std::optional<rt::Rectangle>& rectangle) { stageRect = rectangle; }
 
+void ImageBox::setPreLoader(ImageLoader::PreloaderClass preloader) { preClass = std::move(preloader); }
+
 void ImageBox::setUp(const QString& address, bool loadInThisArea, double width, double height, double, double, bool) {
     rt::trace(QStringLiteral("Image box calls"));
     rt::trace(QStringLiteral("load this image : ") + address + QStringLiteral(" > loadInThisArea: ") +
@@ -30,7 +32,7 @@ void ImageBox::setUp(const QString& address, bool loadInThisArea, double width, 
     if (width == 0) width = W;
     if (height == 0) height = H;
     if (imageLoader && imageLoader->parent() == this) removeChild(imageLoader.get());
-    imageLoader = rt::make<ImageLoader>(width, height, loadInThisArea, nullptr, false);
+    imageLoader = rt::make<ImageLoader>(width, height, loadInThisArea, preClass, false);
     addChild(imageLoader.get());
     URL = address;
     checkStage();

@@ -3,13 +3,13 @@
 // by frame, whether it has come into the stage rectangle set for all boxes (anywhere on the stage
 // when none is set), and only then has an ImageLoader fetch and show the picture; from then on
 // the loader does the rest. A box taken off the stage before it came into view stays unloaded
-// until it is set up again.
+// until it is set up again. With a preloader set for all boxes, a box shows one in its middle
+// while its picture is on its way.
 #include <optional>
 
 #include "appManager/displayContentElemets/Image.h"
+#include "netManager/ImageLoader.h"
 #include "runtime/display/Rectangle.h"
-
-class ImageLoader;
 
 class ImageBox : public Image {
     RT_OBJECT("appManager.displayContentElemets::ImageBox")
@@ -24,11 +24,14 @@ public:
 
     /// The stage rectangle in which boxes start loading; none: anywhere on the stage.
     static void setStageRectangle(const std::optional<rt::Rectangle>& rectangle);
+    /// What boxes set up from now on show while their picture downloads; none: nothing.
+    static void setPreLoader(ImageLoader::PreloaderClass preloader);
 
     double W;
     double H;
     rt::Ref<ImageLoader> imageLoader;
     static std::optional<rt::Rectangle> stageRect;
+    static ImageLoader::PreloaderClass preClass;
 
 private:
     void checkStage();

@@ -71,11 +71,15 @@ void FileManagerDM::loadFile(std::function<void()> done, bool withName) {
     getName = withName;
     loadedFile = nullptr;
     loadedFileName = QStringLiteral("");
+    showSources(t("select_file_type"));
+}
+
+void FileManagerDM::showSources(const QString& text) {
     std::vector<rt::Value> buttons{sourceButton("select_from_gallery"), sourceButton("take_a_photo")};
     if (FileBrowser::isSupported()) buttons.push_back(sourceButton("select_file"));
     buttons.emplace_back(QStringLiteral(""));
     buttons.emplace_back(t("back"));
-    popUp(t("file_select"), t("select_file_type"), std::move(buttons), &FileManagerDM::onFileSelected);
+    popUp(t("file_select"), text, std::move(buttons), &FileManagerDM::onFileSelected);
 }
 
 void FileManagerDM::onFileSelected(PopMenuEvent& event) {
@@ -103,7 +107,12 @@ void FileManagerDM::cancelLoad() {
 }
 
 void FileManagerDM::onImageReady() {
-    // A pick that brought nothing (cancelled, or no picture where one stands in) ends the load.
+    // A picture that could not be read or decoded is not a choice: the user sees why and picks
+    // again. A pick that brought nothing (cancelled, or no picture where one stands in) ends the load.
+    if (!DeviceImage::imageBytes && DeviceImage::loadFailed) {
+        showSources(t("image_not_readable"));
+        return;
+    }
     if (!DeviceImage::imageBytes) {
         cancelLoad();
         return;

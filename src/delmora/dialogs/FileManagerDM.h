@@ -47,6 +47,8 @@ public:
     static rt::Ref<ImageFile> saveThisMedia;
 
 private:
+    /// The choice of where the file comes from, under `text`.
+    static void showSources(const QString& text);
     static void onFileSelected(PopMenuEvent& event);
     static void onImageReady();
     static void onFileBrowsed();

@@ -1,8 +1,9 @@
 #pragma once
 // The image viewer: a picture from an address, with a title, in the large window, where the user
 // pinches and drags to zoom and pan. The window opens at once with the busy indicator and the
-// picture arrives into it; a picture that cannot be fetched closes it with the no-connection hint.
-// The back button or the back key closes it. Pen drawings of referrals open here.
+// picture arrives into it. While the picture cannot be fetched the busy indicator stays and the
+// download is tried again every ten seconds; a picture that arrives but cannot be decoded closes
+// the window with the no-connection hint. The back button or the back key closes it. Pen drawings of referrals open here.
 //
 //   ImageManager::show(Constants::createImage(refer->PenImageUrl), refer->LetterReferTypeName);
 #include <QString>

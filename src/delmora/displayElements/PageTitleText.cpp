@@ -8,6 +8,7 @@
 #include "appManager/mains/App.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/text/TextField.h"
 
@@ -57,7 +58,12 @@ void PageTitleText::menuChanged() {
 }
 
 double PageTitleText::room() const {
+    // The bar's buttons stand in parts of their own beside the title's place (the page's menu and
+    // the back arrow are each kept to a screen edge): the bar is the title's outermost holder
+    // below the application's main clip.
     rt::DisplayObjectContainer* bar = parent() ? parent()->parent() : nullptr;
+    const rt::DisplayObjectContainer* main = App::ME;
+    while (bar && bar->parent() && bar->parent() != main && bar->parent() != bar->stage()) bar = bar->parent();
     if (!bar || !myText) return fullWidth_;
     const double start = bar->globalToLocal(localToGlobal(rt::Point(0, 0))).x;
     const double middle = start + fullWidth_ / 2;

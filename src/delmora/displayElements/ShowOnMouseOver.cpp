@@ -23,6 +23,11 @@ void ShowOnMouseOver::controllStage() {
         return;
     }
     removeEventListener(rt::Event::ADDED_TO_STAGE, this, &ShowOnMouseOver::controllStage);
+    // Dark whenever it comes on the stage: the art that places it sets its look after it is made,
+    // and a held finger brings it in from nothing.
+    AnimData::cansel(this);
+    setAlpha(0);
+    onFadeProccess = onBackProccess = false;
     listenedStage = s;
     s->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ShowOnMouseOver::enableControll, false, 0, true);
     s->addEventListener(rt::MouseEvent::MOUSE_UP, this, &ShowOnMouseOver::disableControll, false, 0, true);
@@ -73,6 +78,8 @@ void ShowOnMouseOver::unLoad() {
     }
     removeEventListener(rt::Event::ENTER_FRAME, this, &ShowOnMouseOver::controllMe);
     removeEventListener(rt::Event::REMOVED_FROM_STAGE, this, &ShowOnMouseOver::unLoad);
+    // A button moved to another place (a row takes its buttons in) comes back on the stage.
+    addEventListener(rt::Event::ADDED_TO_STAGE, this, &ShowOnMouseOver::controllStage);
 }
 
 RT_REGISTER_CLASS(ShowOnMouseOver, "delmora.displayElements.ShowOnMouseOver", "rt.display.MovieClip")

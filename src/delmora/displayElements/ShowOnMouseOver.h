@@ -2,6 +2,7 @@
 // A highlight layer of the art: invisible until the user holds a finger (or the pointer) down
 // over it, then it fades in; it fades out when the finger moves off it or lifts. Inside anything
 // that takes no taps it never shows. Each fade starts once and runs to its end (0.05 per frame).
+// It is dark each time it comes on the stage, also after being moved to another parent.
 #include "runtime/display/MovieClip.h"
 
 namespace rt {

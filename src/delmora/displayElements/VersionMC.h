@@ -1,5 +1,6 @@
 #pragma once
-// A label of the art showing the application's version number from the application descriptor.
+// A label of the art showing the application's version number from the application descriptor,
+// in Persian digits.
 // The art holds one text field among the clip's direct children.
 #include <QString>
 

@@ -1,15 +1,15 @@
 #include "delmora/pages/BodyManager.h"
 
-#include <QUrl>
-
 #include "Constants.h"
 #include "Lang.h"
 #include "delmora/pages/BodyManagerEvent.h"
 #include "delmora/pages/BodyStorageManager.h"
+#include "runtime/core/Error.h"
 #include "runtime/core/LiveObjects.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/events/ProgressEvent.h"
 #include "runtime/lang/Date.h"
+#include "runtime/lang/Str.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLStream.h"
 #include "runtime/storage/ByteArray.h"
@@ -129,8 +129,15 @@ void BodyManager::controlPDFStatus() {
 
 void BodyManager::loadThisPDF(const QString& path) {
     // The server hands out a path; the address in front of it is the one typed at login, with its
-    // scheme when it was typed with one.
-    currentURL = Constants::serverRoot() + QUrl::fromPercentEncoding(path.toUtf8());
+    // scheme when it was typed with one. Escapes are resolved as in a URI: those standing for "?",
+    // "#" and the other reserved characters stay, so they remain part of the file's name.
+    QString decoded = path;
+    try {
+        decoded = rt::Str::decodeURI(path);
+    } catch (const rt::Error&) {
+        // A broken escape: the path goes as the server wrote it.
+    }
+    currentURL = Constants::serverRoot() + decoded;
     myLoader = rt::make<rt::URLStream>();
     myLoader->addEventListener(rt::Event::COMPLETE, [](rt::Event&) { pdfDownloaded(); });
     myLoader->addEventListener(rt::ProgressEvent::PROGRESS, [](rt::Event& e) { pdfDownloading(e); });

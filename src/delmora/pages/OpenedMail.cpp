@@ -4,6 +4,7 @@
 #include "Constants.h"
 #include "Lang.h"
 #include "Obj.h"
+#include "appManager/event/AppEventContent.h"
 #include "appManager/event/TitleEvent.h"
 #include "delmora/pages/MailContents.h"
 #include "delmora/pages/MailEvent.h"
@@ -11,6 +12,7 @@
 #include "delmora/pages/MailReffers2.h"
 #include "delmora/pages/MailYaddasht.h"
 #include "delmora/pages/attaches/MailAttaches.h"
+#include "delmora/pages/newMail/NewFileManager.h"
 #include "delmora/pages/newMail/NewMailPage.h"
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Bitmap.h"
@@ -109,6 +111,14 @@ void OpenedMail::setUp2(const rt::Ref<InboxModel>& mail, bool dontSendReadFlag) 
         changeInterface();
         return;
     }
+    if (Constants::openDraftInNewPage) {
+        // The draft goes to the composer's own page; this view steps aside without its fades.
+        setVisible(false);
+        AnimData::deleteDataAbout(this);
+        AnimData::deleteDataAbout(shadowSprite.get());
+        dispatchEvent(rt::make<AppEventContent>(NewFileManager::openDraftMainOnNewPage(myMail), true, false));
+        return;
+    }
     // A draft continues in the embedded composer, without the tab bar.
     mailSendOne->setUp2(myMail);
     justAbleToSendThisLetter();
@@ -141,13 +151,12 @@ void OpenedMail::changeInterface() {
         tab = mailButtonsMC->erjaatButton.get();
         break;
     case 4:
-        title = Lang::t(QStringLiteral("title_draft"));
+        // The composer's modes name no tab: the title bar goes empty.
         mailSendOne->setY(0);
         mailSendOne->setVisible(true);
         break;
     case 5:
         // Without the banner and the tab bar the composer rises to the top of the view.
-        title = Lang::t(QStringLiteral("title_draft"));
         mailSendOne->setY(-panelsTop());
         mailSendOne->setVisible(true);
         buttonsMC->setVisible(false);

@@ -9,7 +9,9 @@
 //   view->setUp2(letter, dontSendReadFlag);
 //
 // A draft (a letter without a number) continues in the embedded composer, which fills the view
-// without the tab bar; the hosting page's menu reaches the other tabs.
+// without the tab bar and with an empty title; the hosting page's menu reaches the other tabs.
+// Where drafts open on a page of their own (Constants::openDraftInNewPage) the view hands the
+// draft to the composer's page instead and hides.
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Rectangle.h"
 

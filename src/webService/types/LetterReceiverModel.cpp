@@ -52,3 +52,17 @@ void LetterReceiverModel::setPenRefferContent(const rt::BitmapData& pen) {
     _penRefferBitmap->draw(&pen);
     PenReferContent = rt::ByteArray::fromBytes(_penRefferBitmap->encode(_penRefferBitmap->rect(), rt::JPEGEncoderOptions(100)));
 }
+
+void LetterReceiverModel::takeReferSettingsOf(const LetterReceiverModel& other) {
+    CopyTypeKind = other.CopyTypeKind;
+    AnswerDate = other.AnswerDate;
+    PenReferContent = other.PenReferContent;
+    _penRefferBitmap = other._penRefferBitmap;
+    PenTypeKind = other.PenTypeKind;
+    ReferText = other.ReferText;
+    IsConfidential = other.IsConfidential;
+    LetterReferSendTypeId = other.LetterReferSendTypeId;
+    LetterReferSendTypeName = other.LetterReferSendTypeName;
+    LetterReferTypeId = other.LetterReferTypeId;
+    LetterReferTypeName = other.LetterReferTypeName;
+}

@@ -55,6 +55,9 @@ public:
     /// referral's pen content.
     void setPenRefferContent(const rt::BitmapData& pen);
     rt::Ref<rt::BitmapData> getPenRefferContent() const { return _penRefferBitmap; }
+    /// Takes the referral's settings of another receiver: copy type, answer date, text or drawing,
+    /// confidentiality, send type and referral type (who receives stays).
+    void takeReferSettingsOf(const LetterReceiverModel& other);
 
     const rt::FieldTable* fieldTable() const override;
 };

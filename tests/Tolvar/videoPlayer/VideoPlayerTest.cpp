@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../videoShow/VideoShowTestSupport.h"
 #include "runtime/art/ArtLibrary.h"
 #include "runtime/media/NetStream.h"
@@ -63,6 +65,30 @@ TEST_F(VideoPlayerTest, TheVideoIsFittedWholeAndTheControlsShowWithItsMetadata) 
     EXPECT_EQ(player->playBTN->currentFrame(), 2);
     EXPECT_EQ(player->soundBTN->currentFrame(), 1);
     EXPECT_TRUE(player->seek->visible());
+}
+
+// Metadata without a width or height (some streams tell only their duration) keeps the picture
+// whole and in the box instead of sizing it from nothing.
+TEST_F(VideoPlayerTest, MetadataWithoutASizeKeepsThePictureWholeInTheBox) {
+    myVideoPlayer::backGround->setWidth(600);
+    myVideoPlayer::backGround->setHeight(600);
+    myVideoPlayer::playeMyVideo(videotest::clip(u"sizeless.avi"_qs, 2, 640, 480));
+    ASSERT_TRUE(started());
+    for (const char* missing : {"width", "both"}) {
+        SCOPED_TRACE(missing);
+        auto meta = rt::make<rt::Object>();
+        meta->set(QStringLiteral("duration"), rt::Value(2));
+        if (QLatin1String(missing) == QLatin1String("width")) meta->set(QStringLiteral("height"), rt::Value(480));
+        player->onMetaData(rt::Value(meta));
+        EXPECT_TRUE(std::isfinite(myVideoPlayer::vid_width) && std::isfinite(myVideoPlayer::vid_height));
+        EXPECT_GT(myVideoPlayer::vid_width, 0);
+        EXPECT_GT(myVideoPlayer::vid_height, 0);
+        EXPECT_LE(myVideoPlayer::vid_width, 600 + 1e-9);
+        EXPECT_LE(myVideoPlayer::vid_height, 600 + 1e-9);
+        EXPECT_DOUBLE_EQ(myVideoPlayer::vid->width(), myVideoPlayer::vid_width);
+        EXPECT_DOUBLE_EQ(myVideoPlayer::vid->x(), myVideoPlayer::backGround->x() + (600 - myVideoPlayer::vid_width) / 2) << "centred";
+        EXPECT_EQ(player->playBTN->currentFrame(), 2) << "the controls show all the same";
+    }
 }
 
 TEST_F(VideoPlayerTest, PlayWithLessThanTwoSecondsLeftStartsAgainOtherwiseItResumes) {

@@ -99,6 +99,7 @@ TEST_F(VideoClassTest, AStreamWithoutAutoPlayStopsOnItsFirstPictureFittedInAFour
     v->play();
     EXPECT_EQ(events.log, QStringList{u"VIDEO_STATUS_CHANGED false"_qs}) << "nothing to play yet, the state is told all the same";
     EXPECT_EQ(v->seek(), 0);
+    EXPECT_EQ(v->loadedStreamPercent(), 0) << "a stream that has no size yet has loaded nothing";
     events.log.clear();
 
     v->loadThiwVideo(videotest::clip(u"four.avi"_qs, 4, 160, 90), false);
@@ -106,6 +107,8 @@ TEST_F(VideoClassTest, AStreamWithoutAutoPlayStopsOnItsFirstPictureFittedInAFour
     EXPECT_EQ(events.log, (QStringList{u"VIDEO_STATUS_CHANGED false"_qs, u"VIDEO_LOADED false"_qs,
                                        u"VIDEO_STATUS_CHANGED false"_qs}));
     EXPECT_TRUE(v->isLoaded());
+    EXPECT_GT(v->loadedStreamPercent(), 0);
+    EXPECT_LE(v->loadedStreamPercent(), 1);
     EXPECT_NEAR(v->videoDuration, 4, 0.1);
     EXPECT_FALSE(v->statusPlay());
     // The picture's own box is 4:3 whatever the clip's proportions (16:9 here).

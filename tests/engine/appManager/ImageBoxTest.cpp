@@ -27,6 +27,7 @@ struct ImageBoxTest : ::testing::Test {
     }
     void TearDown() override {
         ImageBox::setStageRectangle(std::nullopt);
+        ImageBox::setPreLoader(nullptr);
         stage->removeChildren();
     }
     Ref<ImageBox> box(double y) {
@@ -89,6 +90,24 @@ TEST_F(ImageBoxTest, ABoxRemovedBeforeItCameIntoViewStaysUnloaded) {
     tick();
     EXPECT_TRUE(asked(*b));
     EXPECT_EQ(b->imageLoader->myWidth, 100);
+}
+
+// The preloader set for all boxes shows in a box's middle from the moment it asks for its picture;
+// a box set up without one shows nothing while it waits.
+TEST_F(ImageBoxTest, APreloaderSetForAllBoxesShowsInTheMiddleWhileThePictureIsOnItsWay) {
+    auto plain = box(0);
+    plain->setUp(u"http://127.0.0.1:1/p.png"_qs);
+    ImageBox::setPreLoader([]() -> rt::Ref<rt::DisplayObject> { return make<rt::Sprite>(); });
+    auto waiting = box(200);
+    waiting->setUp(u"http://127.0.0.1:1/q.png"_qs);
+    tick();
+    ASSERT_TRUE(asked(*plain) && asked(*waiting));
+    EXPECT_EQ(plain->imageLoader->numChildren(), 0);
+    ASSERT_EQ(waiting->imageLoader->numChildren(), 1);
+    const rt::DisplayObject* preloader = waiting->imageLoader->getChildAt(0);
+    EXPECT_TRUE(dynamic_cast<const rt::Sprite*>(preloader));
+    EXPECT_EQ(preloader->x(), 120);
+    EXPECT_EQ(preloader->y(), 80);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -286,6 +288,29 @@ TEST_F(SavedDatas2Test, ASaveThatIsSupersededBeforeItIsWrittenIsLetGo) {
     EXPECT_EQ(first->refCount(), 1);
     ASSERT_TRUE(SavedDatas2::finishWrites());
     EXPECT_EQ(SavedDatas2::load(u"counter"_qs).as<rt::ByteArray>()->data(), QByteArray("second"));
+}
+
+TEST_F(SavedDatas2Test, SavesMadeWhileTheStoreCannotOpenAreWrittenOnceItOpens) {
+    // A file where the store's folder belongs: the store cannot be opened.
+    const QString blocker = QDir(rt::File::applicationStorageDirectory()->nativePath()).filePath(u"DB"_qs);
+    QDir().mkpath(QFileInfo(blocker).path());
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    SavedDatas2::save(u"userName"_qs, u"maryam"_qs);
+    SavedDatas2::save(u"reply"_qs, u"first"_qs);
+    SavedDatas2::save(u"reply"_qs, u"second"_qs);
+    EXPECT_EQ(SavedDatas2::load(u"userName"_qs).toString(), u"maryam"_qs) << "waiting in memory";
+    EXPECT_FALSE(SavedDatas2::finishWrites()) << "nothing can be written yet";
+
+    ASSERT_TRUE(QFile::remove(blocker));
+    SavedDatas2::save(u"later"_qs, u"after the store opened"_qs);
+    ASSERT_TRUE(SavedDatas2::finishWrites());
+    restart();
+    EXPECT_EQ(SavedDatas2::load(u"userName"_qs).toString(), u"maryam"_qs);
+    EXPECT_EQ(SavedDatas2::load(u"reply"_qs).toString(), u"second"_qs);
+    EXPECT_EQ(SavedDatas2::load(u"later"_qs).toString(), u"after the store opened"_qs);
 }
 
 TEST_F(SavedDatas2Test, AWriteFileThatIsNoDatabaseIsSetAsideAndWritingStartsAgain) {

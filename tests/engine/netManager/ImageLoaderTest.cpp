@@ -128,19 +128,48 @@ TEST_F(ImageLoaderTest, NothingLoadsUntilTheClipIsOnTheStageAndLeavingItStopsThe
     ASSERT_TRUE(runUntil([&] { return !w.events.isEmpty(); }));
     EXPECT_EQ(server.count(u"/files/pictures/wide.png"_qs), 1);
 
-    // A download that fails is reported at once: the clip says its picture is missing and stops.
-    server.failNext(u"/files/pictures/other.png"_qs, 100);
+    // A download that keeps failing reports nothing: the cache tries again every ten seconds
+    // while the clip is on the stage, and leaving the stage stops it.
+    const QString other = u"/files/pictures/other.png"_qs;
+    server.failNext(other, 100);
     auto failing = rt::make<ImageLoader>(50, 50);
     Watch f(*failing);
     stage->addChild(failing.get());
-    failing->load(server.url(u"/files/pictures/other.png"_qs));
-    ASSERT_TRUE(storagetest::waitUntil([&] { return !f.events.isEmpty(); }));
-    EXPECT_EQ(f.events, QStringList{u"not found"_qs});
-    EXPECT_EQ(server.count(u"/files/pictures/other.png"_qs), 1);
+    failing->load(server.url(other));
+    ASSERT_TRUE(storagetest::waitUntil([&] { return server.count(other) == 1; }));
+    storagetest::settle(50);
+    rt::Clock::advance(10000);
+    ASSERT_TRUE(storagetest::waitUntil([&] { return server.count(other) == 2; }));
+    storagetest::settle(50);
+    EXPECT_TRUE(f.events.isEmpty()) << f.events.join(u',').toStdString();
     stage->removeChild(failing.get());
     rt::Clock::advance(30000);
     storagetest::settle(100);
-    EXPECT_EQ(server.count(u"/files/pictures/other.png"_qs), 1);
+    EXPECT_EQ(server.count(other), 2);
+}
+
+TEST_F(ImageLoaderTest, ADownloadThatFailsKeepsThePreloaderUntilARetryBringsThePicture) {
+    const QString path = u"/files/pictures/wide.png"_qs;
+    server.failNext(path, 1);
+    auto clip = rt::make<ImageLoader>(80, 60, true, []() -> rt::Ref<rt::DisplayObject> { return rt::make<rt::Shape>(); });
+    Watch w(*clip);
+    stage->addChild(clip.get());
+    clip->load(server.url(path));
+    ASSERT_TRUE(storagetest::waitUntil([&] { return server.count(path) == 1; }));
+    storagetest::settle(50);
+    EXPECT_TRUE(w.events.isEmpty()) << "a failed attempt is not a missing picture";
+    ASSERT_EQ(clip->numChildren(), 1);
+    EXPECT_TRUE(dynamic_cast<rt::Shape*>(clip->getChildAt(0))) << "the preloader stays";
+
+    rt::Clock::advance(9000);
+    storagetest::settle(50);
+    EXPECT_EQ(server.count(path), 1) << "the next attempt waits ten seconds";
+    rt::Clock::advance(1000);
+    ASSERT_TRUE(runUntil([&] { return !w.events.isEmpty(); }));
+    EXPECT_EQ(w.events, QStringList{u"loaded"_qs});
+    EXPECT_EQ(server.count(path), 2);
+    ASSERT_EQ(clip->numChildren(), 1);
+    EXPECT_TRUE(picture(*clip)) << "the picture replaced the preloader";
 }
 
 TEST_F(ImageLoaderTest, AClipThatIsLetGoIsFreedWithItsPicture) {

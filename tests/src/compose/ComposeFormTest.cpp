@@ -3,12 +3,15 @@
 // typing into the native editor, the top menu's save, send and refresh, and what the server got.
 #include <QImage>
 
+#include "PopMenu1.h"
 #include "delmora/menus/NewMailMenu.h"
+#include "delmora/pages/attaches/AttachManager.h"
 #include "delmora/pages/newMail/NewMailPageManager.h"
 #include "drawPad/DrawPad.h"
 #include "webService/webCallers/GetLetterTemplateFileReq.h"
 #include "runtime/storage/ByteArray.h"
 #include "runtime/text/StageText.h"
+#include "src/attaches/AttachTestSupport.h"
 #include "src/compose/ComposeTestSupport.h"
 #include "textPad/TextPad.h"
 #include "webService/types/EmployeePositionModel.h"
@@ -384,4 +387,38 @@ TEST_F(ComposeFormTest, AFailureTheServerExplainedKeepsItsTextAndTheLetter) {
     lettertest::switchServer(server->address);
     roottest::tap(menu()->button_saveMC.get());
     ASSERT_TRUE(apptest::settleUntil([&] { return form()->service_mailSaver && form()->service_mailSaver->data; }));
+}
+
+// ---- attachments ----------------------------------------------------------------------------------
+
+// The composer's attachments pop-up deletes from the letter being composed, whatever letter's
+// attachments tab was shown last; a new letter's own files are only taken off its list.
+TEST_F(ComposeFormTest, DeletingAnAttachmentInTheComposerRemovesItFromTheComposedLetter) {
+    startOnWorkbench();
+    auto draft = composetest::draftListed(composetest::kTextDraft);
+    ASSERT_TRUE(draft);
+    attachtest::attach(draft->LetterCode, QStringLiteral("پیوست کنار گذاشتنی"), QStringLiteral(".txt"), "text");
+    const size_t onTheDraft = attachtest::attachmentsOf(draft->LetterCode).size();
+    // Another letter's attachments tab was the last to load.
+    const QString other = attachtest::phoneLetter();
+    const size_t onTheOther = attachtest::attachmentsOf(other).size();
+    AttachManager::setNewAttachList(nullptr, other);
+
+    ASSERT_TRUE(openDraft(composetest::kTextDraft));
+    roottest::tap(menu()->button_attachMC.get());
+    ASSERT_TRUE(apptest::settleUntil([] { return PopMenu1::isOpen() && Obj::findThisClass<MailAttaches>(PopMenu1::ME1.lock().get(), true); }));
+    MailAttaches* tab = Obj::findThisClass<MailAttaches>(PopMenu1::ME1.lock().get(), true);
+    AttachItem* doomed = nullptr;
+    ASSERT_TRUE(apptest::settleUntil([&] {
+        for (AttachItem* row : attachtest::rowsOf(*tab->attachList))
+            if (row->AttachModel && row->AttachModel->FileName.startsWith(QStringLiteral("پیوست کنار گذاشتنی"))) doomed = row;
+        return doomed != nullptr;
+    }));
+    apptest::settle(12);
+    roottest::tap(doomed->deleteMC.get());
+    attachtest::chooseInSmallPopUp(t("yes"));
+    apptest::settle(30);
+    ASSERT_TRUE(apptest::settleUntil([&] { return attachtest::attachmentsOf(draft->LetterCode).size() == onTheDraft - 1; }))
+        << "the composed letter lost the file";
+    EXPECT_EQ(attachtest::attachmentsOf(other).size(), onTheOther);
 }

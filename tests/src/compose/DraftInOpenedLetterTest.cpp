@@ -3,7 +3,10 @@
 // draft's notes from the entry when it carries them (asking the server only when it does not),
 // reaches a draft listed in the sent box by its parent's code, and keeps what the user typed when
 // another tab is shown and the composer comes back.
+#include "appManager/event/AppEvent.h"
+#include "appManager/event/AppEventContent.h"
 #include "appManager/event/TitleEvent.h"
+#include "delmora/pages/newMail/NewFileManager.h"
 #include "delmora/pages/BodyManager.h"
 #include "delmora/pages/MailContents.h"
 #include "delmora/pages/MailMenuButtons.h"
@@ -74,7 +77,7 @@ TEST_F(DraftInOpenedLetterTest, ADraftFromTheSentBoxOpensByItsParentCodeWithTheN
     view->setUp2(entry, true);
     ASSERT_TRUE(apptest::settleUntil([&] { return ready(); }));
     EXPECT_EQ(view->mode, 5u);
-    EXPECT_EQ(title, composetest::t("title_draft")) << "the title bar names what the page is for";
+    EXPECT_EQ(title, QString()) << "the composer names no tab: the title bar goes empty";
     // Without the banner and the tab bar the composer takes their place and the rows their margin.
     const rt::Rectangle shown = view->getBounds(stage.get());
     EXPECT_LT(form().f_mozu->getBounds(stage.get()).y - shown.y, 16) << "no empty band above the subject";
@@ -131,4 +134,28 @@ TEST_F(DraftInOpenedLetterTest, ADraftListedWithoutNotesAsksForThemAndALetterWit
     EXPECT_FALSE(form().visible());
     EXPECT_TRUE(view->mailCOntentsMC->visible());
     EXPECT_TRUE(view->buttonsMC->visible() && view->bannerMC->visible());
+}
+
+// Where drafts open on a page of their own, the view hands the draft to the composer's page and
+// steps aside: hidden, its fades stopped, the panels given the draft's code all the same.
+TEST_F(DraftInOpenedLetterTest, WithDraftsOnTheirOwnPageTheDraftGoesToTheComposersPage) {
+    open();
+    auto listed = composetest::draftListed(kTextDraft);
+    ASSERT_TRUE(listed);
+    QStringList opened;
+    view->addEventListener(AppEvent::PAGE_CHANGES, [&](rt::Event& e) {
+        if (auto* link = dynamic_cast<AppEventContent&>(e).linkData.get()) opened << link->id;
+        e.stopImmediatePropagation();  // the test stays with the view
+    });
+    const bool saved = Constants::openDraftInNewPage;
+    Constants::openDraftInNewPage = true;
+    view->setUp2(listed, true);
+    Constants::openDraftInNewPage = saved;
+    EXPECT_EQ(opened, QStringList{Constants::link_new_mail});
+    EXPECT_EQ(NewFileManager::storedMail.get(), listed.get()) << "the composer's page takes this draft";
+    EXPECT_FALSE(view->visible());
+    EXPECT_NE(view->mode, 5u) << "the embedded composer stays out of it";
+    EXPECT_FALSE(form().letter()) << "and loads nothing";
+    roottest::tick(30);
+    EXPECT_FALSE(view->visible()) << "no fade brings the view back";
 }

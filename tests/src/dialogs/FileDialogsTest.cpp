@@ -207,6 +207,31 @@ TEST_F(FileDialogsTest, EveryWayOutHandsOverNothing) {
     }
 }
 
+// A picked picture that cannot be read or decoded is said so over the sources, which are offered
+// again: another pick goes on as usual.
+TEST_F(FileDialogsTest, APictureThatCannotBeDecodedIsSaidSoAndTheSourcesAreOfferedAgain) {
+    put(standIn(), "a scanned page that never was one");
+    put(rt::CameraRoll::libraryFolder() + QStringLiteral("/IMG_0002.jpg"), picture(300, 200));
+    startLoad();
+    choose(t("take_a_photo"));
+    roottest::tick(30);
+    auto window = PopMenu1::ME1.lock();
+    ASSERT_TRUE(PopMenu1::isOpen());
+    EXPECT_EQ(window->cashedContents->mainTXT, t("image_not_readable"));
+    EXPECT_EQ(captions(), QStringList({t("select_from_gallery"), t("take_a_photo"), t("select_file"), t("back")}));
+    EXPECT_EQ(calls, 0) << "the flow goes on";
+    screenshot(QStringLiteral("/tmp/delmora-file-dialog-unreadable-iphone.png"));
+
+    choose(t("select_from_gallery"));
+    ASSERT_TRUE(rt::ImagePicker::current());
+    rt::ImagePicker::current()->choose(0);
+    settlePick();
+    EXPECT_TRUE(previewPicture()) << "a good picture picked next is previewed";
+    choose(t("back"));
+    roottest::tick(12);
+    expectNothingHandedOver();
+}
+
 TEST_F(FileDialogsTest, WithoutACameraTheStandInPictureIsPreviewedAndAnEmptyNameBecomesNoName) {
     put(standIn(), picture(800, 600));
     startLoad();

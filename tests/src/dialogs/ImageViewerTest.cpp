@@ -1,7 +1,7 @@
 // The image viewer as a user meets it: a pen-drawn referral tapped in a letter's referral history
 // opens its drawing in the large window, two fingers zoom it about the point between them, one
-// finger moves it, and the back key closes it; a drawing that cannot be fetched closes the window
-// with the no-connection hint. The viewer is written to /tmp to look at, on both profiles.
+// finger moves it, and the back key closes it; a drawing that cannot be fetched yet keeps the
+// busy mark while it is tried again. The viewer is written to /tmp to look at, on both profiles.
 #include <gtest/gtest.h>
 
 #include "Hints.h"
@@ -10,12 +10,14 @@
 #include "PopMenu1.h"
 #include "PopMenu2.h"
 #include "delmora/dialogs/ImageManager.h"
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "delmora/pages/MailReffers2.h"
 #include "delmora/pages/RefersLinkItem2.h"
 #include "netManager/ImageLoader.h"
 #include "popForm/PopMenuContent.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/system/KeyboardEvent.h"
+#include "runtime/time/Clock.h"
 #include "src/letterbody/PanelScreenSupport.h"
 #include "webService/types/LetterReferDetailModel.h"
 
@@ -112,15 +114,22 @@ TEST_F(ImageViewerTest, ATappedPenDrawingZoomsUnderTheFingersAndTheBackKeyCloses
     EXPECT_FALSE(PopMenu1::isOpen());
 }
 
-TEST_F(ImageViewerTest, ADrawingThatCannotBeFetchedClosesTheViewerWithTheHint) {
+TEST_F(ImageViewerTest, ADrawingThatCannotBeFetchedYetKeepsItsBusyMarkUntilTheBackKey) {
     startSignedIn(rt::DeviceProfile::iphone());
     ImageManager::show(QStringLiteral("http://127.0.0.1:9/pen.png"), QString::fromUtf8("جهت اقدام"));
     roottest::tick(3);
     EXPECT_TRUE(PopMenu1::isOpen()) << "the viewer opens while the drawing is on its way";
-    ASSERT_TRUE(apptest::settleUntil([] { return !PopMenu1::isOpen(); }));
-    auto hint = PopMenu2::ME2.lock();
-    ASSERT_TRUE(PopMenu2::isOpen());
-    EXPECT_EQ(hint->cashedContents->mainTXT, Lang::t(QStringLiteral("no_internet")));
+    // The attempts fail; the download cache tries again every ten seconds meanwhile.
+    apptest::settle(60);
+    rt::Clock::advance(20000);
+    apptest::settle(30);
+    EXPECT_TRUE(PopMenu1::isOpen());
+    EXPECT_FALSE(PopMenu2::isOpen()) << "no hint while the drawing may still come";
+    EXPECT_TRUE(Obj::findThisClass<PreLoaderDM>(ImageManager::imageLoader.get(), true)) << "the busy mark stays";
+
+    roottest::key(rt::Keyboard::BACK);
+    roottest::tick(20);
+    EXPECT_FALSE(PopMenu1::isOpen());
 }
 
 TEST_F(ImageViewerTest, TheViewerOnBothProfiles) {

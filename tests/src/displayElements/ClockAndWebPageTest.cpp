@@ -1,8 +1,13 @@
 // The clock, the version label and the web page, driven by frame ticks on a device stage and
 // against the stand-in server.
+#include <utility>
+
+#include <QRegularExpression>
+
 #include "Constants.h"
 #include "ElementFixture.h"
 #include "Tolvar/DevicePrefrence.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "clock/Clock.h"
 #include "contents/PageData.h"
 #include "delmora/displayElements/VersionMC.h"
@@ -24,13 +29,17 @@ struct ClockTest : ElementTest {
     Ref<Clock> clock;
     void SetUp() override {
         ElementTest::SetUp();
+        // The device's own time here, not the fixed one of the screen pictures.
+        fixedTime = std::exchange(Clock::timeSource, nullptr);
         clock = placed<Clock>(QStringLiteral("clock.Clock"), 384, 400);
         ASSERT_TRUE(clock && clock->secMC && clock->minMC && clock->houMC && clock->pmMC);
     }
     void TearDown() override {
         rt::Date::setNowSource({});
+        Clock::timeSource = fixedTime;
         ElementTest::TearDown();
     }
+    std::function<double()> fixedTime;
     /// Rotations come back in (-180, 180]; the table gives them in [0, 360).
     static double turned(double rotation) { return rotation < 0 ? rotation + 360 : rotation; }
 };
@@ -99,7 +108,8 @@ TEST_F(ElementTest, VersionLabelShowsTheDescriptorsVersion) {
     auto label = placed<VersionMC>(QStringLiteral("delmora.displayElements.VersionMC"));
     ASSERT_TRUE(label && label->versinTF);
     EXPECT_FALSE(label->versinTF->text().isEmpty());
-    EXPECT_EQ(label->versinTF->text(), DevicePrefrence::appVersion());
+    EXPECT_EQ(label->versinTF->text(), UnicodeStatic::arabicNumber(DevicePrefrence::appVersion()));
+    EXPECT_FALSE(label->versinTF->text().contains(QRegularExpression(QStringLiteral("[0-9]")))) << "in Persian digits";
 }
 
 // ---- the web page -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "delmora/displayElements/MovieClipDynamic.h"
 #include "delmora/displayElements/ShowOnMouseOver.h"
 #include "delmora/displayElements/Switch.h"
+#include "runtime/art/ArtLibrary.h"
 
 using elementtest::ElementTest;
 using elementtest::tick;
@@ -59,6 +60,40 @@ TEST_F(HighlightTest, NeverShowsInsideSomethingThatTakesNoTaps) {
     tick(30);
     EXPECT_EQ(light->alpha(), 0);
     stage->sendMouseUp(inside.x, inside.y);
+}
+
+// The highlight as the art places it, inside a button: dark once the button is on the stage,
+// and still lighting under a finger after the button was moved into another holder, as a row
+// takes in the buttons of its form.
+TEST_F(HighlightTest, InAButtonItStartsDarkAndStillLightsAfterTheButtonMoved) {
+    ASSERT_TRUE(rt::ArtLibrary::loadText(QStringLiteral(
+        "<library><symbol name=\"HighlightedTestButton\">"
+        "<rect width=\"88\" height=\"88\" fill=\"#ffffff\" fillAlpha=\"0\"/>"
+        "<use symbol=\"ShowOnMouseOver3\" name=\"press_mc\"/>"
+        "</symbol></library>")));
+    auto button = rt::ArtLibrary::instantiate(QStringLiteral("HighlightedTestButton")).cast<rt::MovieClip>();
+    ASSERT_TRUE(button);
+    auto* press = dynamic_cast<ShowOnMouseOver*>(button->getChildByName(QStringLiteral("press_mc")));
+    ASSERT_TRUE(press);
+    page->addChild(button.get());
+    tick();
+    EXPECT_EQ(press->alpha(), 0) << "dark on arrival";
+
+    auto row = rt::make<rt::Sprite>();
+    row->setX(200);
+    row->setY(400);
+    page->addChild(row.get());
+    row->addChild(button.get());
+    tick();
+    EXPECT_EQ(press->alpha(), 0);
+    const rt::Point inside = roottest::centreOf(button.get());
+    stage->sendMouseDown(inside.x, inside.y);
+    tick(30);
+    EXPECT_EQ(press->alpha(), 1) << "lit under the finger in its new place";
+    stage->sendMouseUp(inside.x, inside.y);
+    tick(30);
+    EXPECT_EQ(press->alpha(), 0);
+    AnimData::deleteDataAbout(press);
 }
 
 // ---- the switch ---------------------------------------------------------------------------------

@@ -218,6 +218,20 @@ TEST_F(BodyPipelineTest, FailuresEndInTheStoredCopyOrTheirOwnText) {
     }
 }
 
+// The path comes escaped as in a URL: the escapes of "?" and "#" stay escaped, so they stay part
+// of the file's name instead of starting a query or a fragment.
+TEST_F(BodyPipelineTest, AnEscapedPathKeepsItsReservedCharactersInTheFileName) {
+    lettertest::renderBodies(QStringLiteral("reservedName"));
+    const QString code = letter(1);
+    Heard heard;
+    heard.ask(code, false);
+    ASSERT_TRUE(runUntil([&] { return heard.ended(); }));
+    ASSERT_EQ(heard.files.size(), 1u) << heard.failures.join(u';').toStdString() << " " << BodyManager::currentURL.toStdString();
+    EXPECT_TRUE(bytesOf(heard.files[0]).startsWith("%PDF-"));
+    EXPECT_TRUE(BodyManager::currentURL.endsWith(QStringLiteral("_%3F%23.pdf"))) << BodyManager::currentURL.toStdString()
+        << ": the other escapes are resolved";
+}
+
 TEST_F(BodyPipelineTest, AfterAFailureTheSameLetterIsRequestedAgain) {
     const QString code = letter(2);
     lettertest::renderBodies(QStringLiteral("failing"));

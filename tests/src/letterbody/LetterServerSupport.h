@@ -63,7 +63,8 @@ protected:
     bool changesServer() const override { return true; }
 };
 
-/// "normal", "endless", "failing", "noJob" or "notPdf".
+/// "normal", "endless", "failing", "noJob", "notPdf" or "reservedName" (the PDF's file name holds
+/// "_", "?" and "#", and its path comes with them escaped).
 inline void renderBodies(const QString& mode) {
     auto op = rt::make<TestBodyRenderingReq>();
     EXPECT_TRUE(soaptest::run(*op, [&] { op->load(mode); })) << mode.toStdString();

@@ -43,7 +43,7 @@ struct PanelScreenTest : apptest::ServedAppTest {
         ground->graphics()->drawRect(area.x, area.y, area.width, area.height);
         ground->graphics()->endFill();
         // Over the pages, under the top bar, the side menu and the pop-up windows.
-        const rt::DisplayObject* bar_ = root->getChildByName(QStringLiteral("topMenuArea_mc"));
+        const rt::DisplayObject* bar_ = root->top_menu_css.get();
         root->addChildAt(ground.get(), bar_ ? root->getChildIndex(bar_) : root->numChildren());
     }
 

@@ -218,7 +218,7 @@ TEST_F(TopMenusTest, ALongTitleStopsBeforeTheIconsOfEveryBar) {
                 if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(o))
                     for (int i = 0; i < c->numChildren(); ++i) visit(c->getChildAt(i));
             };
-            visit(root->topMenuAreaMC.get());
+            visit(root->top_menu_css.get());  // the title's part, the page's menu and the back arrow
             EXPECT_GE(buttons, 3);
             screenshot(QStringLiteral("/tmp/delmora-topbar-long-title-%1-%2.png").arg(QLatin1String(page), profile.name));
             App::ME->unLoad();

@@ -3,6 +3,8 @@
 // native editor, pen strokes in the full-screen editor and the back key; what the server got.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "FullScreenDrawPad.h"
 #include "Tolvar/stageManager/StageManager.h"
 #include "Lang.h"
@@ -11,12 +13,18 @@
 #include "delmora/pages/erja/DateSelector.h"
 #include "delmora/displayElements/InsertText.h"
 #include "delmora/pages/erja/erjaFullPageElements/ReceiverListItem.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Matrix.h"
 #include "runtime/lang/Date.h"
+#include "runtime/storage/ByteArray.h"
 #include "runtime/text/StageText.h"
+#include "runtime/time/Clock.h"
 #include "src/refer/ReferTestSupport.h"
 #include "src/support/PenStrokes.h"
 #include "support/PadTestSupport.h"
+#include "support/Pictures.h"
 #include "textPad/TextPad.h"
+#include "webService/WebServiceSaver.h"
 
 namespace {
 
@@ -189,6 +197,104 @@ TEST_F(ReferPageTest, ReplyReceiversStandAloneAndDeleteOneByOne) {
     apptest::settle(4);
     EXPECT_EQ(ErjaManager::refers->at(ErjaManager::refers->length() - 1).as<LetterReceiverModel>()->contentId, 0)
         << "a new group after server receivers starts at 0";
+}
+
+// A drawn referral that comes from the server is only its picture file: the card shows it, and
+// the editor goes on drawing over it instead of starting on blank paper.
+TEST_F(ReferPageTest, ADrawingFromTheServerShowsOnItsCardAndIsDrawnOnNotReplaced) {
+    startSignedIn();
+    QImage red(400, 200, QImage::Format_RGB32);
+    red.fill(QColor(0xd6, 0x45, 0x41));
+    auto drawn = rt::make<LetterReceiverModel>(false);
+    drawn->Code = QStringLiteral("P-1");
+    drawn->ContactName = QStringLiteral("الف");
+    drawn->PenTypeKind = Constants::pen_slpen;
+    drawn->PenReferContent = rt::ByteArray::fromBytes(pictures::encoded(red, "JPEG"));
+    auto list = ErjaManager::newList();
+    list->push(rt::Value(drawn));
+    ASSERT_TRUE(openPage(aLetter(), list));
+    ASSERT_EQ(cards().size(), 1u);
+    ErjaDynamicItem* card = cards()[0];
+    EXPECT_EQ(card->myInputType, 1u) << "a drawn referral opens in pen mode";
+    ASSERT_TRUE(card->imagePadMC);
+    ASSERT_TRUE(apptest::settleUntil([&] { return !card->imagePadMC->isLoading(); }));
+    apptest::settle(4);
+    EXPECT_FALSE(card->penHintMC->visible()) << "no call to draw where there is a drawing";
+    const rt::Rectangle area = card->contentMC->getBounds(stage.get());
+    const rt::Matrix m = stage->screenMatrix();
+    const QImage screen = stage->renderImage();
+    const uint32_t middle = pictures::pixel(screen, int(m.a * (area.x + area.width / 2) + m.tx), int(m.d * (area.y + area.height / 2) + m.ty));
+    EXPECT_TRUE(pictures::near(middle, 0xFFD64541, 40)) << "the drawing shows: " << pictures::hex(middle);
+    look(QStringLiteral("refer-server-drawing"));
+
+    apptest::drawTwoStrokesThroughTheEditor(*stage, card->imagePadMC.get());
+    apptest::settle(4);
+    rt::Ref<rt::BitmapData> result = card->refferInfo->getPenRefferContent();
+    ASSERT_TRUE(result) << "the edited drawing is kept";
+    const QImage edited = result->image();
+    int reddish = 0;
+    for (int y = 0; y < edited.height(); y += 4)
+        for (int x = 0; x < edited.width(); x += 4) reddish += pictures::near(pictures::pixel(edited, x, y), 0xFFD64541, 40);
+    EXPECT_GT(reddish, 500) << "the server's drawing is still under the new strokes";
+}
+
+// A receiver from the server stands alone on its card; removing it leaves the card with its text,
+// and the card's add button chooses who receives that text instead.
+TEST_F(ReferPageTest, ACardWhoseOnlyReceiverWasRemovedTakesANewOneWithItsText) {
+    startSignedIn();
+    auto one = rt::make<LetterReceiverModel>(false);
+    one->Code = QStringLiteral("P-1");
+    one->ContactName = QStringLiteral("الف");
+    one->ReferText = QStringLiteral("جهت اقدام فوری");
+    one->IsConfidential = true;
+    auto list = ErjaManager::newList();
+    list->push(rt::Value(one));
+    ASSERT_TRUE(openPage(aLetter(), list));
+    ASSERT_EQ(cards().size(), 1u);
+    ErjaDynamicItem* card = cards()[0];
+    auto* row = dynamic_cast<LinkItem*>(card->receiverList->linksInterfaceStorage.front().get());
+    ASSERT_TRUE(row);
+    roottest::tap(Obj::get<rt::MovieClip>(QStringLiteral("delete_mc"), row));
+    apptest::settle(2);
+    EXPECT_EQ(card->myData->length(), 0);
+    EXPECT_EQ(ErjaManager::refers->length(), 0) << "nobody receives it now";
+
+    const QString name = addPerson(card, 0);
+    ASSERT_FALSE(name.isEmpty()) << "the add button still chooses a receiver";
+    ASSERT_EQ(cards().size(), 1u);
+    ASSERT_EQ(ErjaManager::refers->length(), 1);
+    const auto* chosen = ErjaManager::refers->at(0).as<LetterReceiverModel>();
+    EXPECT_EQ(chosen->ContactName, name);
+    EXPECT_EQ(chosen->ReferText, QStringLiteral("جهت اقدام فوری")) << "the card's text goes to the new receiver";
+    EXPECT_TRUE(chosen->IsConfidential);
+    EXPECT_EQ(cards()[0]->refferInfo.get(), chosen);
+}
+
+// Backing out of the wait for the send types stops asking: when the server can be reached again,
+// no chooser opens by itself.
+TEST_F(ReferPageTest, BackingOutOfAFailingSendTypeRequestStopsIt) {
+    startSignedIn();
+    ASSERT_TRUE(openPage(aLetter()));
+    ErjaDynamicItem* card = cards()[0];
+    if (!card->refferOption->menuIsOpen) {
+        roottest::tap(card->refferOption->moreButton.get());
+        apptest::settle(12);
+    }
+    soaptest::RefusingServer refusing;
+    lettertest::switchServer(refusing.address());
+    // No stored reply of the send types to fall back on: replies are filed under another position.
+    WebServiceSaver::changeGlobalIndex2(QStringLiteral("a position without stored replies"));
+    roottest::tap(card->refferOption->field_sendType.get());
+    apptest::settle(30);
+    ASSERT_TRUE(Hints::isOpen()) << "the wait box shows while the request fails";
+    roottest::key(rt::Keyboard::BACK);
+    apptest::settle(8);
+    EXPECT_FALSE(PopMenu2::isOpen());
+
+    lettertest::switchServer(server->address);
+    rt::Clock::advance(25000);
+    apptest::settle(60);
+    EXPECT_FALSE(PopMenu2::isOpen()) << "no chooser opens unasked";
 }
 
 TEST_F(ReferPageTest, TheBackKeyLeavesThePageAndKeepsTheReferral) {

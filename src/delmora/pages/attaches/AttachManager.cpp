@@ -91,12 +91,15 @@ rt::Ref<LetterAttachmentModel> AttachManager::getAttachModel(int id) {
 void AttachManager::deleteAttach(int id) {
     const int i = indexOf(attachList.get(), id);
     if (i >= 0) attachList->splice(i, 1);
+    // A local attachment lives only in the composer's list until the letter is saved.
+    if (id <= 0 || letterCode.isEmpty()) return;
     rt::make<RemoveLetterAttach>()->load(letterCode, id);
 }
 
 // ---- the composer's pop-up ----------------------------------------------------------------------
 
-void AttachManager::showAttaches(const rt::Ref<rt::Vector>& list, bool resetIds) {
+void AttachManager::showAttaches(const rt::Ref<rt::Vector>& list, bool resetIds, const QString& code) {
+    letterCode = code;
     attachList = list ? list : rt::make<rt::Vector>(LetterAttachmentModel::staticClassName());
     // An attachment the export sent with id 0 (a save that failed) takes its local id back.
     int smallest = 0;
@@ -131,7 +134,7 @@ void AttachManager::onAttachButton(PopMenuEvent& event) {
     if (event.buttonTitle == t("new_attach")) AttachNewFile(&AttachManager::onNewAttachCreated);
 }
 
-void AttachManager::onNewAttachCreated() { showAttaches(attachList, false); }
+void AttachManager::onNewAttachCreated() { showAttaches(attachList, false, letterCode); }
 
 void AttachManager::AttachNewFile(std::function<void()> done) {
     onDone = std::move(done);

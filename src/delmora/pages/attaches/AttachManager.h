@@ -10,7 +10,7 @@
 //
 //   AttachManager::setNewAttachList(loader->data, letterCode);     // the tab, after its request
 //   list->setUp(AttachManager::creatPageDataFromLastAttachList());
-//   AttachManager::showAttaches(letter->Attachments);               // the composer's button
+//   AttachManager::showAttaches(letter->Attachments, true, code);   // the composer's button
 //
 // Local ids stay unique within a letter: every new one lies below the smallest id in its vector,
 // and an id the composer's export cleared to 0 comes back from `localId`.
@@ -35,7 +35,7 @@ class AttachManager {
 public:
     /// The list shown now (of LetterAttachmentModel).
     static rt::Ref<rt::Vector> attachList;
-    /// The letter uploads and deletions go to.
+    /// The letter uploads and deletions go to: the one whose list is shown now.
     static QString letterCode;
     /// The last id given to a local attachment.
     static int myAttachId;
@@ -52,10 +52,13 @@ public:
     static rt::Ref<AttachInfo> getAttachInfo(const LinkData& link);
     /// The first attachment of the list with the id; an empty one when none has it.
     static rt::Ref<LetterAttachmentModel> getAttachModel(int id);
-    /// Takes the attachment off the list and asks the server to remove it, without waiting.
+    /// Takes the attachment off the list and asks the server to remove it from `letterCode`,
+    /// without waiting. A local attachment (a negative id), or one of a letter the server does not
+    /// have yet (no code), is only taken off the list.
     static void deleteAttach(int id);
-    /// The composer's pop-up over the letter's own vector: entries added there land in it.
-    static void showAttaches(const rt::Ref<rt::Vector>& list, bool resetIds = true);
+    /// The composer's pop-up over the letter's own vector: entries added there land in it, and
+    /// deletions go to the composed letter, `code` (empty for a letter not saved yet).
+    static void showAttaches(const rt::Ref<rt::Vector>& list, bool resetIds = true, const QString& code = QString());
     /// Lets the user pick a file and uploads it to a saved letter; onDone runs once the server
     /// has it.
     static void uploadLocalAttaches(std::function<void()> done, const QString& code);

@@ -27,6 +27,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/events/Parts.h"
 #include "runtime/lang/Date.h"
+#include "runtime/storage/ByteArray.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/text/TextField.h"
 #include "textPad/TextPad.h"
@@ -204,7 +205,7 @@ void ErjaDynamicItem::updateInputInterface() {
         }
         imagePadMC->setVisible(true);
         // The hint asks for a drawing only while there is none.
-        if (penHintMC) penHintMC->setVisible(!refferInfo->getPenRefferContent());
+        if (penHintMC) penHintMC->setVisible(currentDrawing().isNull());
         refferInfo->PenTypeKind = Constants::pen_slpen;
     } else {
         if (imagePadMC) imagePadMC->setVisible(false);
@@ -225,11 +226,25 @@ void ErjaDynamicItem::updateInputInterface() {
     }
 }
 
+rt::Value ErjaDynamicItem::currentDrawing() const {
+    if (!refferInfo) return rt::Value::null();
+    if (auto drawn = refferInfo->getPenRefferContent()) return rt::Value(drawn);
+    // A drawing that came from the server is only its picture file's bytes.
+    if (refferInfo->PenReferContent && refferInfo->PenReferContent->length() > 0)
+        return rt::Value(rt::make<rt::ByteArray>(refferInfo->PenReferContent->data()));
+    return rt::Value::null();
+}
+
 void ErjaDynamicItem::showDrawing() {
     if (!imagePadMC || !contentMC) return;
-    rt::Ref<rt::BitmapData> drawing = refferInfo ? refferInfo->getPenRefferContent() : nullptr;
-    if (!drawing) drawing = rt::make<rt::BitmapData>(int(contentMC->width()), int(contentMC->height()), false, 0xFFFFFF);
-    imagePadMC->setUpBitmapData(drawing, true, contentMC->width(), contentMC->height(), 0, 0, true);
+    const rt::Value drawing = currentDrawing();
+    if (auto bytes = drawing.ref<rt::ByteArray>()) {
+        imagePadMC->setUpBytes(bytes, true, contentMC->width(), contentMC->height(), 0, 0);
+        return;
+    }
+    rt::Ref<rt::BitmapData> bitmap = drawing.ref<rt::BitmapData>();
+    if (!bitmap) bitmap = rt::make<rt::BitmapData>(int(contentMC->width()), int(contentMC->height()), false, 0xFFFFFF);
+    imagePadMC->setUpBitmapData(bitmap, true, contentMC->width(), contentMC->height(), 0, 0, true);
 }
 
 void ErjaDynamicItem::switchInputType() {
@@ -239,7 +254,13 @@ void ErjaDynamicItem::switchInputType() {
 }
 
 void ErjaDynamicItem::addOtherUser() {
-    if (!myData || myData->length() == 0) return;
+    if (!myData || !refferInfo) return;
+    if (myData->length() == 0) {
+        // A receiver from the server that was removed from its card: the card's text and options
+        // go to the receiver chosen in its place.
+        dispatchEvent(rt::make<RefferEvent>(RefferEvent::REFFER_ADD_RECEIVER, true, refferInfo->getContentId(), refferInfo));
+        return;
+    }
     dispatchEvent(rt::make<RefferEvent>(RefferEvent::REFFER_ADD_RECEIVER, true, myData->at(0).as<LetterReceiverModel>()->getContentId()));
 }
 
@@ -291,7 +312,9 @@ void ErjaDynamicItem::changeConfidetial() {
 }
 
 void ErjaDynamicItem::changeSendType() {
-    Hints::pleaseWait([](PopMenuEvent&) {});
+    // Backing out of the wait stops asking: no chooser opens later unasked.
+    rt::WeakRef<ErjaDynamicItem> self(this);
+    Hints::pleaseWait([self](PopMenuEvent&) { if (auto me = self.lock()) me->canselSendTypes(); });
     auto& caller = WebManager::data_foriatCatcher();
     caller->addEventListener(rt::Event::COMPLETE, this, &ErjaDynamicItem::sendTypesLoaded);
     caller->addEventListener(rt::Event::UNLOAD, this, &ErjaDynamicItem::reloadSendTypes);
@@ -305,6 +328,11 @@ void ErjaDynamicItem::stopListeningForSendTypes() {
 }
 
 void ErjaDynamicItem::reloadSendTypes() { WebManager::data_foriatCatcher()->reLoad(20000); }
+
+void ErjaDynamicItem::canselSendTypes() {
+    stopListeningForSendTypes();
+    WebManager::data_foriatCatcher()->cansel();
+}
 
 void ErjaDynamicItem::sendTypesLoaded() {
     stopListeningForSendTypes();
@@ -421,8 +449,8 @@ void ErjaDynamicItem::updateRefferText() {
 void ErjaDynamicItem::editCurrentImage() {
     if (!refferInfo) return;
     rt::WeakRef<ErjaDynamicItem> self(this);
-    auto current = refferInfo->getPenRefferContent();
-    FullScreenDrawPad::edit(0xFFFFFF, rt::Value::null(), current ? rt::Value(current) : rt::Value::null(),
+    // The drawing goes on from the current one, also when it came from the server as bytes.
+    FullScreenDrawPad::edit(0xFFFFFF, rt::Value::null(), currentDrawing(),
                             [self] { if (auto me = self.lock()) me->onImageEdited(); });
 }
 

@@ -86,6 +86,7 @@ private:
     void letterTypeSelected(PopMenuEvent& event);
     void sendTypesLoaded();
     void reloadSendTypes();
+    void canselSendTypes();
     void stopListeningForSendTypes();
     void onSendTypeSelected(PopMenuEvent& event);
     void onRefferTypeSelected(PopMenuEvent& event);
@@ -99,6 +100,9 @@ private:
     void onDefaultTextSelected(PopMenuEvent& event);
     void updateRefferText();
     void onImageEdited();
+    /// The group's drawing: the bitmap drawn here, else the picture bytes it came with; null when
+    /// it has none.
+    rt::Value currentDrawing() const;
     void showDrawing();
     void refreshOptions();
     void unLoad();

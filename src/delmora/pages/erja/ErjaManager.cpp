@@ -110,17 +110,8 @@ void ErjaManager::mergeGroups(rt::Vector& list) {
         for (int l = 0; l < list.length(); ++l) {
             LetterReceiverModel* receiver = receiverAt(list, l);
             if (l == c || !receiver || receiver->isFake() || receiver->contentId != header->contentId) continue;
-            receiver->CopyTypeKind = header->CopyTypeKind;
-            receiver->AnswerDate = header->AnswerDate;
-            receiver->PenReferContent = header->PenReferContent;
-            receiver->PenTypeKind = header->PenTypeKind;
-            receiver->ReferText = header->ReferText;
             // The options the group's rows set travel with the group as well.
-            receiver->IsConfidential = header->IsConfidential;
-            receiver->LetterReferSendTypeId = header->LetterReferSendTypeId;
-            receiver->LetterReferSendTypeName = header->LetterReferSendTypeName;
-            receiver->LetterReferTypeId = header->LetterReferTypeId;
-            receiver->LetterReferTypeName = header->LetterReferTypeName;
+            receiver->takeReferSettingsOf(*header);
         }
     }
 }

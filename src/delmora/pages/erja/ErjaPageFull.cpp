@@ -144,6 +144,7 @@ void ErjaPageFull::addNewReceiver(RefferEvent& event) {
     rt::WeakRef<ErjaPageFull> self(this);
     Hints::pleaseWait([self](PopMenuEvent&) { if (auto me = self.lock()) me->canselLoadingReceivers(); });
     selectedRefferCode = event.contentId;
+    settingsForNewReceiver = event.receiver;
     if (service_GetReferReceiverContactReq->data && service_GetReferReceiverContactReq->data->length() > 0) receiversLoaded();
     else service_GetReferReceiverContactReq->load(QString());
 }
@@ -192,6 +193,8 @@ void ErjaPageFull::onReceverSelected(PopMenuEvent& event) {
     receiver->EmployeePositionId = person->EmployeePositionId;
     receiver->ContactPositionId = rt::Value(person->ContactPositionId);
     receiver->setImage(person->getSenderImage());
+    if (settingsForNewReceiver) receiver->takeReferSettingsOf(*settingsForNewReceiver);
+    settingsForNewReceiver = nullptr;
     addCreatedReceiverToItsGroup(receiver);
 }
 

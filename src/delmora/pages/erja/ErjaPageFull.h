@@ -55,6 +55,8 @@ public:
     rt::Ref<DynamicLinks> listMC;
     rt::Ref<GetReferReceiverContactReq> service_GetReferReceiverContactReq;
     int selectedRefferCode = 0;
+    /// The settings a receiver chosen now takes: those of a card whose only receiver was removed.
+    rt::Ref<LetterReceiverModel> settingsForNewReceiver;
     rt::Ref<LetterReceiverModel> removeThisReffer;
 
 private:

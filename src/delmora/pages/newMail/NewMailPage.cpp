@@ -622,7 +622,7 @@ void NewMailPage::attachAFile(rt::MouseEvent*) {
     auto l = letter();
     if (!l) return;
     if (!l->Attachments) l->Attachments = rt::make<rt::Vector>(LetterAttachmentModel::staticClassName());
-    if (showAttaches) showAttaches(l->Attachments);
+    if (showAttaches) showAttaches(l->Attachments, l->Letter ? l->Letter->LetterCode : QString());
     if (attachIntervalInterfaceID) rt::clearInterval(attachIntervalInterfaceID);
     rt::WeakRef<NewMailPage> self(this);
     attachIntervalInterfaceID = rt::setInterval([self] { if (auto me = self.lock()) me->showAttaches_(); }, 1000);

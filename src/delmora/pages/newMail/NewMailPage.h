@@ -85,8 +85,9 @@ public:
     /// none any more.
     bool finished() const { return finished_; }
 
-    /// The attachment manager's pop-up for a letter's attachments (the list is edited in place).
-    static inline std::function<void(const rt::Ref<rt::Vector>&)> showAttaches;
+    /// The attachment manager's pop-up for a letter's attachments (the list is edited in place)
+    /// and the letter's code (empty while the server does not have the letter).
+    static inline std::function<void(const rt::Ref<rt::Vector>&, const QString&)> showAttaches;
 
     static rt::Ref<rt::SharedObject> lastSelectedInputType();
     static rt::Ref<LetterDetailModel> lastMailDetail;
