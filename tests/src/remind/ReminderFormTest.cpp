@@ -13,8 +13,11 @@
 #include "popForm/PopButton.h"
 #include "popForm/PopField.h"
 #include "runtime/core/Array.h"
+#include "UnicodeStatic.h"
+#include "runtime/net/soap/WebService.h"
 #include "runtime/text/TextField.h"
 #include "src/support/ReminderTestSupport.h"
+#include "webService/myWebService.h"
 #include "webService/types/InboxModel.h"
 #include "webService/types/NotifyReceiverModel.h"
 #include "webService/webCallers/ReminderEmployeePosition.h"
@@ -153,9 +156,8 @@ TEST_F(ReminderFormTest, SubmitAsksForReceiversThenADateAndSendsTheReminderAsCho
         }
     EXPECT_EQ(copies, 1);
     ASSERT_TRUE(stored);
-    // The server keeps the wall-clock day and time that were chosen.
-    const QDateTime chosen(QDate(int(tomorrow->fullYear()), int(tomorrow->month()) + 1, int(tomorrow->date())), QTime(9, 30));
-    EXPECT_EQ(stored->FireDate->time(), double(chosen.toMSecsSinceEpoch()));
+    // The server keeps the day and time chosen on the device's clock.
+    EXPECT_EQ(stored->FireDate->time(), at->time());
     EXPECT_TRUE(stored->LetterCode.isEmpty());
 
     // The page is built anew and lists it.
@@ -168,6 +170,9 @@ TEST_F(ReminderFormTest, TheFireDateKeepsItsDayEastAndWestOfGreenwich) {
     RemindGenerator* form = reminderForm();
     ASSERT_TRUE(form);
     const QByteArray zoneBefore = rt::Date::timeZone();
+    // A server that has not shown its zone is taken to keep the device's.
+    const std::optional<int> serverZoneBefore = myWebService::ws().serverTimeZone;
+    myWebService::ws().serverTimeZone.reset();
     struct Case {
         const char* zone;
         int hour, minute;
@@ -188,6 +193,7 @@ TEST_F(ReminderFormTest, TheFireDateKeepsItsDayEastAndWestOfGreenwich) {
         EXPECT_EQ(form->export_().date->time(), sent.date->time()) << "sending again sends the same date";
     }
     rt::Date::setTimeZone(zoneBefore);
+    myWebService::ws().serverTimeZone = serverZoneBefore;
 }
 
 TEST_F(ReminderFormTest, AFormAboutALetterNamesItAndSendsItsCode) {

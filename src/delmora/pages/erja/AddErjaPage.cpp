@@ -28,6 +28,7 @@
 #include "webService/types/Folder.h"
 #include "webService/types/InboxModel.h"
 #include "webService/types/LetterPersonModel.h"
+#include "webService/ServerTime.h"
 #include "webService/types/LetterReceiverModel.h"
 #include "webService/types/ReservedReferTextModel.h"
 #include "webService/webCallers/GetEmployeePositionReservedReferTextReq.h"
@@ -293,7 +294,7 @@ void AddErjaPage::saveAndClose() {
         text = textPadMC->text();
     }
     // The server reads the date and time as its wall clock: the picked ones go in the UTC fields.
-    rt::Ref<rt::Date> answer = erjaOptions ? ErjaManager::wallClockAsUTC(erjaOptions->val_due_date.get()) : nullptr;
+    rt::Ref<rt::Date> answer = erjaOptions ? ServerTime::wallClockAsUTC(erjaOptions->val_due_date.get()) : nullptr;
     for (const rt::Value& v : receivers->items()) {
         auto* r = v.as<LetterReceiverModel>();
         if (!r) continue;

@@ -24,6 +24,7 @@
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
+#include "webService/ServerTime.h"
 #include "webService/WebEvent.h"
 #include "webService/types/InboxModel.h"
 #include "webService/types/NotifyReceiverModel.h"
@@ -134,8 +135,10 @@ RemindObject RemindGenerator::export_() const {
     for (const rt::Value& v : receivers->items())
         if (auto* receiver = v.as<NotifyReceiverModel>()) remind.reciversIds << receiver->Code;
     if (val_due_date) {
-        const rt::Date& d = *val_due_date;
-        remind.date = rt::Date::fromTime(rt::Date::UTC(d.fullYear(), d.month(), d.date(), d.hours(), d.minutes()));
+        // The server takes a fire time as its own wall clock written in UTC fields; the form
+        // sets whole minutes.
+        remind.date = ServerTime::wallClockAsUTC(val_due_date.get());
+        remind.date->setUTCSeconds(0, 0);
     }
     return remind;
 }
