@@ -108,6 +108,7 @@ TEST_F(ReminderFormTest, SubmitAsksForReceiversThenADateAndSendsTheReminderAsCho
 
     // With receivers and no date submit opens the date picker, the form showing today at 7:0.
     EXPECT_FALSE(form->clockButton->mouseEnabled()) << "no time before a date";
+    EXPECT_EQ(form->dateTF->text(), UnicodeStatic::convert(t("reminder_time"), true)) << "the button names what it sets";
     roottest::tap(form->button_ok.get());
     apptest::settle(8);
     ASSERT_TRUE(form->dateSelector && PopMenu2::isOpen());

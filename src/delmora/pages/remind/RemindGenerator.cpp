@@ -298,7 +298,7 @@ void RemindGenerator::manageDateClockButtons() {
         TextPutter::OnButton(clockTF.get(),
                              QStringLiteral("%1:%2").arg(int(val_due_date->hours())).arg(int(val_due_date->minutes())), false);
     } else {
-        TextPutter::OnButton(dateTF.get(), t("due_date"), true);
+        TextPutter::OnButton(dateTF.get(), t("reminder_time"), true);
         TextPutter::OnButton(clockTF.get(), t("clock"), true);
     }
 }
