@@ -186,6 +186,7 @@ void RemindGenerator::noNetToGetFirstReceiver() {
 void RemindGenerator::addMoreReceivers() { loadForThisPerson(QStringLiteral("")); }
 
 void RemindGenerator::loadForThisPerson(const QString& text) {
+    receiverSearch_ = text;
     rt::WeakRef<RemindGenerator> self(this);
     PopMenu2::popUp(QStringLiteral(""), nullptr,
                     rt::make<PopMenuContent>(t("please_wait"), nullptr, std::vector<rt::Value>{rt::Value(t("cansel_search_for_person"))}),
@@ -215,7 +216,7 @@ void RemindGenerator::searchComplete() {
     QString text = t("enter_receiver_name");
     if (buttons.size() < 4) text = t("no_recevier_found") + QStringLiteral("\n") + text;
     auto fields = rt::make<PopMenuFields>();
-    fields->addField(t("receiver_name"), QStringLiteral(""), QStringLiteral("default"), false, true, true, 1);
+    fields->addField(t("receiver_name"), receiverSearch_, QStringLiteral("default"), false, true, true, 1);
     rt::WeakRef<RemindGenerator> self(this);
     PopMenu2::popUp(t("select_receiver"), nullptr,
                     rt::make<PopMenuContent>(text, fields, buttons, nullptr, std::vector<uint32_t>{1, 1, 2}), 0,
