@@ -12,6 +12,7 @@
 #include "diagrams/calender/Calender.h"
 #include "diagrams/calender/CalenderBox.h"
 #include "diagrams/calender/CalenderDayData.h"
+#include "diagrams/calender/MyShamsi.h"
 #include "popForm/PopField.h"
 #include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuContenDisplay.h"
@@ -215,7 +216,7 @@ TEST_F(AdvancedSearchTest, TheDatePickersStartAtTheDaysBoundsAndNoLetterIsFoundO
     EXPECT_FALSE(PopMenu2::isOpen());
     ASSERT_TRUE(FullSearchInput::searchModel->StartLetterDate);
     EXPECT_EQ(FullSearchInput::searchModel->StartLetterDate->time(), future->time());
-    EXPECT_EQ(form->f_dateFrom->text(), Constants::dateToShamsiString(*future, false, false));
+    EXPECT_EQ(form->f_dateFrom->text(), MyShamsi::miladiToShamsi(*future)->shownText()) << "in Persian digits";
 
     roottest::tap(form->f_dateTo.get());
     ASSERT_TRUE(apptest::settleUntil([&] { return PopMenu2::isOpen(); }));
@@ -278,7 +279,7 @@ TEST_F(AdvancedSearchFromAnotherZone, AnEndDateOfTodayTakesInTheLettersOfTheWhol
     const rt::Date now(rt::Clock::now());
     EXPECT_EQ(std::make_tuple(end.fullYear(), end.month(), end.date()), std::make_tuple(now.fullYear(), now.month(), now.date()));
     EXPECT_EQ(std::make_tuple(end.hours(), end.minutes(), end.seconds()), std::make_tuple(23.0, 59.0, 59.0)) << "to the day's end";
-    EXPECT_EQ(form->f_dateTo->text(), Constants::dateToShamsiString(now, false, false));
+    EXPECT_EQ(form->f_dateTo->text(), MyShamsi::miladiToShamsi(now)->shownText());
     searchAndWait(*form);
     EXPECT_EQ(form->service_search->itemCount, 1u) << "today's letter is found";
 
