@@ -254,6 +254,7 @@ TEST_F(AdvancedSearchTest, APickerSearchThatFindsNobodySaysSoAndKeepsWhatWasType
     EXPECT_TRUE(smallWindowText().startsWith(t("no_matches_found"))) << smallWindowText().toStdString();
     ASSERT_TRUE(searchField());
     EXPECT_EQ(searchField()->data().toString(), nobody) << "what was typed stays to be mended";
+    screenshot(QStringLiteral("/tmp/delmora-search-nobody-found.png"));
 
     // Searching again for everyone lists them, and says nothing of finding nothing.
     poptest::typeInto(searchField()->textField(), QString());
