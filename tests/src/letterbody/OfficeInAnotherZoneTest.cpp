@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
 
@@ -18,22 +17,13 @@
 #include "runtime/lang/Date.h"
 #include "runtime/text/TextField.h"
 #include "src/letterbody/PanelScreenSupport.h"
+#include "src/support/ClockReading.h"
 #include "support/PopupTestSupport.h"
 #include "webService/ServerTime.h"
 
 using lettertest::runUntil;
 
 namespace {
-
-/// The clock a text shows, as minutes of the day, whatever digits it is written in; -1 for none.
-int clockIn(const QString& text) {
-    QString ascii = text;
-    for (QChar& c : ascii)
-        if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9) c = QChar(u'0' + (c.unicode() - 0x06F0));
-    static const QRegularExpression clock(QStringLiteral("(\\d{1,2}) ?: ?(\\d{1,2})"));
-    const auto m = clock.match(ascii);
-    return m.hasMatch() ? m.captured(1).toInt() * 60 + m.captured(2).toInt() : -1;
-}
 
 /// Minutes between two clocks of a day, the short way round midnight.
 int minutesApart(int a, int b) {
@@ -62,7 +52,7 @@ TEST_F(OfficeInAnotherZoneTest, ANoteAndAReferralOfOneMomentShowThePhonesTimeInB
     poptest::typeInto(notes->yaddashtSender->inputTF.get(), QString::fromUtf16(u"پیگیری شد"));
     roottest::tap(notes->yaddashtSender->sendBTN.get());
     ASSERT_TRUE(runUntil([&] { return notes->listMC->numChildren() - 1 == 1; })) << "the note is drawn";
-    const int noteClock = clockIn(notes->yaddashtCreator->dateTF->text());
+    const int noteClock = apptest::clockMinutesIn(notes->yaddashtCreator->dateTF->text());
     notes->setVisible(false);
 
     auto history = addPanel<MailReffers2>(QStringLiteral("delmora.pages.MailReffers2"));
@@ -72,10 +62,10 @@ TEST_F(OfficeInAnotherZoneTest, ANoteAndAReferralOfOneMomentShowThePhonesTimeInB
     RefersLinkItem2* row = nullptr;
     ASSERT_TRUE(runUntil([&] {
         for (const auto& item : history->listMC->linksInterfaceStorage)
-            if (auto* r = dynamic_cast<RefersLinkItem2*>(item.get()); r && r->dateMC && clockIn(r->dateMC->text()) >= 0) row = r;
+            if (auto* r = dynamic_cast<RefersLinkItem2*>(item.get()); r && r->dateMC && apptest::clockMinutesIn(r->dateMC->text()) >= 0) row = r;
         return row != nullptr;
     })) << "the referral is listed";
-    const int referralClock = clockIn(row->dateMC->text());
+    const int referralClock = apptest::clockMinutesIn(row->dateMC->text());
     look(QStringLiteral("office-in-utc-history"));
 
     // Within a minute of each other and of the phone's clock (the note was written a moment later).

@@ -8,7 +8,6 @@
 // reminder is kept, scheduled and listed at the hour chosen.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
@@ -18,6 +17,7 @@
 #include "popForm/PopButton.h"
 #include "runtime/lang/Date.h"
 #include "runtime/media/CoreMobile.h"
+#include "src/support/ClockReading.h"
 #include "src/support/ReminderTestSupport.h"
 #include "src/support/SmallWindowChoices.h"
 #include "support/PopupTestSupport.h"
@@ -34,18 +34,6 @@ using Notification = rt::CoreMobile::Notification;
 constexpr char tehran[] = "Asia/Tehran";
 constexpr char newYork[] = "America/New_York";
 constexpr char utc[] = "UTC";
-
-/// The clock a text shows, "hh:mm" in ASCII digits, whatever digits it is written in; empty when
-/// it shows none.
-QString clockIn(const QString& text) {
-    QString ascii = text;
-    for (QChar& c : ascii)
-        if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9) c = QChar(u'0' + (c.unicode() - 0x06F0));
-    static const QRegularExpression clock(QStringLiteral("(\\d{1,2}) ?: ?(\\d{1,2})"));
-    const auto m = clock.match(ascii);
-    return m.hasMatch() ? QStringLiteral("%1:%2").arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0')).arg(m.captured(2).toInt(), 2, 10, QLatin1Char('0'))
-                        : QString();
-}
 
 /// The pending notification with that id.
 std::optional<Notification> pendingWithId(int id) {
@@ -154,7 +142,7 @@ struct ZonedReminderTest : ReminderScreenTest, apptest::SmallWindowChoices {
         ASSERT_TRUE(apptest::settleUntil([&] { return rowTitled(text) != nullptr; })) << "listed";
         apptest::settle(10);
         RemindItem* row = rowTitled(text);
-        EXPECT_EQ(clockIn(row->dateTF->text()), QStringLiteral("23:30")) << row->dateTF->text().toStdString();
+        EXPECT_EQ(apptest::clockMinutesIn(row->dateTF->text()), 23 * 60 + 30) << row->dateTF->text().toStdString();
     }
 };
 
