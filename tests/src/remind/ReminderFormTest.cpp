@@ -18,6 +18,7 @@
 #include "runtime/net/soap/WebService.h"
 #include "runtime/text/TextField.h"
 #include "src/support/ReminderTestSupport.h"
+#include "src/support/SmallWindowChoices.h"
 #include "webService/myWebService.h"
 #include "webService/types/InboxModel.h"
 #include "webService/types/NotifyReceiverModel.h"
@@ -310,4 +311,27 @@ TEST_F(ReminderFormTest, AHeadingInTheReceiverListIsShownButCannotBeChosen) {
     roottest::tap(poptest::buttonTitled(smallWindow(), person->ContactName));
     apptest::settle(8);
     EXPECT_EQ(receiverNames(*form).back(), person->ContactName);
+}
+
+TEST_F(ReminderFormTest, AReceiverSearchThatFindsNobodySaysSoAndKeepsTheNameTyped) {
+    auto root = startOnReminders(1, 0);
+    RemindGenerator* form = openFormFromList();
+    ASSERT_TRUE(form);
+    roottest::tap(form->button_add_mc.get());
+    ASSERT_TRUE(apptest::settleUntil([] { return searchShown(); }));
+    apptest::settle(8);
+    ASSERT_FALSE(searchRows().isEmpty());
+    EXPECT_FALSE(apptest::SmallWindowChoices::smallWindowText().contains(t("no_recevier_found")));
+
+    const QString nobody = QString::fromUtf16(u"زرافه");
+    ASSERT_TRUE(apptest::SmallWindowChoices::searchField());
+    poptest::typeInto(apptest::SmallWindowChoices::searchField()->textField(), nobody);
+    roottest::tap(poptest::buttonTitled(smallWindow(), t("search")));
+    ASSERT_TRUE(apptest::settleUntil([] { return searchShown() && searchRows().isEmpty(); }));
+    apptest::settle(8);
+    EXPECT_TRUE(apptest::SmallWindowChoices::smallWindowText().startsWith(t("no_recevier_found")))
+        << apptest::SmallWindowChoices::smallWindowText().toStdString();
+    ASSERT_TRUE(apptest::SmallWindowChoices::searchField());
+    EXPECT_EQ(apptest::SmallWindowChoices::searchField()->data().toString(), nobody) << "the name stays to be mended";
+    screenshot(QStringLiteral("/tmp/delmora-remind-nobody-found.png"));
 }

@@ -35,19 +35,6 @@ struct AdvancedSearchTest : SearchScreenTest {
         return QString();
     }
     static std::vector<rt::Ref<InboxModel>> listed() { return searchPage()->mailList->myMails; }
-    /// The small window's search field.
-    static PopField* searchField() {
-        PopMenuContenDisplay* column = smallColumn();
-        if (column)
-            for (const auto& f : column->getFields())
-                if (auto* field = dynamic_cast<PopField*>(f.get())) return field;
-        return nullptr;
-    }
-    /// The small window's text above its choices.
-    static QString smallWindowText() {
-        auto window = PopMenu2::ME2.lock();
-        return window && window->cashedContents ? window->cashedContents->mainTXT : QString();
-    }
     /// Opens the date picker of the row and taps today in its calendar.
     static void pickToday(FullSearchInput& form, NewMailField& row) {
         roottest::tap(&row);
