@@ -8,6 +8,7 @@
 
 #include "Constants.h"
 #include "Lang.h"
+#include "appManager/mains/App.h"
 #include "delmora/pages/erja/DateSelector.h"
 #include "diagrams/calender/Calender.h"
 #include "diagrams/calender/CalenderBox.h"
@@ -16,6 +17,7 @@
 #include "popForm/PopField.h"
 #include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuContenDisplay.h"
+#include "runtime/system/KeyboardEvent.h"
 #include "src/letterbody/LetterServerSupport.h"
 #include "src/support/SearchTestSupport.h"
 #include "webService/ServerTime.h"
@@ -224,6 +226,46 @@ TEST_F(AdvancedSearchTest, TheDatePickersStartAtTheDaysBoundsAndNoLetterIsFoundO
     EXPECT_TRUE(form->f_dateFrom->text().isEmpty());
     searchAndWait(*form);
     EXPECT_GT(form->service_search->itemCount, 0u);
+}
+
+TEST_F(AdvancedSearchTest, BackFromALetterFoundKeepsThePickedSenderTheTypedSubjectAndTheLetters) {
+    FullSearchInput* form = openAdvancedSearch();
+    ASSERT_TRUE(form);
+    searchAndWait(*form);
+    // A sent letter (a draft opens to be edited), found by its writer and its subject.
+    rt::Ref<InboxModel> sent;
+    for (const auto& letter : listed())
+        if (!sent && !letter->LetterNumber.isEmpty()) sent = letter;
+    ASSERT_TRUE(sent);
+    roottest::tap(form->f_sender.get());
+    const QString person = choiceStartingWith(sent->EmployeePositionCreatorName);
+    ASSERT_TRUE(tapChoice(person));
+    poptest::typeInto(form->f_subject->contentTF.get(), sent->Subject);
+    searchAndWait(*form);
+    const QString sender = FullSearchInput::searchModel->LetterSender;
+    const unsigned found = form->service_search->itemCount;
+    const QStringList subjects = searchtest::listedSubjects();
+    SingleMailItem* chosen = nullptr;
+    for (SingleMailItem* row : searchtest::resultRows())
+        if (!chosen && row->myMail->LetterCode == sent->LetterCode) chosen = row;
+    ASSERT_TRUE(chosen);
+    roottest::tap(chosen);
+    ASSERT_TRUE(apptest::settleUntil([] { return App::currentAppEvent->myID == QStringLiteral("single_mails"); }));
+    apptest::settle(20);
+    roottest::key(rt::Keyboard::BACK);
+    ASSERT_TRUE(apptest::settleUntil([] { return searchPage() && App::currentAppEvent->myID == Constants::link_jostejoo; }));
+    apptest::settle(30);
+
+    form = searchPage()->searchFieldFull.get();
+    EXPECT_TRUE(form->visible()) << "the advanced form, as it was left";
+    EXPECT_EQ(form->f_sender->text(), person);
+    EXPECT_EQ(form->f_subject->text(), sent->Subject);
+    EXPECT_EQ(searchtest::listedSubjects(), subjects);
+    // Searching again asks for the same.
+    searchAndWait(*form);
+    EXPECT_EQ(lastAdvancedRequest(*form).second->LetterSender, sender);
+    EXPECT_EQ(lastAdvancedRequest(*form).second->Subject, sent->Subject);
+    EXPECT_EQ(form->service_search->itemCount, found);
 }
 
 TEST_F(AdvancedSearchTest, APickerSearchThatFindsNobodySaysSoAndKeepsWhatWasTyped) {
