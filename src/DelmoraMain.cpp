@@ -46,6 +46,7 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/time/Timer.h"
+#include "webService/ServerTime.h"
 #include "webService/types/InboxModel.h"
 #include "webServiceManager/WebManager.h"
 #include "webServiceManager/WebManagerDispatcher.h"
@@ -103,6 +104,7 @@ void DelmoraMain::postConstruct() {
     AnimData::alphaV = 0.05;
     SavedDatas2::setUp(false);
     WebManager::setUp();
+    ServerTime::follow();
     WebManager::webDispatcher().addEventListener(WebManagerEvent::LOGED_OUT, this, &DelmoraMain::userIsLogedOut);
     SoundPlayer::setUp(stage(), true, false);
     sliderMenuMC = Obj::get<rt::MovieClip>(QStringLiteral("slider_menu_mc"), this);

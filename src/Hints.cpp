@@ -51,7 +51,7 @@ void Hints::ask(const QString& title, const QString& text, std::function<void()>
 
 void Hints::selector(const QString& title, const QString& text, const std::vector<rt::Value>& items,
                      std::function<void(PopMenuEvent&)> selected, std::function<void(const QString&)> searched,
-                     bool withBack) {
+                     bool withBack, const QString& searchedFor) {
     onSearched = std::move(searched);
     onSelected = std::move(selected);
     std::vector<rt::Value> buttons;
@@ -59,8 +59,13 @@ void Hints::selector(const QString& title, const QString& text, const std::vecto
     if (withBack) buttons.emplace_back(rt::make<PopButtonData>(t("back"), 16));
     buttons.insert(buttons.end(), items.begin(), items.end());
     auto fields = rt::make<PopMenuFields>();
-    if (onSearched) fields->addField(t("search"));
-    auto content = rt::make<PopMenuContent>(text, fields, buttons, nullptr, std::vector<uint32_t>{1, 1, 2});
+    QString shownText = text;
+    if (onSearched) {
+        fields->addField(t("search"), searchedFor);
+        // An empty list under the search field would read as a list still loading.
+        if (items.empty()) shownText = text.isEmpty() ? t("no_matches_found") : t("no_matches_found") + QStringLiteral("\n") + text;
+    }
+    auto content = rt::make<PopMenuContent>(shownText, fields, buttons, nullptr, std::vector<uint32_t>{1, 1, 2});
     PopMenu2::popUp(title, nullptr, content, 0, [](PopMenuEvent& e) {
         if (e.buttonTitle == t("back")) return;
         if (e.buttonTitle == t("search")) {

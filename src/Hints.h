@@ -36,9 +36,12 @@ public:
     /// A list to pick from: items are titles or PopButtonData. With `onSearched` a search field
     /// and a search button come first (the search calls it with the typed text), then the back
     /// button when `withBack`, then the items; picking an item calls `onSelected` with the result.
+    /// The search field starts with `searchedFor`, the text the items were found for, and a
+    /// search that found nothing says so above the text.
     static void selector(const QString& title, const QString& text, const std::vector<rt::Value>& items,
                          std::function<void(PopMenuEvent&)> onSelected,
-                         std::function<void(const QString&)> onSearched = nullptr, bool withBack = true);
+                         std::function<void(const QString&)> onSearched = nullptr, bool withBack = true,
+                         const QString& searchedFor = QString());
     /// A back button that cannot be tapped, for contents that want only the back key.
     static rt::Ref<PopButtonData> backButtonInvisible();
     /// Whether a dialog is open.

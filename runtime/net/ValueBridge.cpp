@@ -11,6 +11,10 @@ namespace rt::net {
 
 Value makeDate(double ms) { return Value(Date::fromTime(ms)); }
 
+double localTime(const QDate& date, const QTime& time) {
+    return Date(date.year(), date.month() - 1, date.day(), time.hour(), time.minute(), time.second(), time.msec()).time();
+}
+
 std::optional<double> dateTimeOf(const Value& v) {
     if (auto* d = v.as<Date>()) return d->time();
     return std::nullopt;

@@ -3,6 +3,8 @@
 // runtime: dates, byte arrays and XML lists. Everything in runtime/net goes through these
 // functions, so pointing them at another implementation changes nothing else.
 #include <QByteArray>
+#include <QDate>
+#include <QTime>
 #include <QString>
 #include <optional>
 
@@ -12,6 +14,8 @@ namespace rt::net {
 
 /// A Date for the moment `ms` (milliseconds since 1970 UTC).
 Value makeDate(double ms);
+/// The moment (ms since 1970 UTC) of a wall-clock time in the device's zone.
+double localTime(const QDate& date, const QTime& time);
 /// The moment of a Date object, or nothing for any other value.
 std::optional<double> dateTimeOf(const Value& v);
 

@@ -3,6 +3,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/core/FieldTable.h"
 #include "runtime/system/Log.h"
+#include "webService/ServerTime.h"
 
 namespace {
 
@@ -14,12 +15,20 @@ rt::Value booleanFromText(const rt::Value& v) {
     return rt::Value(!no);
 }
 
+// The server writes its display texts (names ending in "Standard", "1402/12/15 10:05") on its
+// own wall clock; the device shows them on its own.
+bool isDisplayTime(const QString& name, const rt::Value& value) {
+    return value.isString() && name.endsWith(QLatin1String("Standard"));
+}
+
 // Copies one value into the target's field or property of that name; a name the target does not
 // have is dropped.
 void assign(rt::Object& target, const QString& name, const rt::Value& value) {
     if (const rt::FieldTable* table = target.fieldTable())
         if (const rt::Field* f = table->find(name)) {
-            f->set(target, f->kind == rt::FieldKind::Boolean && value.isString() ? booleanFromText(value) : value);
+            if (f->kind == rt::FieldKind::Boolean && value.isString()) f->set(target, booleanFromText(value));
+            else if (isDisplayTime(name, value)) f->set(target, rt::Value(ServerTime::deviceText(value.toString())));
+            else f->set(target, value);
             return;
         }
     if (target.hasOwnProperty(name)) target.set(name, value);

@@ -2,7 +2,9 @@
 // Turns a reply (plain objects and Arrays) into model objects, property by property under the
 // same names. Properties a model does not declare are dropped; a value is converted to the type
 // of the field it lands in; a reply object for a field that already holds a model fills that
-// model in place. The parser never fails: what it cannot copy keeps its initial value.
+// model in place. The server's display times (texts whose names end in "Standard") are turned
+// from its wall clock to the device's (ServerTime). The parser never fails: what it cannot copy
+// keeps its initial value.
 #include <functional>
 
 #include "runtime/core/Array.h"

@@ -146,7 +146,8 @@ void Operation::replied(const QString& messageId) {
         return deliverFault(call->token, requestFault(kind, net::failureText(reply, call->endpoint)));
     }
     const soap::OperationInfo* info = call->description->operation(name_);
-    soap::DecodedReply decoded = soap::SoapDecoder::decodeReply(*info, body);
+    Ref<WebService> ws = service_.lock();
+    soap::DecodedReply decoded = soap::SoapDecoder::decodeReply(*info, body, ws ? ws->serverTimeZone : std::nullopt);
     if (decoded.ok && decoded.fault) return deliverFault(call->token, decoded.fault);
     if (status < 200 || status >= 300) {
         const QString detail = QStringLiteral("HTTP %1: %2").arg(status).arg(QString::fromUtf8(body.left(300)));
@@ -158,6 +159,7 @@ void Operation::replied(const QString& messageId) {
         return deliverFault(call->token, make<Fault>(Fault::Kind::Unreadable, QStringLiteral("Client.CouldNotDecode"),
                                                      QStringLiteral("The reply could not be read"), decoded.error));
     }
+    if (ws && decoded.timeZone) ws->serverTimeZone = decoded.timeZone;
     call->token->result = decoded.result;
     dispatchEvent(make<ResultEvent>(ResultEvent::RESULT, decoded.result, call->token));
 }

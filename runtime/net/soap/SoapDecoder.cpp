@@ -1,6 +1,7 @@
 #include "runtime/net/soap/SoapDecoder.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -14,16 +15,41 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
-double parseDateTime(const QString& text) {
-    const QString t = text.trimmed();
-    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!dt.isValid()) dt = QDateTime::fromString(t, Qt::ISODate);
-    return dt.isValid() ? double(dt.toMSecsSinceEpoch()) : std::nan("");
+// xs:dateTime: "2024-03-05T10:05:00", a fraction of a second, then "Z", an offset or nothing.
+// Seconds left out and an offset without its colon ("+0330") are read as well.
+const QRegularExpression& dateTimePattern() {
+    static const QRegularExpression p(QStringLiteral(
+        R"(^(\d{4,})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?(?:(Z)|([+-])(\d{2}):?(\d{2})?)?$)"));
+    return p;
+}
+
+/// A time of a reply as a moment (NaN when it is none); an offset it was written with goes to
+/// `writtenZone`.
+double parseDateTime(const QString& text, std::optional<int> zonelessTimes, std::optional<int>& writtenZone) {
+    const QRegularExpressionMatch m = dateTimePattern().match(text.trimmed());
+    if (!m.hasMatch()) return std::nan("");
+    const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const int hours = m.captured(4).toInt();
+    const int ms = m.captured(7).isEmpty() ? 0 : (m.captured(7) + QStringLiteral("00")).left(3).toInt();
+    // "24:00:00" is the midnight that ends the day.
+    const bool endOfDay = hours == 24 && m.captured(5).toInt() == 0 && m.captured(6).toInt() == 0 && ms == 0;
+    const QTime time(endOfDay ? 0 : hours, m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    if (!day.isValid() || !time.isValid()) return std::nan("");
+    const QDate date = endOfDay ? day.addDays(1) : day;
+    const double wallAsUtc = double(QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch());
+    if (!m.captured(8).isEmpty()) return wallAsUtc;
+    if (!m.captured(9).isEmpty()) {
+        const int minutes = (m.captured(10).toInt() * 60 + m.captured(11).toInt()) * (m.captured(9) == QLatin1String("-") ? -1 : 1);
+        writtenZone = minutes;
+        return wallAsUtc - minutes * 60000.0;
+    }
+    if (zonelessTimes) return wallAsUtc - *zonelessTimes * 60000.0;
+    return net::localTime(date, time);
 }
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& body) : r_(body) {}
+    Reader(const QByteArray& body, std::optional<int> zonelessTimes) : r_(body), zonelessTimes_(zonelessTimes) {}
 
     DecodedReply read(const OperationInfo& op) {
         DecodedReply out;
@@ -68,6 +94,7 @@ public:
         while (!r_.atEnd() && !r_.hasError()) r_.readNext();
         if (r_.hasError()) return fail(out, r_.errorString());
         out.ok = true;
+        out.timeZone = timeZone_;
         if (op.results.size() == 1)
             out.result = values->hasOwnProperty(op.results.first().name) ? values->get(op.results.first().name) : Value(nullptr);
         else if (op.results.isEmpty())
@@ -184,7 +211,7 @@ private:
             return Value(t == QLatin1String("true") || t == QLatin1String("1"));
         }
         case Scalar::DateTime:
-            return text.trimmed().isEmpty() ? Value(nullptr) : net::makeDate(parseDateTime(text));
+            return text.trimmed().isEmpty() ? Value(nullptr) : net::makeDate(parseDateTime(text, zonelessTimes_, timeZone_));
         case Scalar::Base64: return net::makeBytes(QByteArray::fromBase64(text.toLatin1()));
         case Scalar::Hex: return net::makeBytes(QByteArray::fromHex(text.toLatin1()));
         default: return Value(text);
@@ -259,12 +286,14 @@ private:
     }
 
     QXmlStreamReader r_;
+    std::optional<int> zonelessTimes_;
+    std::optional<int> timeZone_;
 };
 
 }  // namespace
 
-DecodedReply SoapDecoder::decodeReply(const OperationInfo& operation, const QByteArray& body) {
-    return Reader(body).read(operation);
+DecodedReply SoapDecoder::decodeReply(const OperationInfo& operation, const QByteArray& body, std::optional<int> zonelessTimes) {
+    return Reader(body, zonelessTimes).read(operation);
 }
 
 }  // namespace rt::soap

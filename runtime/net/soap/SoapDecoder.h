@@ -7,7 +7,12 @@
 //
 // The result of a call is its reply element's one value, or, when the reply declares several
 // elements (a page of records and their count), an object with one property per element.
+//
+// A time written with an offset ("2024-03-05T10:05:00+03:30") or in UTC ("...Z") is that moment;
+// one written without a zone is the server's wall clock, read in the zone the caller names (the
+// device's when it names none). An offset also tells the zone the server keeps; "Z" does not.
 #include <QByteArray>
+#include <optional>
 
 #include "runtime/net/soap/Fault.h"
 
@@ -20,11 +25,16 @@ struct DecodedReply {
     Value result;          // when ok and no fault
     Ref<Fault> fault;      // the server's SOAP fault
     QString error;         // why the reply could not be read (when !ok)
+    /// Minutes east of UTC of the offset the reply's last time with an offset was written in;
+    /// none when no time carried one.
+    std::optional<int> timeZone;
 };
 
 class SoapDecoder {
 public:
-    static DecodedReply decodeReply(const OperationInfo& operation, const QByteArray& body);
+    /// `zonelessTimes`: minutes east of UTC in which times without a zone are read.
+    static DecodedReply decodeReply(const OperationInfo& operation, const QByteArray& body,
+                                    std::optional<int> zonelessTimes = std::nullopt);
 };
 
 }  // namespace rt::soap

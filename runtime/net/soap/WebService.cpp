@@ -71,6 +71,7 @@ void WebService::loaded(Load* load) {
                                        nullptr));
         return;
     }
+    if (!description_ || description_->endpoint() != description->endpoint()) serverTimeZone.reset();  // another server
     description_ = description;
     loads_.clear();  // the other loads of this address have nothing more to give
     trace(QStringLiteral("WebService: description loaded from"), done->address, QStringLiteral("endpoint"),

@@ -15,6 +15,7 @@
 // one arrives; loads still running for an older address are dropped.
 #include <QList>
 #include <memory>
+#include <optional>
 
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/net/soap/Operation.h"
@@ -35,6 +36,11 @@ public:
     QString wsdl;
     /// Seconds a request may stay without any data before it faults (0: the runtime's default).
     double requestTimeout = 0;
+    /// The zone the server keeps, in minutes east of UTC: the offset of the last time a reply
+    /// wrote with one; none until then, and again once a description of another endpoint has
+    /// loaded. Times a reply writes without a zone are read in it (in the device's zone while it
+    /// is unknown). A client that learns the zone another way may set it.
+    std::optional<int> serverTimeZone;
 
     void loadWSDL(const QString& address = {});
     /// Whether a description has loaded (for the address loaded last).

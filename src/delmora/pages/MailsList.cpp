@@ -113,6 +113,11 @@ void MailsList::addOtherMailToList() {
     }
 }
 
+void MailsList::scrollTo(double rowsY) {
+    while (shownMail < myMails.size() && areaDetector->y() + rowsY < pageHeight) addOtherMailToList();
+    scroll->setAbsolutePose(NAN, rowsY);
+}
+
 void MailsList::manageY0() {
     if (stage()) {
         myY0 = localToGlobal(rt::Point(0, 0)).y;

@@ -37,6 +37,9 @@ public:
     /// Appends a page of letters (a Vector of InboxModel, null for none).
     void addMailList(const rt::Ref<rt::Vector>& letters, double total, std::function<void()> askForMore = nullptr);
     void mailSelects(int index, bool dispatch = false);
+    /// Shows the rows scrolled to `rowsY` (where `mailsList->y()` stood), building the rows
+    /// that brings into sight.
+    void scrollTo(double rowsY);
 
     rt::Ref<rt::MovieClip> refresher_mc;
     std::vector<rt::Ref<InboxModel>> myMails;

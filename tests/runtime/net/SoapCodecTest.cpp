@@ -4,10 +4,13 @@
 #include "runtime/lang/XmlList.h"
 
 #include <QDateTime>
+#include <cmath>
+#include <optional>
 
 #include "NetTestSupport.h"
 #include "SoapFixtures.h"
 #include "runtime/core/Array.h"
+#include "runtime/lang/Date.h"
 #include "runtime/core/FieldTable.h"
 #include "runtime/net/ValueBridge.h"
 #include "runtime/net/soap/ServiceDescription.h"
@@ -150,6 +153,53 @@ TEST(SoapDecoder, ShapesOfReplies) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(decode(c.op, reply(c.op, c.inner)), c.expected) << c.what;
+}
+
+TEST(SoapDecoder, ATimeIsTheMomentItsZoneSaysAndAZonelessOneIsReadInTheZoneNamed) {
+    // 10:05 on the 5th of March 2024 in UTC, and the moment of the same wall clock elsewhere.
+    const double utc = double(QDateTime(QDate(2024, 3, 5), QTime(10, 5), Qt::UTC).toMSecsSinceEpoch());
+    const double hour = 3600000;
+    const QByteArray savedZone = rt::Date::timeZone();
+    ASSERT_TRUE(rt::Date::setTimeZone("America/New_York"));  // the device: five hours behind in March
+    struct Case {
+        const char* text;
+        std::optional<int> zonelessIn;  // minutes east of UTC the caller names
+        double moment;
+        std::optional<int> writtenZone;
+    };
+    const Case cases[] = {
+        {"2024-03-05T10:05:00+03:30", std::nullopt, utc - 3.5 * hour, 210},
+        {"2024-03-05T10:05:00-05:00", 210, utc + 5 * hour, -300},
+        {"2024-03-05T10:05:00+00:00", std::nullopt, utc, 0},
+        {"2024-03-05T10:05:00+0330", std::nullopt, utc - 3.5 * hour, 210},
+        {"2024-03-05T10:05:00.250Z", 210, utc + 250, std::nullopt},  // a moment, no zone kept
+        {"2024-03-05T10:05:00", 210, utc - 3.5 * hour, std::nullopt},
+        {"2024-03-05T10:05:00", std::nullopt, utc + 5 * hour, std::nullopt},  // the device's zone
+        {"2024-03-05T10:05", 0, utc, std::nullopt},
+        {"2024-03-04T24:00:00+00:00", std::nullopt, double(QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()), 0},
+    };
+    auto d = fixture();
+    for (const Case& c : cases) {
+        const rt::soap::DecodedReply r = rt::soap::SoapDecoder::decodeReply(
+            *d->operation(QStringLiteral("Get")),
+            reply(QStringLiteral("Get"), QStringLiteral("<GetResult><a:When>%1</a:When></GetResult>").arg(QLatin1String(c.text))),
+            c.zonelessIn);
+        ASSERT_TRUE(r.ok) << c.text << " " << r.error.toStdString();
+        const auto when = rt::net::dateTimeOf(r.result.object()->get(QStringLiteral("When")));
+        ASSERT_TRUE(when) << c.text;
+        EXPECT_EQ(*when, c.moment) << c.text;
+        EXPECT_EQ(r.timeZone, c.writtenZone) << c.text;
+    }
+    for (const char* broken : {"2024-13-05T10:05:00Z", "5 March 2024", "2024-03-05 10:05:00"}) {
+        const rt::soap::DecodedReply r = rt::soap::SoapDecoder::decodeReply(
+            *d->operation(QStringLiteral("Get")),
+            reply(QStringLiteral("Get"), QStringLiteral("<GetResult><a:When>%1</a:When></GetResult>").arg(QLatin1String(broken))));
+        ASSERT_TRUE(r.ok) << broken;
+        const auto when = rt::net::dateTimeOf(r.result.object()->get(QStringLiteral("When")));
+        ASSERT_TRUE(when) << broken;
+        EXPECT_TRUE(std::isnan(*when)) << broken << ": an invalid date";
+    }
+    rt::Date::setTimeZone(savedZone);
 }
 
 TEST(SoapDecoder, UntypedContentIsHandedOverAsAnXmlList) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "NetTestSupport.h"
 #include "SoapFixtures.h"
 #include "runtime/core/Array.h"
+#include "runtime/net/ValueBridge.h"
 #include "runtime/net/soap/FaultEvent.h"
 #include "runtime/net/soap/LoadEvent.h"
 #include "runtime/net/soap/ResultEvent.h"
@@ -245,4 +248,44 @@ TEST_F(WebServiceTest, ALaterLoadOfAnotherAddressReplacesTheDescription) {
     EXPECT_EQ(seen.of(token), QStringLiteral("result: false"));
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(WebServiceTest, TheServersZoneIsTheOneItWritesItsTimesInAndATimeWithoutOneIsReadInIt) {
+    QString when;
+    server.on("/svc", [&](const FakeRequest& r) {
+        if (r.method == "GET") return FakeReply{200, description(server.url(QStringLiteral("/svc"))), "text/xml"};
+        return FakeReply{200, reply(QStringLiteral("Get"), QStringLiteral("<GetResult><a:When>%1</a:When></GetResult>").arg(when)), "text/xml"};
+    });
+    rt::Ref<rt::Operation> get = ws->getOperation(QStringLiteral("Get"));
+    double read = 0;
+    get->addEventListener(rt::ResultEvent::RESULT, [&](rt::Event& e) {
+        read = rt::net::dateTimeOf(static_cast<rt::ResultEvent&>(e).result[QStringLiteral("When")]).value_or(-1);
+    });
+    auto ask = [&](const char* text) {
+        when = QLatin1String(text);
+        read = 0;
+        get->send();
+        EXPECT_TRUE(pumpUntil([&] { return read != 0; })) << text;
+        return read;
+    };
+    load();
+    EXPECT_FALSE(ws->serverTimeZone) << "not known before a time is written with it";
+    const double utc = double(QDateTime(QDate(2024, 3, 5), QTime(10, 5), Qt::UTC).toMSecsSinceEpoch());
+    EXPECT_EQ(ask("2024-03-05T10:05:00+03:30"), utc - 210 * 60000.0);
+    EXPECT_EQ(ws->serverTimeZone, 210);
+    EXPECT_EQ(ask("2024-03-05T10:05:00"), utc - 210 * 60000.0) << "no zone: the server's wall clock";
+    EXPECT_EQ(ask("2024-03-05T10:05:00Z"), utc);
+    EXPECT_EQ(ws->serverTimeZone, 210) << "a UTC moment says nothing of the server's zone";
+    EXPECT_EQ(ask("2024-03-05T10:05:00-05:00"), utc + 300 * 60000.0);
+    EXPECT_EQ(ws->serverTimeZone, -300) << "the last zone written";
+
+    // The same server's description again keeps the zone; another server's forgets it.
+    ws->loadWSDL();
+    ASSERT_TRUE(pumpUntil([&] { return seen.loads == 2; }));
+    EXPECT_EQ(ws->serverTimeZone, -300);
+    FakeHttpServer second;
+    second.on("/svc", [&](const FakeRequest&) { return FakeReply{200, description(second.url(QStringLiteral("/svc"))), "text/xml"}; });
+    ws->loadWSDL(second.url(QStringLiteral("/svc?singleWsdl")));
+    ASSERT_TRUE(pumpUntil([&] { return seen.loads == 3; }));
+    EXPECT_FALSE(ws->serverTimeZone);
 }

@@ -262,6 +262,27 @@ TEST_F(ReferPopupTest, TheComposersPickerAndRemoverWorkWithoutAForm) {
 
 // The compact form's text: the label of each referral text green, the text itself (or the word
 // saying it is drawn) blue, the names in the field's own colour.
+TEST_F(ReferPopupTest, AReceiverSearchThatFindsNobodySaysSoAndKeepsTheNameTyped) {
+    startSignedIn();
+    auto letter = aLetter(0);
+    ErjaManager::addReceverForSendMail([](const rt::Ref<rt::Vector>&) {}, Constants::copy_type_copy_id, letter, 2);
+    ASSERT_TRUE(apptest::settleUntil([&] { return !people().empty(); })) << "the search lists everyone first";
+    apptest::settle(15);
+    EXPECT_FALSE(smallWindowText().contains(Lang::t(QStringLiteral("no_matches_found"))));
+
+    const QString nobody = QString::fromUtf16(u"زرافه");
+    ASSERT_TRUE(searchField());
+    poptest::typeInto(searchField()->textField(), nobody);
+    ASSERT_TRUE(tapChoice(Lang::t(QStringLiteral("search"))));
+    ASSERT_TRUE(apptest::settleUntil([] { return smallColumn() && searchField() && people().empty(); }));
+    apptest::settle(15);
+    EXPECT_TRUE(smallWindowText().startsWith(Lang::t(QStringLiteral("no_matches_found")))) << smallWindowText().toStdString();
+    EXPECT_EQ(searchField()->data().toString(), nobody) << "the name stays to be mended";
+    look(QStringLiteral("refer-popup-nobody-found"));
+    Hints::hide();
+    apptest::settleUntil([] { return !PopMenu2::isOpen(); });
+}
+
 TEST_F(ReferPopupTest, TheCompactFormColoursTheReferralTexts) {
     startSignedIn();
     const auto receiver = [](const QString& name, const QString& penKind, const QString& text) {

@@ -14,7 +14,10 @@
 #include "delmora/pages/erja/erjaFullPageElements/RefferOptionMenu.h"
 #include "runtime/art/ArtLibrary.h"
 #include "runtime/lang/Date.h"
+#include "runtime/net/soap/WebService.h"
 #include "runtime/storage/ByteArray.h"
+#include "webService/ServerTime.h"
+#include "webService/myWebService.h"
 #include "webService/types/InboxModel.h"
 #include "textPad/TextPad.h"
 #include "webService/types/LetterPersonModel.h"
@@ -31,9 +34,17 @@ rt::Ref<LetterReceiverModel> receiver(int contentId, const QString& code, bool h
 }
 
 struct ReferralRulesTest : ::testing::Test {
-    void SetUp() override { Lang::load(QStringLiteral("Data/language.xml")); }
-    void TearDown() override { rt::Date::setTimeZone(zone_); }
+    void SetUp() override {
+        Lang::load(QStringLiteral("Data/language.xml"));
+        // No server has shown its zone: it is taken to keep the device's.
+        myWebService::ws().serverTimeZone.reset();
+    }
+    void TearDown() override {
+        rt::Date::setTimeZone(zone_);
+        myWebService::ws().serverTimeZone = serverZone_;
+    }
     QByteArray zone_ = rt::Date::timeZone();
+    std::optional<int> serverZone_ = myWebService::ws().serverTimeZone;
 };
 
 TEST_F(ReferralRulesTest, AGroupHeaderGivesItsSettingsToItsReceiversOnly) {
@@ -97,7 +108,7 @@ TEST_F(ReferralRulesTest, AnAnswerDateKeepsItsDayAndClockWhereverTheDeviceIs) {
     for (const Case& c : cases) {
         ASSERT_TRUE(rt::Date::setTimeZone(c.zone));
         rt::Date picked(2026, 2, c.day, c.hours, c.minutes);
-        auto sent = ErjaManager::wallClockAsUTC(&picked);
+        auto sent = ServerTime::wallClockAsUTC(&picked);
         ASSERT_TRUE(sent);
         EXPECT_EQ(sent->fullYearUTC(), 2026) << c.zone;
         EXPECT_EQ(sent->monthUTC(), 2) << c.zone;
@@ -105,7 +116,6 @@ TEST_F(ReferralRulesTest, AnAnswerDateKeepsItsDayAndClockWhereverTheDeviceIs) {
         EXPECT_EQ(sent->hoursUTC(), c.hours) << c.zone;
         EXPECT_EQ(sent->minutesUTC(), c.minutes) << c.zone;
     }
-    EXPECT_FALSE(ErjaManager::wallClockAsUTC(nullptr));
 }
 
 TEST_F(ReferralRulesTest, TheSortKeepsEachHeaderFirstInItsGroup) {

@@ -14,8 +14,12 @@
 #include "popForm/PopButton.h"
 #include "popForm/PopField.h"
 #include "runtime/core/Array.h"
+#include "UnicodeStatic.h"
+#include "runtime/net/soap/WebService.h"
 #include "runtime/text/TextField.h"
 #include "src/support/ReminderTestSupport.h"
+#include "src/support/SmallWindowChoices.h"
+#include "webService/myWebService.h"
 #include "webService/types/InboxModel.h"
 #include "webService/types/NotifyReceiverModel.h"
 #include "webService/webCallers/ReminderEmployeePosition.h"
@@ -106,6 +110,7 @@ TEST_F(ReminderFormTest, SubmitAsksForReceiversThenADateAndSendsTheReminderAsCho
 
     // With receivers and no date submit opens the date picker, the form showing today at 07:00.
     EXPECT_FALSE(form->clockButton->mouseEnabled()) << "no time before a date";
+    EXPECT_EQ(form->dateTF->text(), UnicodeStatic::convert(t("reminder_time"), true)) << "the button names what it sets";
     roottest::tap(form->button_ok.get());
     apptest::settle(8);
     ASSERT_TRUE(form->dateSelector && PopMenu2::isOpen());
@@ -155,9 +160,8 @@ TEST_F(ReminderFormTest, SubmitAsksForReceiversThenADateAndSendsTheReminderAsCho
         }
     EXPECT_EQ(copies, 1);
     ASSERT_TRUE(stored);
-    // The server keeps the wall-clock day and time that were chosen.
-    const QDateTime chosen(QDate(int(tomorrow->fullYear()), int(tomorrow->month()) + 1, int(tomorrow->date())), QTime(9, 30));
-    EXPECT_EQ(stored->FireDate->time(), double(chosen.toMSecsSinceEpoch()));
+    // The server keeps the day and time chosen on the device's clock.
+    EXPECT_EQ(stored->FireDate->time(), at->time());
     EXPECT_TRUE(stored->LetterCode.isEmpty());
 
     // The page is built anew and lists it.
@@ -170,6 +174,9 @@ TEST_F(ReminderFormTest, TheFireDateKeepsItsDayEastAndWestOfGreenwich) {
     RemindGenerator* form = reminderForm();
     ASSERT_TRUE(form);
     const QByteArray zoneBefore = rt::Date::timeZone();
+    // A server that has not shown its zone is taken to keep the device's.
+    const std::optional<int> serverZoneBefore = myWebService::ws().serverTimeZone;
+    myWebService::ws().serverTimeZone.reset();
     struct Case {
         const char* zone;
         int hour, minute;
@@ -190,6 +197,7 @@ TEST_F(ReminderFormTest, TheFireDateKeepsItsDayEastAndWestOfGreenwich) {
         EXPECT_EQ(form->export_().date->time(), sent.date->time()) << "sending again sends the same date";
     }
     rt::Date::setTimeZone(zoneBefore);
+    myWebService::ws().serverTimeZone = serverZoneBefore;
 }
 
 TEST_F(ReminderFormTest, AFormAboutALetterNamesItAndSendsItsCode) {
@@ -303,4 +311,27 @@ TEST_F(ReminderFormTest, AHeadingInTheReceiverListIsShownButCannotBeChosen) {
     roottest::tap(poptest::buttonTitled(smallWindow(), person->ContactName));
     apptest::settle(8);
     EXPECT_EQ(receiverNames(*form).back(), person->ContactName);
+}
+
+TEST_F(ReminderFormTest, AReceiverSearchThatFindsNobodySaysSoAndKeepsTheNameTyped) {
+    auto root = startOnReminders(1, 0);
+    RemindGenerator* form = openFormFromList();
+    ASSERT_TRUE(form);
+    roottest::tap(form->button_add_mc.get());
+    ASSERT_TRUE(apptest::settleUntil([] { return searchShown(); }));
+    apptest::settle(8);
+    ASSERT_FALSE(searchRows().isEmpty());
+    EXPECT_FALSE(apptest::SmallWindowChoices::smallWindowText().contains(t("no_recevier_found")));
+
+    const QString nobody = QString::fromUtf16(u"زرافه");
+    ASSERT_TRUE(apptest::SmallWindowChoices::searchField());
+    poptest::typeInto(apptest::SmallWindowChoices::searchField()->textField(), nobody);
+    roottest::tap(poptest::buttonTitled(smallWindow(), t("search")));
+    ASSERT_TRUE(apptest::settleUntil([] { return searchShown() && searchRows().isEmpty(); }));
+    apptest::settle(8);
+    EXPECT_TRUE(apptest::SmallWindowChoices::smallWindowText().startsWith(t("no_recevier_found")))
+        << apptest::SmallWindowChoices::smallWindowText().toStdString();
+    ASSERT_TRUE(apptest::SmallWindowChoices::searchField());
+    EXPECT_EQ(apptest::SmallWindowChoices::searchField()->data().toString(), nobody) << "the name stays to be mended";
+    screenshot(QStringLiteral("/tmp/delmora-remind-nobody-found.png"));
 }

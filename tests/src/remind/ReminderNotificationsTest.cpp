@@ -3,8 +3,9 @@
 // the reminder pop-up's choices move it or close it, each followed by the open reminders asked
 // anew. A change that could not reach the server is sent again, unless a newer choice replaced it.
 //
-// The stand-in server keeps the device's wall clock, as the office's own server does: the form
-// sends the hour it shows and the server reads it as its local hour.
+// The form sends the hour it shows as the server's own wall clock, which the server reads as its
+// local hour: with the office in the phone's zone, in UTC, and the phone west of Greenwich, a
+// reminder is kept, scheduled and listed at the hour chosen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,9 +17,11 @@
 #include "popForm/PopButton.h"
 #include "runtime/lang/Date.h"
 #include "runtime/media/CoreMobile.h"
+#include "src/support/ClockReading.h"
 #include "src/support/ReminderTestSupport.h"
 #include "src/support/SmallWindowChoices.h"
 #include "support/PopupTestSupport.h"
+#include "webService/ServerTime.h"
 #include "webService/WebEvent.h"
 #include "webService/webCallers/WebServiceCaller.h"
 
@@ -30,6 +33,7 @@ using Notification = rt::CoreMobile::Notification;
 
 constexpr char tehran[] = "Asia/Tehran";
 constexpr char newYork[] = "America/New_York";
+constexpr char utc[] = "UTC";
 
 /// The pending notification with that id.
 std::optional<Notification> pendingWithId(int id) {
@@ -72,13 +76,14 @@ private:
     decltype(WebServiceCaller::globalEventDispatcher().addEventListener(WebEvent::NO_CONNECTTION, [](rt::Event&) {})) handle_;
 };
 
-/// A served reminder test whose device and stand-in server both keep the wall clock of `Zone`.
-template <const char* Zone>
+/// A served reminder test whose stand-in server keeps the wall clock of `Office` and whose
+/// device that of `Device`.
+template <const char* Office, const char* Device = Office>
 struct ZonedReminderTest : ReminderScreenTest, apptest::SmallWindowChoices {
-    static void SetUpTestSuite() { server = new soaptest::OfficeServer(Zone); }
+    static void SetUpTestSuite() { server = new soaptest::OfficeServer(Office); }
     void SetUp() override {
         ReminderScreenTest::SetUp();
-        ASSERT_TRUE(rt::Date::setTimeZone(Zone));
+        ASSERT_TRUE(rt::Date::setTimeZone(Device));
     }
     void TearDown() override {
         DynamicMainMenu::activateNotificationPopUp();
@@ -108,6 +113,7 @@ struct ZonedReminderTest : ReminderScreenTest, apptest::SmallWindowChoices {
     /// notification is set for that moment.
     void theChosenDayAndHourAreKept() {
         auto root = startQuiet();
+        ASSERT_TRUE(apptest::settleUntil([] { return ServerTime::zoneOffset().has_value(); })) << "the office's zone is known";
         struct Case {
             int hour, minute;
         };
@@ -126,10 +132,24 @@ struct ZonedReminderTest : ReminderScreenTest, apptest::SmallWindowChoices {
             EXPECT_DOUBLE_EQ(n->fireTime, fire / 1000);
         }
     }
+    /// A reminder set for half past eleven at night is listed at that time.
+    void isListedAtTheTimeChosen() {
+        auto root = startQuiet();
+        ASSERT_TRUE(apptest::settleUntil([] { return ServerTime::zoneOffset().has_value(); }));
+        const QString text = QStringLiteral("late call");
+        ASSERT_TRUE(addReminder(text, nextWallClock(23, 30)));
+        go(QStringLiteral("listAnjamKaar"));
+        ASSERT_TRUE(apptest::settleUntil([&] { return rowTitled(text) != nullptr; })) << "listed";
+        apptest::settle(10);
+        RemindItem* row = rowTitled(text);
+        EXPECT_EQ(apptest::clockMinutesIn(row->dateTF->text()), 23 * 60 + 30) << row->dateTF->text().toStdString();
+    }
 };
 
 using RemindersInTehran = ZonedReminderTest<tehran>;
 using RemindersWestOfGreenwich = ZonedReminderTest<newYork>;
+using RemindersOfAnOfficeInUtcOnAPhoneInTehran = ZonedReminderTest<utc, tehran>;
+using RemindersOfAnOfficeInTehranOnAPhoneWestOfGreenwich = ZonedReminderTest<tehran, newYork>;
 
 }  // namespace
 
@@ -140,6 +160,18 @@ TEST_F(RemindersInTehran, TheChosenDayAndHourAreKeptFromTheFormToTheNotification
 TEST_F(RemindersWestOfGreenwich, TheChosenDayAndHourAreKeptFromTheFormToTheNotification) {
     theChosenDayAndHourAreKept();
 }
+
+TEST_F(RemindersOfAnOfficeInUtcOnAPhoneInTehran, TheChosenDayAndHourAreKeptFromTheFormToTheNotification) {
+    theChosenDayAndHourAreKept();
+}
+
+TEST_F(RemindersOfAnOfficeInUtcOnAPhoneInTehran, ASetReminderIsListedAtTheTimeChosen) { isListedAtTheTimeChosen(); }
+
+TEST_F(RemindersOfAnOfficeInTehranOnAPhoneWestOfGreenwich, TheChosenDayAndHourAreKeptFromTheFormToTheNotification) {
+    theChosenDayAndHourAreKept();
+}
+
+TEST_F(RemindersOfAnOfficeInTehranOnAPhoneWestOfGreenwich, ASetReminderIsListedAtTheTimeChosen) { isListedAtTheTimeChosen(); }
 
 TEST_F(RemindersInTehran, ANewReminderFiresAtItsTimeAndThePopUpMovesItAndThenClosesIt) {
     auto root = startQuiet();

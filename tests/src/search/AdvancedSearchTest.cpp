@@ -4,12 +4,23 @@
 // server finding the letters each field names and none outside the dates chosen.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "Constants.h"
 #include "Lang.h"
+#include "appManager/mains/App.h"
 #include "delmora/pages/erja/DateSelector.h"
+#include "diagrams/calender/Calender.h"
+#include "diagrams/calender/CalenderBox.h"
+#include "diagrams/calender/CalenderDayData.h"
 #include "diagrams/calender/MyShamsi.h"
+#include "popForm/PopField.h"
+#include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuContenDisplay.h"
+#include "runtime/system/KeyboardEvent.h"
+#include "src/letterbody/LetterServerSupport.h"
 #include "src/support/SearchTestSupport.h"
+#include "webService/ServerTime.h"
 #include "webService/types/InboxModel.h"
 
 namespace {
@@ -26,6 +37,29 @@ struct AdvancedSearchTest : SearchScreenTest {
         return QString();
     }
     static std::vector<rt::Ref<InboxModel>> listed() { return searchPage()->mailList->myMails; }
+    /// Opens the date picker of the row and taps today in its calendar.
+    static void pickToday(FullSearchInput& form, NewMailField& row) {
+        roottest::tap(&row);
+        ASSERT_TRUE(apptest::settleUntil([&] { return form.dateSelector && form.dateSelector->mainCalender && PopMenu2::isOpen(); }));
+        apptest::settle(15);
+        CalenderBox* today = nullptr;
+        for (const auto& box : form.dateSelector->mainCalender->storedBoxes)
+            if (box->data->isCurrentDay()) today = box.get();
+        ASSERT_TRUE(today);
+        roottest::tap(today);
+        ASSERT_TRUE(apptest::settleUntil([] { return !PopMenu2::isOpen(); }));
+        apptest::settle(15);  // the window is gone before the next tap
+    }
+};
+
+/// The office's server keeps UTC while the phone is in Tehran, three and a half hours ahead.
+struct AdvancedSearchFromAnotherZone : AdvancedSearchTest {
+    static void SetUpTestSuite() { server = new soaptest::OfficeServer("UTC"); }
+    void SetUp() override {
+        AdvancedSearchTest::SetUp();
+        // The server dates its letters by the real clock; the device's clock starts there too.
+        rt::Clock::useVirtualTime(double(QDateTime::currentMSecsSinceEpoch()));
+    }
 };
 
 TEST_F(AdvancedSearchTest, ANewFormSendsItsQueryAsItStandsAndATrackingTextThatIsNoNumberAsZero) {
@@ -192,6 +226,99 @@ TEST_F(AdvancedSearchTest, TheDatePickersStartAtTheDaysBoundsAndNoLetterIsFoundO
     EXPECT_TRUE(form->f_dateFrom->text().isEmpty());
     searchAndWait(*form);
     EXPECT_GT(form->service_search->itemCount, 0u);
+}
+
+TEST_F(AdvancedSearchTest, BackFromALetterFoundKeepsThePickedSenderTheTypedSubjectAndTheLetters) {
+    FullSearchInput* form = openAdvancedSearch();
+    ASSERT_TRUE(form);
+    searchAndWait(*form);
+    // A sent letter (a draft opens to be edited), found by its writer and its subject.
+    rt::Ref<InboxModel> sent;
+    for (const auto& letter : listed())
+        if (!sent && !letter->LetterNumber.isEmpty()) sent = letter;
+    ASSERT_TRUE(sent);
+    roottest::tap(form->f_sender.get());
+    const QString person = choiceStartingWith(sent->EmployeePositionCreatorName);
+    ASSERT_TRUE(tapChoice(person));
+    poptest::typeInto(form->f_subject->contentTF.get(), sent->Subject);
+    searchAndWait(*form);
+    const QString sender = FullSearchInput::searchModel->LetterSender;
+    const unsigned found = form->service_search->itemCount;
+    const QStringList subjects = searchtest::listedSubjects();
+    SingleMailItem* chosen = nullptr;
+    for (SingleMailItem* row : searchtest::resultRows())
+        if (!chosen && row->myMail->LetterCode == sent->LetterCode) chosen = row;
+    ASSERT_TRUE(chosen);
+    roottest::tap(chosen);
+    ASSERT_TRUE(apptest::settleUntil([] { return App::currentAppEvent->myID == QStringLiteral("single_mails"); }));
+    apptest::settle(20);
+    roottest::key(rt::Keyboard::BACK);
+    ASSERT_TRUE(apptest::settleUntil([] { return searchPage() && App::currentAppEvent->myID == Constants::link_jostejoo; }));
+    apptest::settle(30);
+
+    form = searchPage()->searchFieldFull.get();
+    EXPECT_TRUE(form->visible()) << "the advanced form, as it was left";
+    EXPECT_EQ(form->f_sender->text(), person);
+    EXPECT_EQ(form->f_subject->text(), sent->Subject);
+    EXPECT_EQ(searchtest::listedSubjects(), subjects);
+    // Searching again asks for the same.
+    searchAndWait(*form);
+    EXPECT_EQ(lastAdvancedRequest(*form).second->LetterSender, sender);
+    EXPECT_EQ(lastAdvancedRequest(*form).second->Subject, sent->Subject);
+    EXPECT_EQ(form->service_search->itemCount, found);
+}
+
+TEST_F(AdvancedSearchTest, APickerSearchThatFindsNobodySaysSoAndKeepsWhatWasTyped) {
+    FullSearchInput* form = openAdvancedSearch();
+    ASSERT_TRUE(form);
+    roottest::tap(form->f_sender.get());
+    ASSERT_GT(choices(3).size(), 3) << "the senders are listed";
+    apptest::settle(15);
+    ASSERT_TRUE(searchField());
+    const QString nobody = QString::fromUtf16(u"زرافه");
+    poptest::typeInto(searchField()->textField(), nobody);
+    ASSERT_TRUE(tapChoice(t("search")));
+    ASSERT_TRUE(apptest::settleUntil([] { return smallColumn() && choices(0).size() == 2; })) << "search and back alone";
+    apptest::settle(10);
+    EXPECT_TRUE(smallWindowText().startsWith(t("no_matches_found"))) << smallWindowText().toStdString();
+    ASSERT_TRUE(searchField());
+    EXPECT_EQ(searchField()->data().toString(), nobody) << "what was typed stays to be mended";
+    screenshot(QStringLiteral("/tmp/delmora-search-nobody-found.png"));
+
+    // Searching again for everyone lists them, and says nothing of finding nothing.
+    poptest::typeInto(searchField()->textField(), QString());
+    ASSERT_TRUE(tapChoice(t("search")));
+    ASSERT_GT(choices(3).size(), 3);
+    EXPECT_FALSE(smallWindowText().contains(t("no_matches_found")));
+}
+
+TEST_F(AdvancedSearchFromAnotherZone, AnEndDateOfTodayTakesInTheLettersOfTheWholeDay) {
+    FullSearchInput* form = openAdvancedSearch();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(apptest::settleUntil([] { return ServerTime::zoneOffset().has_value(); }));
+    EXPECT_EQ(*ServerTime::zoneOffset(), 0) << "the office's zone is known";
+    // A letter dated now. The phone's day starts three and a half hours before the office's, so
+    // the start of the phone's today is no midnight to the server.
+    lettertest::letterWithReferrals(0);
+    const QString subject = QString::fromUtf16(u"نامه آزمایشی گردش");
+    poptest::typeInto(form->f_subject->contentTF.get(), subject);
+
+    pickToday(*form, *form->f_dateTo);
+    ASSERT_TRUE(FullSearchInput::searchModel->EndLetterDate);
+    const rt::Date& end = *FullSearchInput::searchModel->EndLetterDate;
+    const rt::Date now(rt::Clock::now());
+    EXPECT_EQ(std::make_tuple(end.fullYear(), end.month(), end.date()), std::make_tuple(now.fullYear(), now.month(), now.date()));
+    EXPECT_EQ(std::make_tuple(end.hours(), end.minutes(), end.seconds()), std::make_tuple(23.0, 59.0, 59.0)) << "to the day's end";
+    EXPECT_EQ(form->f_dateTo->text(), MyShamsi::miladiToShamsi(now)->shownText());
+    searchAndWait(*form);
+    EXPECT_EQ(form->service_search->itemCount, 1u) << "today's letter is found";
+
+    // From today to today: the same.
+    pickToday(*form, *form->f_dateFrom);
+    searchAndWait(*form);
+    EXPECT_EQ(form->service_search->itemCount, 1u);
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_EQ(listed().front()->Subject, subject);
 }
 
 }  // namespace

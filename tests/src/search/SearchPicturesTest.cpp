@@ -1,7 +1,8 @@
 // The search page drawn at both device profiles against the stand-in server: the simple form
 // with a page of results, and the advanced form with a sender and a letter type picked and its
-// results. Written to /tmp/delmora-search-*.png to look at; checked here for what a picture
-// shows wrongly when the layout breaks: the rows inside the page, the list under the form.
+// results, then finding nothing. Written to /tmp/delmora-search-*.png to look at; checked here
+// for what a picture shows wrongly when the layout breaks: the rows inside the page, the list and
+// the nothing-found notice under the form.
 #include <gtest/gtest.h>
 
 #include "Lang.h"
@@ -62,6 +63,18 @@ struct SearchPicturesTest : SearchScreenTest {
             expectRoomAroundTheLabel(*row);
         }
         EXPECT_GE(page->mailList->y(), full->y() + full->height() - 1);
+
+        // A search that finds nothing says so under the form.
+        poptest::typeInto(full->f_subject->contentTF.get(), QString::fromUtf16(u"زرافه"));
+        searchAndWait(*full);
+        ASSERT_TRUE(page->hintMC->visible());
+        apptest::settle(30);
+        screenshot(QStringLiteral("/tmp/delmora-search-nothing-found-") + profile.name + QStringLiteral(".png"));
+        const rt::Rectangle hint = page->hintMC->getBounds(page);
+        EXPECT_GE(hint.y, full->y() + full->height());
+        EXPECT_GE(hint.x, 0);
+        EXPECT_LE(hint.x + hint.width, area.width + 1);
+        EXPECT_LE(hint.y + hint.height, area.height) << "inside the page";
     }
 };
 

@@ -11,6 +11,9 @@
 #include "contents/Contents.h"
 #include "delmora/pages/MailManager.h"
 #include "delmora/pages/search/SearchEvent.h"
+#include "UnicodeStatic.h"
+#include "runtime/system/DeviceProfile.h"
+#include "runtime/system/KeyboardEvent.h"
 #include "src/support/SearchTestSupport.h"
 #include "webService/types/InboxModel.h"
 
@@ -77,6 +80,19 @@ TEST_F(SimpleSearchTest, AWordNoLetterHoldsLeavesTheListEmptyAndTheServersRefusa
     EXPECT_EQ(form->service_search->itemCount, 0u);
     EXPECT_TRUE(resultRows().empty());
     EXPECT_EQ(App::currentAppEvent->myID, Constants::link_jostejoo) << "the empty list's notice opens nothing";
+    SearchPage* page = searchPage();
+    EXPECT_TRUE(page->hintMC->visible()) << "the page says that nothing was found";
+    EXPECT_EQ(page->hintTextTF->text(), UnicodeStatic::convert(Lang::t(QStringLiteral("no_matches_found")), true));
+    EXPECT_GE(page->hintMC->y(), form->y() + form->height()) << "under the form";
+    const rt::Rectangle hint = page->hintMC->getBounds(page);
+    EXPECT_GE(hint.x, 0);
+    EXPECT_LE(hint.x + hint.width, Constants::pagesSize().width + 1);
+
+    // Letters found take the notice away.
+    poptest::typeInto(form->f_subject->contentTF.get(), report);
+    searchAndWait(*form);
+    EXPECT_FALSE(resultRows().empty());
+    EXPECT_FALSE(page->hintMC->visible());
 
     // A text longer than the server takes (200 characters): refused with a reason, which is shown as it came.
     soaptest::LogCapture log;
@@ -149,6 +165,61 @@ TEST_F(SimpleSearchTest, TheModeIsKeptForTheNextVisitAndMoreRowsComeFromTheFormT
     apptest::settle(10);
     EXPECT_TRUE(searchPage()->searchFieldFull->visible()) << "the next visit opens in the mode used last";
     EXPECT_FALSE(searchPage()->searchFieldSimple->visible());
+}
+
+TEST_F(SimpleSearchTest, BackFromALetterFoundShowsTheQueryAndTheLettersAsTheyWereAndOnlyThen) {
+    SimpleSearchInput* form = openSimpleSearch();
+    ASSERT_TRUE(form);
+    // Spaces only: every letter, many pages of them; the list dragged well down.
+    poptest::typeInto(form->f_subject->contentTF.get(), QStringLiteral(" "));
+    searchAndWait(*form);
+    const double x = stage->stageWidth() / 2.0;
+    for (int i = 0; i < 3; ++i) {
+        roottest::drag(stage.get(), rt::Point(x, stage->stageHeight() * 0.9), rt::Point(x, stage->stageHeight() * 0.55));
+        apptest::settle(20);
+    }
+    ASSERT_TRUE(apptest::settleUntil([] { return listedSubjects().size() > 8; }));
+    apptest::settle(60);
+    const QStringList listed = listedSubjects();
+    const unsigned pageIndex = form->pageIndex;
+    const double scrolled = searchPage()->mailList->mailsList->y();
+    ASSERT_LT(scrolled, -100) << "the list was scrolled";
+    // The lowest row in sight opens.
+    SingleMailItem* chosen = nullptr;
+    for (SingleMailItem* row : resultRows())
+        if (roottest::centreOf(row).y < stage->stageHeight() - 80) chosen = row;
+    ASSERT_TRUE(chosen);
+    const QString code = chosen->myMail->LetterCode;
+    roottest::tap(chosen);
+    ASSERT_TRUE(apptest::settleUntil([] { return App::currentAppEvent->myID == QStringLiteral("single_mails"); }));
+    EXPECT_EQ(MailManager::getLastSelectedMail()->LetterCode, code);
+    apptest::settle(20);
+
+    roottest::key(rt::Keyboard::BACK);
+    ASSERT_TRUE(apptest::settleUntil([] { return searchPage() && App::currentAppEvent->myID == Constants::link_jostejoo; }));
+    apptest::settle(30);
+    form = searchPage()->searchFieldSimple.get();
+    EXPECT_EQ(form->f_subject->text(), QStringLiteral(" ")) << "the query as it was";
+    EXPECT_EQ(listedSubjects(), listed) << "the letters as they were";
+    EXPECT_EQ(searchPage()->mailList->mailsList->y(), scrolled) << "scrolled as it was";
+    bool chosenInSight = false;
+    for (SingleMailItem* row : resultRows())
+        if (row->myMail->LetterCode == code) chosenInSight = roottest::centreOf(row).y > 0 && roottest::centreOf(row).y < stage->stageHeight();
+    EXPECT_TRUE(chosenInSight) << "the letter opened is where it was";
+    screenshot(QStringLiteral("/tmp/delmora-search-kept-%1.png").arg(rt::DeviceProfile::current().name));
+    // The list goes on from where it stood, with the same query.
+    scrollUntilPage(*form, pageIndex + 1);
+    EXPECT_GT(std::get<0>(lastSimpleRequest(*form)), int(pageIndex));
+    EXPECT_EQ(std::get<2>(lastSimpleRequest(*form)), QStringLiteral(" "));
+
+    // Reached from the menu, the page starts anew.
+    go(Constants::link_mizKar);
+    apptest::settle(20);
+    go(Constants::link_jostejoo);
+    ASSERT_TRUE(apptest::settleUntil([] { return searchPage() != nullptr; }));
+    apptest::settle(10);
+    EXPECT_TRUE(searchPage()->searchFieldSimple->f_subject->text().isEmpty());
+    EXPECT_TRUE(listedSubjects().isEmpty());
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ struct SearchScreenTest : apptest::ServedAppTest, apptest::SmallWindowChoices {
     void SetUp() override {
         apptest::ServedAppTest::SetUp();
         SearchPage::lastSearchMode = 0;
+        SearchPage::forgetKeptPage();
     }
     void TearDown() override {
         apptest::settle(4);

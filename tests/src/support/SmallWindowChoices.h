@@ -6,6 +6,8 @@
 #include "PopMenu2.h"
 #include "Tolvar/Obj.h"
 #include "popForm/PopButton.h"
+#include "popForm/PopField.h"
+#include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuContenDisplay.h"
 #include "src/support/ServedAppTestSupport.h"
 #include "support/PopupTestSupport.h"
@@ -18,6 +20,18 @@ struct SmallWindowChoices {
     static PopMenuContenDisplay* smallColumn() {
         auto window = PopMenu2::ME2.lock();
         return window && PopMenu2::isOpen() ? Obj::findThisClass<PopMenuContenDisplay>(window.get(), true) : nullptr;
+    }
+    /// The small window's first text field (a list's search field), or none.
+    static PopField* searchField() {
+        if (PopMenuContenDisplay* column = smallColumn())
+            for (const auto& f : column->getFields())
+                if (auto* field = dynamic_cast<PopField*>(f.get())) return field;
+        return nullptr;
+    }
+    /// The small window's text above its fields and choices.
+    static QString smallWindowText() {
+        auto window = PopMenu2::ME2.lock();
+        return window && window->cashedContents ? window->cashedContents->mainTXT : QString();
     }
     /// The captions the small window shows, once it shows more than `atLeast`.
     static QStringList choices(int atLeast = 1) {

@@ -18,6 +18,7 @@
 #include "runtime/core/Array.h"
 #include "runtime/lang/Date.h"
 #include "runtime/storage/ByteArray.h"
+#include "runtime/system/DeviceProfile.h"
 #include "runtime/system/Log.h"
 #include "support/TestEnv.h"
 #include "webService/WebServiceSaver.h"
@@ -59,11 +60,9 @@ QString serverProgram() {
 
 OfficeServer::OfficeServer(const QByteArray& timeZone) {
     process_.setProgram(serverProgram());
-    if (!timeZone.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TZ"), QString::fromLatin1(timeZone));
-        process_.setProcessEnvironment(env);
-    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QString::fromLatin1(timeZone.isEmpty() ? rt::DeviceProfile::iphone().timeZone : timeZone));
+    process_.setProcessEnvironment(env);
     process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dir_.path(),
                            QStringLiteral("--test-operations")});
     process_.start();

@@ -48,7 +48,8 @@ bool run(WebServiceCaller& caller, Load load, QString* failure = nullptr) {
 /// environment variable OFFICESERVER says.
 class OfficeServer {
 public:
-    /// `timeZone` (an IANA id) is the server's wall clock; the machine's when empty.
+    /// `timeZone` (an IANA id) is the server's wall clock; the devices' (both profiles') when
+    /// empty, so that a test sees the times it expects whatever the machine's zone.
     explicit OfficeServer(const QByteArray& timeZone = {});
     ~OfficeServer();
     bool running() const { return !address.isEmpty(); }

@@ -28,6 +28,7 @@
 #include "webService/types/Folder.h"
 #include "webService/types/InboxModel.h"
 #include "webService/types/LetterPersonModel.h"
+#include "webService/ServerTime.h"
 #include "webService/types/LetterReceiverModel.h"
 #include "webService/types/ReservedReferTextModel.h"
 #include "webService/webCallers/GetEmployeePositionReservedReferTextReq.h"
@@ -115,6 +116,7 @@ double AddErjaPage::height() const { return backMC ? backMC->height() : rt::Movi
 void AddErjaPage::addMoreReceivers() { loadForThisPerson(QString()); }
 
 void AddErjaPage::loadForThisPerson(const QString& text) {
+    receiverSearch_ = text;
     rt::WeakRef<AddErjaPage> self(this);
     Hints::pleaseWait([self](PopMenuEvent&) { if (auto me = self.lock()) me->onSearchCanseled(); });
     currentListReq->cansel();
@@ -146,10 +148,12 @@ void AddErjaPage::searchComplete() {
                                                          !heading, false, true, person->getSenderImage())));
     }
     QString title = Lang::t(QStringLiteral("enter_receiver_name"));
-    if (!anyPerson) title = Lang::t(QStringLiteral("no_recevier_found")) + QLatin1Char('\n') + title;
+    // Headings alone: nobody of that name (an empty list says so by itself).
+    if (!anyPerson && !rows.empty()) title = Lang::t(QStringLiteral("no_recevier_found")) + QLatin1Char('\n') + title;
     rt::WeakRef<AddErjaPage> self(this);
     Hints::selector(title, QString(), rows, [self](PopMenuEvent& e) { if (auto me = self.lock()) me->somePersonSelects(e); },
-                    [self](const QString& typed) { if (auto me = self.lock()) me->loadForThisPerson(typed); }, true);
+                    [self](const QString& typed) { if (auto me = self.lock()) me->loadForThisPerson(typed); }, true,
+                    receiverSearch_);
 }
 
 void AddErjaPage::somePersonSelects(PopMenuEvent& event) {
@@ -293,7 +297,7 @@ void AddErjaPage::saveAndClose() {
         text = textPadMC->text();
     }
     // The server reads the date and time as its wall clock: the picked ones go in the UTC fields.
-    rt::Ref<rt::Date> answer = erjaOptions ? ErjaManager::wallClockAsUTC(erjaOptions->val_due_date.get()) : nullptr;
+    rt::Ref<rt::Date> answer = erjaOptions ? ServerTime::wallClockAsUTC(erjaOptions->val_due_date.get()) : nullptr;
     for (const rt::Value& v : receivers->items()) {
         auto* r = v.as<LetterReceiverModel>();
         if (!r) continue;

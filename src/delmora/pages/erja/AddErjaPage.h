@@ -92,4 +92,7 @@ private:
     void sureForEmptyList();
     void controllTextPad();
     void unLoad();
+
+    /// The text the receiver list was last asked for.
+    QString receiverSearch_;
 };

@@ -3,7 +3,6 @@
 #include "Hints.h"
 #include "Lang.h"
 #include "PopMenu1.h"
-#include "ServerDate.h"
 #include "delmora/pages/erja/AddErjaPage.h"
 #include "delmora/pages/erja/ErjaPage.h"
 #include "popForm/PopButtonData.h"
@@ -11,6 +10,7 @@
 #include "popForm/PopMenuEvent.h"
 #include "runtime/events/Parts.h"
 #include "runtime/lang/Date.h"
+#include "webService/ServerTime.h"
 #include "webService/WebEvent.h"
 #include "webService/types/FastCommandModel.h"
 #include "webService/types/InboxModel.h"
@@ -116,14 +116,6 @@ void ErjaManager::mergeGroups(rt::Vector& list) {
     }
 }
 
-rt::Ref<rt::Date> ErjaManager::wallClockAsUTC(const rt::Date* picked) {
-    if (!picked) return nullptr;
-    auto out = ServerDate::copyDate(picked);
-    out->setUTCFullYear(picked->fullYear(), picked->month(), picked->date());
-    out->setUTCHours(picked->hours(), picked->minutes(), picked->seconds(), picked->milliseconds());
-    return out;
-}
-
 void ErjaManager::sendRefer(bool move, std::function<void()> done) {
     if (done) onDone = std::move(done);
     // A second press while the first referral is on its way would refer the letter twice.
@@ -146,7 +138,8 @@ void ErjaManager::sendRefer(bool move, std::function<void()> done) {
         auto copy = rt::make<LetterReceiverModel>(false);
         for (const rt::Field& field : receiver->fieldTable()->fields())
             if (field.get && field.set) field.set(*copy, field.get(*receiver));
-        copy->AnswerDate = wallClockAsUTC(receiver->AnswerDate.get());
+        // The server takes an answer date as its own wall clock written in UTC fields.
+        copy->AnswerDate = ServerTime::wallClockAsUTC(receiver->AnswerDate.get());
         outgoing->push(rt::Value(copy));
     }
     auto codes = rt::make<rt::Vector>(QStringLiteral("String"));

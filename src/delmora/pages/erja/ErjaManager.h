@@ -86,9 +86,6 @@ public:
     /// The letter code a referral of the letter goes out under: the parent code for a letter of
     /// the sent box, else its own code.
     static QString letterCodeOf(const InboxModel& letter);
-    /// The answer date as the server reads it: the wall-clock date and time the user picked,
-    /// written into the UTC fields (the server takes them as its local time, as for reminders).
-    static rt::Ref<rt::Date> wallClockAsUTC(const rt::Date* picked);
     /// A new empty vector of referral receivers.
     static rt::Ref<rt::Vector> newList();
     /// True while a referral is on its way to the server.

@@ -146,7 +146,10 @@ void ErjaPageFull::addNewReceiver(RefferEvent& event) {
     selectedRefferCode = event.contentId;
     settingsForNewReceiver = event.receiver;
     if (service_GetReferReceiverContactReq->data && service_GetReferReceiverContactReq->data->length() > 0) receiversLoaded();
-    else service_GetReferReceiverContactReq->load(QString());
+    else {
+        receiverSearch_.clear();
+        service_GetReferReceiverContactReq->load(QString());
+    }
 }
 
 void ErjaPageFull::receiversLoaded() {
@@ -164,10 +167,12 @@ void ErjaPageFull::receiversLoaded() {
     rt::WeakRef<ErjaPageFull> self(this);
     Hints::selector(Lang::t(QStringLiteral("select_receiver")), QString(), buttons,
                     [self](PopMenuEvent& e) { if (auto me = self.lock()) me->onReceverSelected(e); },
-                    [self](const QString& text) { if (auto me = self.lock()) me->onSearchForReceiver(text); }, true);
+                    [self](const QString& text) { if (auto me = self.lock()) me->onSearchForReceiver(text); }, true,
+                    receiverSearch_);
 }
 
 void ErjaPageFull::onSearchForReceiver(const QString& text) {
+    receiverSearch_ = text;
     rt::WeakRef<ErjaPageFull> self(this);
     Hints::pleaseWait([self](PopMenuEvent&) { if (auto me = self.lock()) me->canselLoadingReceivers(); });
     service_GetReferReceiverContactReq->load(text);

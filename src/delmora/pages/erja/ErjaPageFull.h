@@ -68,4 +68,7 @@ private:
     void catchPageChange(rt::Event& event);
     void unLoad();
     void send(bool move);
+
+    /// The text the receiver list was last asked for.
+    QString receiverSearch_;
 };

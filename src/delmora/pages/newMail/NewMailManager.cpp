@@ -27,6 +27,7 @@ QString NewMailManager::select_from_list_hint;
 std::function<void(const rt::Value&)> NewMailManager::addFunction;
 bool NewMailManager::getSearch = false;
 std::function<void(const QString&)> NewMailManager::currentWebCallerFunction;
+QString NewMailManager::searchedText;
 bool NewMailManager::backButtonEnabled = true;
 
 namespace {
@@ -121,6 +122,7 @@ void NewMailManager::selectMahramanegi(const rt::Ref<LetterDetailModel>& l, Call
 // ---- requesting and showing ---------------------------------------------------------------------
 
 void NewMailManager::startSearch(const QString& text) {
+    searchedText = text;
     Hints::pleaseWait(&NewMailManager::onSearchCanseled);
     if (currentWebCallerFunction) currentWebCallerFunction(text);
 }
@@ -142,10 +144,11 @@ void NewMailManager::callMahramanegi(const QString&) { request(loader_mahramaneg
 void NewMailManager::listLoaded() {
     const std::vector<rt::Value> buttons = buttonGenerator ? buttonGenerator() : std::vector<rt::Value>();
     QString text = select_from_list_hint;
-    if (buttons.empty()) text = Lang::t(QStringLiteral("no_matches_found")) + QStringLiteral("\n") + text;
+    // A list with a search field says itself that nothing was found.
+    if (buttons.empty() && !getSearch) text = Lang::t(QStringLiteral("no_matches_found")) + QStringLiteral("\n") + text;
     std::function<void(const QString&)> onSearch;
     if (getSearch) onSearch = [](const QString& typed) { startSearch(typed); };
-    Hints::selector(text, QString(), buttons, &NewMailManager::someEmzaSelects, onSearch, backButtonEnabled);
+    Hints::selector(text, QString(), buttons, &NewMailManager::someEmzaSelects, onSearch, backButtonEnabled, searchedText);
 }
 
 void NewMailManager::someEmzaSelects(PopMenuEvent& event) {
@@ -259,6 +262,7 @@ void NewMailManager::reset() {
     addFunction = nullptr;
     currentWebCallerFunction = nullptr;
     select_from_list_hint.clear();
+    searchedText.clear();
     getSearch = false;
     backButtonEnabled = true;
 }

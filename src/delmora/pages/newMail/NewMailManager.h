@@ -79,6 +79,8 @@ public:
     static std::function<void(const rt::Value&)> addFunction;
     static bool getSearch;
     static std::function<void(const QString&)> currentWebCallerFunction;
+    /// The text the list shown was asked for.
+    static QString searchedText;
     static bool backButtonEnabled;
 
     /// Forgets the open picker and stops its requests (the application's reset and tests).

@@ -24,6 +24,7 @@
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
+#include "webService/ServerTime.h"
 #include "webService/WebEvent.h"
 #include "webService/types/InboxModel.h"
 #include "webService/types/NotifyReceiverModel.h"
@@ -134,8 +135,10 @@ RemindObject RemindGenerator::export_() const {
     for (const rt::Value& v : receivers->items())
         if (auto* receiver = v.as<NotifyReceiverModel>()) remind.reciversIds << receiver->Code;
     if (val_due_date) {
-        const rt::Date& d = *val_due_date;
-        remind.date = rt::Date::fromTime(rt::Date::UTC(d.fullYear(), d.month(), d.date(), d.hours(), d.minutes()));
+        // The server takes a fire time as its own wall clock written in UTC fields; the form
+        // sets whole minutes.
+        remind.date = ServerTime::wallClockAsUTC(val_due_date.get());
+        remind.date->setUTCSeconds(0, 0);
     }
     return remind;
 }
@@ -183,6 +186,7 @@ void RemindGenerator::noNetToGetFirstReceiver() {
 void RemindGenerator::addMoreReceivers() { loadForThisPerson(QStringLiteral("")); }
 
 void RemindGenerator::loadForThisPerson(const QString& text) {
+    receiverSearch_ = text;
     rt::WeakRef<RemindGenerator> self(this);
     PopMenu2::popUp(QStringLiteral(""), nullptr,
                     rt::make<PopMenuContent>(t("please_wait"), nullptr, std::vector<rt::Value>{rt::Value(t("cansel_search_for_person"))}),
@@ -212,7 +216,7 @@ void RemindGenerator::searchComplete() {
     QString text = t("enter_receiver_name");
     if (buttons.size() < 4) text = t("no_recevier_found") + QStringLiteral("\n") + text;
     auto fields = rt::make<PopMenuFields>();
-    fields->addField(t("receiver_name"), QStringLiteral(""), QStringLiteral("default"), false, true, true, 1);
+    fields->addField(t("receiver_name"), receiverSearch_, QStringLiteral("default"), false, true, true, 1);
     rt::WeakRef<RemindGenerator> self(this);
     PopMenu2::popUp(t("select_receiver"), nullptr,
                     rt::make<PopMenuContent>(text, fields, buttons, nullptr, std::vector<uint32_t>{1, 1, 2}), 0,
@@ -294,7 +298,7 @@ void RemindGenerator::manageDateClockButtons() {
         TextPutter::OnButton(dateTF.get(), MyShamsi::miladiToShamsi(*val_due_date)->shownText(), false);
         TextPutter::OnButton(clockTF.get(), MyShamsi::clockText(val_due_date->hours(), val_due_date->minutes()), false);
     } else {
-        TextPutter::OnButton(dateTF.get(), t("due_date"), true);
+        TextPutter::OnButton(dateTF.get(), t("reminder_time"), true);
         TextPutter::OnButton(clockTF.get(), t("clock"), true);
     }
 }

@@ -93,4 +93,7 @@ private:
     void unLoad();
     /// A reminder about no letter has no title lines: the rest of the form closes up to the top.
     void closeUpTitleLines();
+
+    /// The text the receiver list was last asked for.
+    QString receiverSearch_;
 };

@@ -112,6 +112,11 @@ void FullSearchInput::layOut(const rt::Rectangle& area) {
     manageDateButtons();
 }
 
+std::vector<NewMailField*> FullSearchInput::rows() const {
+    return {f_subject.get(),  f_sender.get(),   f_receiver.get(),   f_letterNumber.get(), f_letterId.get(),
+            f_dateTo.get(),   f_dateFrom.get(), f_letterType.get(), f_secretary.get()};
+}
+
 // ---- picked rows --------------------------------------------------------------------------------
 
 void FullSearchInput::changeSender() {
@@ -179,17 +184,18 @@ void FullSearchInput::changeDateTo() {
 
 // ---- lists --------------------------------------------------------------------------------------
 
-void FullSearchInput::startListLoad(const std::function<void()>& load) {
+void FullSearchInput::startListLoad(const QString& text, const std::function<void()>& load) {
     cansel();
+    listText_ = text;
     rt::WeakRef<FullSearchInput> self(this);
     Hints::pleaseWait([self](PopMenuEvent&) { if (auto me = self.lock()) me->cansel(); });
     load();
 }
 
-void FullSearchInput::loadSender(const QString& text) { startListLoad([this, text] { service_sender->load(text); }); }
-void FullSearchInput::loadReceiver(const QString& text) { startListLoad([this, text] { service_receiver->load(text); }); }
+void FullSearchInput::loadSender(const QString& text) { startListLoad(text, [this, text] { service_sender->load(text); }); }
+void FullSearchInput::loadReceiver(const QString& text) { startListLoad(text, [this, text] { service_receiver->load(text); }); }
 void FullSearchInput::loadSecretariate(const QString& text) {
-    startListLoad([this, text] { service_secretariate->load(text); });
+    startListLoad(text, [this, text] { service_secretariate->load(text); });
 }
 
 namespace {
@@ -213,7 +219,7 @@ void FullSearchInput::senderLoaded() {
     rt::WeakRef<FullSearchInput> self(this);
     Hints::selector(t("search_title"), t("ferestande"), contactButtons(service_sender->data, false),
                     [self](PopMenuEvent& e) { if (auto me = self.lock()) me->senderSelected(e); },
-                    [self](const QString& text) { if (auto me = self.lock()) me->loadSender(text); }, true);
+                    [self](const QString& text) { if (auto me = self.lock()) me->loadSender(text); }, true, listText_);
 }
 
 void FullSearchInput::receiverLoaded() {
@@ -221,7 +227,7 @@ void FullSearchInput::receiverLoaded() {
     rt::WeakRef<FullSearchInput> self(this);
     Hints::selector(t("search_title"), t("girande"), contactButtons(service_receiver->data, true),
                     [self](PopMenuEvent& e) { if (auto me = self.lock()) me->receiverSelected(e); },
-                    [self](const QString& text) { if (auto me = self.lock()) me->loadReceiver(text); }, true);
+                    [self](const QString& text) { if (auto me = self.lock()) me->loadReceiver(text); }, true, listText_);
 }
 
 void FullSearchInput::secreteriateLoaded() {
@@ -234,7 +240,7 @@ void FullSearchInput::secreteriateLoaded() {
     rt::WeakRef<FullSearchInput> self(this);
     Hints::selector(t("search_title"), t("search_secretariate"), buttons,
                     [self](PopMenuEvent& e) { if (auto me = self.lock()) me->secretariateSelected(e); },
-                    [self](const QString& text) { if (auto me = self.lock()) me->loadSecretariate(text); }, true);
+                    [self](const QString& text) { if (auto me = self.lock()) me->loadSecretariate(text); }, true, listText_);
 }
 
 void FullSearchInput::senderSelected(PopMenuEvent& event) {
@@ -278,8 +284,13 @@ void FullSearchInput::onDateSelects(const rt::Ref<rt::Date>& date) {
     closeDateSelector();
     if (!date) return;
     auto copy = rt::make<rt::Date>(date->time());
-    if (dateIsDateFrom) searchModel->StartLetterDate = copy;
-    else searchModel->EndLetterDate = copy;
+    if (dateIsDateFrom) {
+        searchModel->StartLetterDate = copy;
+    } else {
+        // The picker hands over the day's start; a range takes in the whole of its last day.
+        copy->setHours(23, 59, 59, 999);
+        searchModel->EndLetterDate = copy;
+    }
     manageDateButtons();
 }
 

@@ -60,6 +60,7 @@ public:
 
 protected:
     void layOut(const rt::Rectangle& area) override;
+    std::vector<NewMailField*> rows() const override;
 
 private:
     void changeSender();
@@ -68,8 +69,9 @@ private:
     void changeLetterType();
     void changeDateFrom();
     void changeDateTo();
-    /// Opens the wait box and starts `load` after stopping every request of the form.
-    void startListLoad(const std::function<void()>& load);
+    /// Opens the wait box and starts `load` of the list for `text` after stopping every request
+    /// of the form.
+    void startListLoad(const QString& text, const std::function<void()>& load);
     void senderLoaded();
     void receiverLoaded();
     void secreteriateLoaded();
@@ -83,4 +85,7 @@ private:
     void manageDateButtons();
     void searchComplete();
     void failed(rt::Event& event);
+
+    /// The text the list being loaded or shown was asked for.
+    QString listText_;
 };

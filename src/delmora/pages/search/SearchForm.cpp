@@ -3,6 +3,7 @@
 #include "Lang.h"
 #include "Obj.h"
 #include "delmora/displayElements/PreLoaderDM.h"
+#include "delmora/pages/newMail/NewMailField.h"
 #include "delmora/pages/ServerRefusal.h"
 #include "delmora/pages/search/SearchEvent.h"
 #include "popForm/PopButton.h"
@@ -63,6 +64,17 @@ void SearchForm::setVisible(bool visible) {
     if (!visible) cansel();
     else onShown();
     rt::MovieClip::setVisible(visible);
+}
+
+QStringList SearchForm::values() const {
+    QStringList out;
+    for (const NewMailField* row : rows()) out << row->text();
+    return out;
+}
+
+void SearchForm::setValues(const QStringList& values) {
+    const std::vector<NewMailField*> all = rows();
+    for (size_t i = 0; i < all.size() && i < size_t(values.size()); ++i) all[i]->setText(values[int(i)]);
 }
 
 void SearchForm::unLoad() { cansel(); }

@@ -5,12 +5,16 @@
 // A hidden form or one taken off the stage asks nothing more of the server.
 //
 // A form's art holds "search_mc" (a PopButton), "lines_mc" (its dividers) and a PreLoaderDM.
+#include <QStringList>
+#include <vector>
+
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Rectangle.h"
 
 namespace rt {
 class Vector;
 }
+class NewMailField;
 class PopButton;
 class PreLoaderDM;
 class WebServiceCaller;
@@ -33,6 +37,9 @@ public:
     virtual void cansel();
     /// Hiding stops the requests.
     void setVisible(bool visible) override;
+    /// What the rows hold, in order, as `setValues` takes it back.
+    QStringList values() const;
+    void setValues(const QStringList& values);
 
     unsigned pageIndex = 0;
     unsigned pageSize = 4;
@@ -47,6 +54,8 @@ protected:
     static constexpr double labelRoom = 32;
     /// The form's own rows, for the area.
     virtual void layOut(const rt::Rectangle& area) = 0;
+    /// The rows, in a fixed order.
+    virtual std::vector<NewMailField*> rows() const = 0;
     /// Whether there is anything to search for.
     virtual bool hasQuery() const { return true; }
     /// Called as the form is shown.

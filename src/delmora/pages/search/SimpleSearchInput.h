@@ -24,6 +24,7 @@ public:
 
 protected:
     void layOut(const rt::Rectangle& area) override;
+    std::vector<NewMailField*> rows() const override { return {f_subject.get()}; }
     bool hasQuery() const override;
     void onShown() override;
 
