@@ -83,7 +83,11 @@ struct MediaViewerScreensTest : apptest::AppScreenTest {
         compareWithGolden(QStringLiteral("viewer-photo-") + device);
 
         open(rt::make<ImageFile>(letterPdf(), QStringLiteral("نامهٔ شمارهٔ ۱۴۰۵/۱۱/۳۷"), ImageFile::TYPE_PDF));
-        ASSERT_TRUE(settle([&] { return box->box_stageWeb->myStageWeb->pdfPageCount() == 2; }));
+        // The page in sight is drawn away from the frames; the picture is of it shown.
+        ASSERT_TRUE(settle([&] {
+            const auto& view = box->box_stageWeb->myStageWeb;
+            return view->pdfPageCount() == 2 && !view->preparing();
+        }));
         roottest::tick(2);
         compareWithGolden(QStringLiteral("viewer-pdf-") + device);
 
