@@ -10,8 +10,9 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <ctime>
 #include <vector>
+
+#include "BenchFigures.h"
 
 #include "Constants.h"
 #include "DelmoraMain.h"
@@ -100,17 +101,8 @@ BENCHMARK(BM_StoredBodyToFirstPdfFrame)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
+using benchapp::median;
+using benchapp::threadMs;
 
 rt::Ref<InboxModel> storedLetter(const QString& code, const QString& subject) {
     auto mail = rt::make<InboxModel>();

@@ -4,12 +4,11 @@
 // description.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
 #include <vector>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include "BenchFigures.h"
 #include "runtime/core/Array.h"
 #include "runtime/net/soap/AsyncToken.h"
 #include "runtime/net/soap/Operation.h"
@@ -207,12 +206,7 @@ void BM_LetterPageToModels(benchmark::State& state) {
     const auto heard = myWebService::eventListen().addEventListener(
         WebEvent::RESULT, [&handed](rt::Event& e) { handed = static_cast<WebEvent&>(e).pureData; });
 
-    // Processor time of this thread: the machine may be busy with other work.
-    auto threadMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-    };
+    using benchapp::threadMs;
     std::vector<double> whole, bare;
     for (auto _ : state) {
         double start = threadMs();
@@ -236,11 +230,7 @@ void BM_LetterPageToModels(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
     }
     myWebService::eventListen().removeEventListener(WebEvent::RESULT, heard);
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
+    using benchapp::median;
     state.counters["bare_xml_ms"] = median(bare);
     state.counters["ratio"] = median(bare) > 0 ? median(whole) / median(bare) : 0;
     state.SetItemsProcessed(state.iterations() * kLetterPage);

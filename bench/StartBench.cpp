@@ -14,10 +14,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 #include <unistd.h>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "BenchProcesses.h"
 #include "EmptyWindow.h"
 
@@ -77,11 +77,7 @@ Run runToReport(const QString& program, const QStringList& arguments, const QReg
     return run;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
+using benchapp::median;
 
 void BM_StartToInteractiveLoginForm(benchmark::State& state) {
     if (display().isEmpty()) {
