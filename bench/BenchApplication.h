@@ -36,7 +36,7 @@ inline void loadArtAndTexts() {
 /// The application's files in a temporary folder and a phone's stage; `start()` makes the main
 /// class as the device does.
 struct Application {
-    Application() {
+    explicit Application(const rt::DeviceProfile& profile = rt::DeviceProfile::iphone()) {
         rt::ArtLibrary::loadDefault();
         shipped = rt::Paths::applicationDirectory();
         QDir().mkpath(dir.path() + QStringLiteral("/Data"));
@@ -48,12 +48,13 @@ struct Application {
         config.write("<config><version_controll_url>http://127.0.0.1:9/</version_controll_url></config>");
         config.close();
         rt::Paths::setApplicationDirectory(dir.path());
-        rt::DeviceProfile::setCurrent(rt::DeviceProfile::iphone());
+        rt::DeviceProfile::setCurrent(profile);
         newStage();
     }
     ~Application() {
         stop();
         rt::Paths::setApplicationDirectory(shipped);
+        rt::DeviceProfile::setCurrent(rt::DeviceProfile::iphone());
     }
     void newStage() {
         stage = rt::make<rt::Stage>();

@@ -7,13 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <memory>
+
+#include "BenchProcesses.h"
 
 #include "dataManager/SavedDatas2.h"
 #include "runtime/core/Array.h"
@@ -49,40 +47,29 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     return true;
 }
 
-// The server and a reply cache of their own, for every benchmark of this file.
+// The server and a reply cache of their own, for every benchmark of this file; the server ends
+// with the benchmark program.
 class Setting {
 public:
     static Setting& get() {
         static auto* s = new Setting;
         return *s;
     }
-    bool ready() const { return !address_.isEmpty(); }
+    bool ready() const { return !server_.address.isEmpty(); }
 
 private:
     Setting() {
         SavedDatas2::close();
-        rt::Paths::setStorageRoot(storage_.path());
-        server_.setProgram(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../officeserver")));
-        server_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), data_.path(),
-                              QStringLiteral("--test-operations")});
-        server_.start();
-        QString out;
-        static const QRegularExpression listening(QStringLiteral("listening on http://(\\S+)"));
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && !listening.match(out).hasMatch()) {
-            if (!server_.waitForReadyRead(200) && server_.state() == QProcess::NotRunning) break;
-            out += QString::fromUtf8(server_.readAllStandardOutput());
-        }
-        address_ = listening.match(out).captured(1);
-        if (address_.isEmpty()) return;
-        myWebService::resetConnectin(address_);
+        rt::Paths::setStorageRoot(storage_->path());
+        if (ready()) myWebService::resetConnectin(server_.address);
     }
 
-    QTemporaryDir storage_;
-    QTemporaryDir data_;
-    QProcess server_;
-    QString address_;
+    QTemporaryDir* storage_ = [] {
+        auto* dir = new QTemporaryDir;
+        benchapp::atEnd([dir] { delete dir; });
+        return dir;
+    }();
+    benchapp::OfficeServer server_{{QStringLiteral("--test-operations")}};
 };
 
 // Loads and waits for COMPLETE (a cached reply completes inside load()).

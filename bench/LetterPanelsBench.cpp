@@ -1,6 +1,7 @@
 // The panels of an opened letter: from a stored body to the first frame that shows its PDF,
-// drawing 100 notes with the note card, laying out a page of 100 referrals in the history list,
-// and one frame of that settled list.
+// the frames of reopening a letter whose body is stored in the running application (the slowest
+// of them beside a bare QPainter frame of the screen's size), drawing 100 notes with the note card,
+// laying out a page of 100 referrals in the history list, and one frame of that settled list.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -8,8 +9,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+#include "BenchFigures.h"
 
 #include "Constants.h"
+#include "DelmoraMain.h"
+#include "appManager/animatedPages/PageManager.h"
+#include "appManager/event/AppEventContent.h"
+#include "delmora/pages/MailManager.h"
 #include "Lang.h"
 #include "Layout/DynamicLinks.h"
 #include "contents/LinkData.h"
@@ -74,7 +83,11 @@ static void BM_StoredBodyToFirstPdfFrame(benchmark::State& state) {
     body->setUp(rt::Rectangle(0, 0, 768, 900));
     for (auto _ : state) {
         body->setUp2(mail);
-        while (BodyDisplay::webView->pdfPageCount() == 0) QCoreApplication::processEvents();
+        // The page is drawn away from the frames; frames go on until one shows it.
+        while (BodyDisplay::webView->pdfPageCount() == 0 || BodyDisplay::webView->preparing()) {
+            QCoreApplication::processEvents();
+            stage->renderImage();
+        }
         benchmark::DoNotOptimize(stage->renderImage());
         state.PauseTiming();
         body->setUp2(nullptr);
@@ -85,6 +98,83 @@ static void BM_StoredBodyToFirstPdfFrame(benchmark::State& state) {
     body->unLoad();
 }
 BENCHMARK(BM_StoredBodyToFirstPdfFrame)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+using benchapp::median;
+using benchapp::threadMs;
+
+rt::Ref<InboxModel> storedLetter(const QString& code, const QString& subject) {
+    auto mail = rt::make<InboxModel>();
+    mail->LetterCode = code;
+    mail->LetterId = unsigned(code.size());
+    mail->Subject = subject;
+    mail->LetterNumber = QStringLiteral("1405/11/") + code.right(2);
+    BodyStorageManager::saveTheseBytes(rt::ByteArray::fromBytes(letterPdf()), code);
+    return mail;
+}
+
+// One frame as the window runs it, timed on this thread: the tick, then the drawing of the stage.
+double frameMs(rt::Stage& stage) {
+    QCoreApplication::processEvents();  // what arrived meanwhile (a page drawn away from the frames)
+    const double start = threadMs();
+    tick();
+    benchmark::DoNotOptimize(stage.renderImage());
+    return threadMs() - start;
+}
+
+}  // namespace
+
+// A letter opened from the application's home, as a letter box opens it, with its body stored:
+// every frame from the page change until the page stands still with its PDF shown. Each round
+// opens one letter, then another, each opening a "reopening" of a stored body. The figure is the
+// slowest frame of an opening (median over openings), beside a bare QPainter frame of the same
+// size; "ratio" is the first over the second, "frames" the frames until the PDF shows.
+static void BM_ReopenedLetterSlowestFrame(benchmark::State& state) {
+    prepare();  // a storage root of the benchmarks' own
+    benchapp::Application app(state.range(0) == 1 ? rt::DeviceProfile::ipad() : rt::DeviceProfile::iphone());
+    DelmoraMain* root = app.start();
+    const rt::Ref<InboxModel> letters[] = {storedLetter(QStringLiteral("bench-reopen-41"), QStringLiteral("درخواست تمدید قرارداد")),
+                                           storedLetter(QStringLiteral("bench-reopen-42"), QStringLiteral("گزارش عملکرد واحد"))};
+    const QSize screen(app.stage->fullScreenWidth(), app.stage->fullScreenHeight());
+    std::vector<double> slowest, bare, frames;
+    int turn = 0;
+    for (auto _ : state) {
+        const rt::Ref<InboxModel>& letter = letters[turn++ % 2];
+        root->dispatchEvent(rt::make<AppEventContent>(MailManager::getMailPage(letter), false, false));
+        double worst = 0;
+        int n = 0, shownAt = -1;
+        // Until the PDF shows and the page area has come to rest.
+        for (; n < 150; ++n) {
+            worst = std::max(worst, frameMs(*app.stage));
+            const bool shown = BodyDisplay::webView && BodyDisplay::webView->stage() && !BodyDisplay::webView->preparing();
+            if (shown && shownAt < 0) shownAt = n + 1;
+            if (shown && root->pageManagerObject->currentFrame() == root->pageManagerObject->totalFrames() && n > 12) break;
+        }
+        if (shownAt < 0) {
+            state.SkipWithError("the letter's PDF never showed");
+            break;
+        }
+        const double start = threadMs();
+        QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(0xFFF3F5F7);
+        {
+            QPainter p(&frame);
+            p.fillRect(QRect(QPoint(0, 0), screen), QColor(0xF3, 0xF5, 0xF7));
+        }
+        benchmark::DoNotOptimize(frame);
+        bare.push_back(threadMs() - start);
+        slowest.push_back(worst);
+        frames.push_back(shownAt);
+        state.SetIterationTime(worst / 1e3);
+    }
+    state.counters["bare_frame_ms"] = median(bare);
+    state.counters["ratio"] = median(bare) > 0 ? median(slowest) / median(bare) : 0;
+    state.counters["frames_to_pdf"] = median(frames);
+    state.SetLabel(state.range(0) == 1 ? "ipad" : "iphone");
+    MailManager::lastSelectedMail = nullptr;
+}
+BENCHMARK(BM_ReopenedLetterSlowestFrame)->Arg(0)->Arg(1)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 static void BM_Draw100Notes(benchmark::State& state) {
     prepare();

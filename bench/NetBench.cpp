@@ -1,12 +1,26 @@
 // Reading server replies: a page of 1,000 letter records of 107 fields each, from the bytes of
-// the reply envelope to plain objects and Arrays; and reading the service description.
+// the reply envelope to plain objects and Arrays, and on to the letter models a letter-box
+// caller keeps, beside the XML reader alone walking the same bytes; and reading the service
+// description.
 #include <benchmark/benchmark.h>
 
+#include <vector>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include "BenchFigures.h"
+#include "runtime/core/Array.h"
+#include "runtime/net/soap/AsyncToken.h"
+#include "runtime/net/soap/Operation.h"
+#include "runtime/net/soap/ResultEvent.h"
 #include "runtime/net/soap/ServiceDescription.h"
 #include "runtime/net/soap/SoapDecoder.h"
+#include "runtime/net/soap/WebService.h"
+#include "webService/WebEvent.h"
+#include "webService/WebEventDispatcher.h"
+#include "webService/WebServiceParser.h"
+#include "webService/myWebService.h"
+#include "webService/types/InboxModel.h"
 
 namespace {
 
@@ -64,6 +78,7 @@ const WireField kLetterFields[] = {
 };
 
 const QString kRec = QStringLiteral("urn:delmora:records");
+constexpr int kLetterPage = 1000;
 
 QByteArray description() {
     QString fields;
@@ -154,18 +169,73 @@ void BM_DecodeLetterPage(benchmark::State& state) {
 BENCHMARK(BM_DecodeLetterPage)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The floor under decoding: the XML reader alone walking the same reply.
+int scan(const QByteArray& bytes) {
+    QXmlStreamReader r(bytes);
+    int elements = 0;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement) ++elements;
+    return elements;
+}
+
 void BM_ScanLetterPage(benchmark::State& state) {
     const QByteArray bytes = page(int(state.range(0)));
-    for (auto _ : state) {
-        QXmlStreamReader r(bytes);
-        int elements = 0;
-        while (!r.atEnd())
-            if (r.readNext() == QXmlStreamReader::StartElement) ++elements;
-        benchmark::DoNotOptimize(elements);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(scan(bytes));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_ScanLetterPage)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A reply of 1,000 letters all the way to the models the letter boxes show, as the application
+// takes it: decoded by the operation's schema, handed by the operation to the application's SOAP
+// client (which reduces it to one Array and passes it on to the callers), and parsed into
+// InboxModel objects as a letter-box caller does. Each round also times the bare XML pass over the
+// same bytes; "ratio" is the first over the second, medians over the rounds. Times are the
+// processor time of the thread.
+void BM_LetterPageToModels(benchmark::State& state) {
+    QString error;
+    auto d = rt::soap::ServiceDescription::parse(description(), QStringLiteral("http://127.0.0.1:8080/svc?singleWsdl"), &error);
+    if (!d) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    const QString name = QStringLiteral("GetInboxByFolder");
+    const auto* info = d->operation(name);
+    const QByteArray bytes = page(kLetterPage);
+    myWebService::setOperation(name);
+    rt::Ref<rt::Operation> operation = myWebService::ws().getOperation(name);
+    rt::Ref<rt::Array> handed;
+    const auto heard = myWebService::eventListen().addEventListener(
+        WebEvent::RESULT, [&handed](rt::Event& e) { handed = static_cast<WebEvent&>(e).pureData; });
+
+    using benchapp::threadMs;
+    std::vector<double> whole, bare;
+    for (auto _ : state) {
+        double start = threadMs();
+        const rt::soap::DecodedReply r = rt::soap::SoapDecoder::decodeReply(*info, bytes);
+        const auto token = rt::make<rt::AsyncToken>();
+        operation->dispatchEvent(rt::make<rt::ResultEvent>(rt::ResultEvent::RESULT, r.result, token));
+        rt::Ref<rt::Vector> models;
+        if (handed && handed->length() > 0)
+            models = WebServiceParser::parsVector<InboxModel>(handed->at(0)[name + QStringLiteral("Result")]);
+        const double ms = threadMs() - start;
+        if (!models || models->length() != kLetterPage) {
+            state.SkipWithError("the reply did not come out as 1,000 letters");
+            break;
+        }
+        handed = nullptr;
+        models = nullptr;
+        start = threadMs();
+        benchmark::DoNotOptimize(scan(bytes));
+        bare.push_back(threadMs() - start);
+        whole.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    myWebService::eventListen().removeEventListener(WebEvent::RESULT, heard);
+    using benchapp::median;
+    state.counters["bare_xml_ms"] = median(bare);
+    state.counters["ratio"] = median(bare) > 0 ? median(whole) / median(bare) : 0;
+    state.SetItemsProcessed(state.iterations() * kLetterPage);
+}
+BENCHMARK(BM_LetterPageToModels)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_ReadDescription(benchmark::State& state) {
     const QByteArray doc = description();

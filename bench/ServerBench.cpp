@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+
+#include "BenchProcesses.h"
 
 namespace {
 
@@ -75,21 +74,10 @@ public:
 
 private:
     ServerSetting() {
-        server_.setProgram(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../officeserver")));
-        server_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), data_.path()});
-        server_.start();
-        QString out;
-        static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
+        if (server_.address.isEmpty()) return;
+        endpoint_ = QStringLiteral("http://") + server_.address + QStringLiteral("/services/MobileAppService.svc");
         static const QRegularExpression demo(QStringLiteral("password (\\S+)"));
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && !(listening.match(out).hasMatch() && demo.match(out).hasMatch())) {
-            if (!server_.waitForReadyRead(200) && server_.state() == QProcess::NotRunning) break;
-            out += QString::fromUtf8(server_.readAllStandardOutput());
-        }
-        if (!listening.match(out).hasMatch()) return;
-        endpoint_ = listening.match(out).captured(1) + QStringLiteral("/services/MobileAppService.svc");
-        const QString password = demo.match(out).captured(1);
+        const QString password = demo.match(server_.printed).captured(1);
 
         static const QRegularExpression ticket(QStringLiteral("Ticket>([^<]+)<"));
         auto signIn = [&](const char* user) {
@@ -116,8 +104,7 @@ private:
         receiverTicket_ = signIn("ali");
     }
 
-    QTemporaryDir data_;
-    QProcess server_;
+    benchapp::OfficeServer server_;
     QNetworkAccessManager net_;
     QString endpoint_;
     QString receiverTicket_;

@@ -3,16 +3,25 @@
 // cannot go on (a missing or broken page table, an application descriptor without the entries
 // the device needs) ends with its message and exit code 3.
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
+#include <ctime>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "runtime/art/ArtLibrary.h"
 #include "runtime/core/Error.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Rectangle.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/system/Paths.h"
+#include "runtime/text/TextConstants.h"
+#include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timer.h"
 
@@ -22,6 +31,55 @@ constexpr int designWidth = 768;
 constexpr int designHeight = 1024;
 constexpr uint32_t pageBackground = 0xF3F5F7;
 constexpr int startFailed = 3;
+
+double processorMs() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
+}
+
+// Since the process was started (the kernel keeps its start in clock ticks since boot).
+double msSinceExec() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20) return -1;
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double started = fields[19].toDouble() * 1e3 / double(sysconf(_SC_CLK_TCK));
+    return boot.tv_sec * 1e3 + boot.tv_nsec / 1e6 - started;
+}
+
+// Whether the screen shows a box to type into that a tap would reach: a visible input field with
+// nothing drawn over its middle.
+bool showsABoxToTypeInto(const rt::Stage& stage, const rt::DisplayObject& object) {
+    if (!object.visible()) return false;
+    if (const auto* field = dynamic_cast<const rt::TextField*>(&object)) {
+        if (field->type() != rt::TextFieldType::INPUT) return false;
+        const rt::Rectangle place = field->getBounds(&stage);
+        const auto under = stage.getObjectsUnderPoint(rt::Point(place.x + place.width / 2, place.y + place.height / 2));
+        const rt::DisplayObjectContainer* box = field->parent();
+        return !under.empty() && (under.back().get() == field || (box && box->contains(under.back().get())));
+    }
+    if (const auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object))
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (showsABoxToTypeInto(stage, *container->getChildAt(i))) return true;
+    return false;
+}
+
+// Watches the frames for the end of the start: the first drawn frame that shows a box the user
+// can tap into and type (the login form, ready for input).
+void reportStartWhenInteractive(rt::Stage* stage, rt::NativeApplication* application) {
+    auto reported = std::make_shared<bool>(false);
+    rt::Clock::addFrameHook([stage, reported, application] {
+        if (*reported || !showsABoxToTypeInto(*stage, *stage)) return;
+        *reported = true;
+        std::printf("start: interactive %.0f ms after exec, %.0f ms of processor time\n", msSinceExec(), processorMs());
+        std::fflush(stdout);
+        application->exit(0);
+    });
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +95,9 @@ int main(int argc, char** argv) {
     cli.addOption({QStringLiteral("screenshot-delay"), QStringLiteral("When to write it, in ms (default 2000)."),
                    QStringLiteral("ms"), QStringLiteral("2000")});
     cli.addOption({QStringLiteral("trace"), QStringLiteral("Switch the log on.")});
+    cli.addOption({QStringLiteral("report-start"),
+                   QStringLiteral("Print how long the start took, and the processor time it used, once the screen first "
+                                  "shows a box to type into; then exit.")});
     cli.process(app);
 
     auto profile = rt::DeviceProfile::byName(cli.value(QStringLiteral("device")));
@@ -57,6 +118,8 @@ int main(int argc, char** argv) {
     auto stage = rt::make<rt::Stage>();
     stage->setDesignSize(designWidth, designHeight);
     stage->setColor(pageBackground);
+    // After the stage, so that the watch runs after the frame's drawing.
+    if (cli.isSet(QStringLiteral("report-start"))) reportStartWhenInteractive(stage.get(), application);
     try {
         if (!stage->createMainTimeline(QStringLiteral("DelmoraMain"))) {
             std::fprintf(stderr, "delmora: the main class is missing from this build\n");

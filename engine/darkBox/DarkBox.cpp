@@ -19,6 +19,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
+#include "runtime/media/StageWebView.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "runtime/system/Log.h"
@@ -58,6 +59,11 @@ DarkBox::DarkBox(const rt::Symbol* art) : rt::MovieClip(art) {
     box_vid = Obj::findThisClass<VideoImage>(this);
     box_stageWeb = rt::make<WebOpener>();
     addChild(box_stageWeb.get());
+    // The busy mark turns above the PDF's blank page too, while its page in sight is drawn; taps
+    // go through it (the web view is shown only where nothing takes the taps over it).
+    if (preLoderMC->parent() == this) setChildIndex(preLoderMC.get(), numChildren() - 1);
+    preLoderMC->setMouseEnabled(false);
+    preLoderMC->setMouseChildren(false);
 
     setAlpha(0);
     close();
@@ -199,6 +205,7 @@ void DarkBox::nextImage() { manageCurrentImage(int(currentImage) + 1); }
 void DarkBox::prevImage() { manageCurrentImage(int(currentImage) - 1); }
 
 void DarkBox::loadImage(const rt::Ref<ImageFile>& item) {
+    removeEventListener(rt::Event::ENTER_FRAME, this, &DarkBox::hideBusyOncePdfDrawn);
     titleMC->setUp(item->title);
     if (!item->storeOffline) {
         preLoderMC->setVisible(false);
@@ -237,6 +244,12 @@ void DarkBox::imageDownloaded(rt::Event& event) {
     if (auto* item = dynamic_cast<ImageFile*>(event.target())) showReadyImage(item);
 }
 
+void DarkBox::hideBusyOncePdfDrawn() {
+    if (box_stageWeb->myStageWeb->preparing()) return;
+    preLoderMC->setVisible(false);
+    removeEventListener(rt::Event::ENTER_FRAME, this, &DarkBox::hideBusyOncePdfDrawn);
+}
+
 void DarkBox::showReadyImage(ImageFile* item) {
     preLoderMC->setVisible(false);
     precentMC->setVisible(false);
@@ -258,7 +271,14 @@ void DarkBox::showReadyImage(ImageFile* item) {
         }
         break;
     case ImageFile::TYPE_BINARY: box_binary->show(item->target); break;
-    case ImageFile::TYPE_PDF: box_stageWeb->show(item->target); break;
+    case ImageFile::TYPE_PDF:
+        box_stageWeb->show(item->target);
+        // The page in sight is drawn away from the frames: the busy mark turns until it is.
+        if (box_stageWeb->myStageWeb->preparing()) {
+            preLoderMC->setVisible(true);
+            addEventListener(rt::Event::ENTER_FRAME, this, &DarkBox::hideBusyOncePdfDrawn);
+        }
+        break;
     default: rt::trace(QStringLiteral("The viewer has no display for the item type ") + QString::number(item->type));
     }
 }

@@ -112,6 +112,7 @@ private:
     void noInternet();
     void imageDownloaded(rt::Event& event);
     void showReadyImage(ImageFile* item);
+    void hideBusyOncePdfDrawn();
     void hideAll();
     void onHide();
     void hideWherePlaced(rt::Event& event);

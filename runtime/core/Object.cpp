@@ -40,11 +40,18 @@ detail::WeakAnchor* RefCounted::weakAnchor() const {
 
 // ---- dynamic properties ------------------------------------------------------------------------
 
-// Insertion-ordered map; a hash index is built once there are enough names to need it.
+// Insertion-ordered map; a hash index is built once there are enough names to need it, at the
+// first look-up that does.
 class PropertyMap {
 public:
+    PropertyMap() = default;
+    explicit PropertyMap(std::vector<std::pair<QString, Value>> entries) : entries_(std::move(entries)) {}
+
     int indexOf(const QString& name) const {
-        if (!index_.isEmpty()) return index_.value(name, -1);
+        if (entries_.size() > kLinear) {
+            if (index_.size() != qsizetype(entries_.size())) reindex();
+            return index_.value(name, -1);
+        }
         for (size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].first == name) return int(i);
         return -1;
@@ -57,8 +64,8 @@ public:
         }
         entries_.emplace_back(name, v);
         if (!index_.isEmpty()) index_.insert(name, int(entries_.size() - 1));
-        else if (entries_.size() > 12) reindex();
     }
+    std::vector<std::pair<QString, Value>>& entries() { return entries_; }
     bool remove(const QString& name) {
         int i = indexOf(name);
         if (i < 0) return false;
@@ -78,12 +85,14 @@ public:
     }
 
 private:
-    void reindex() {
+    static constexpr size_t kLinear = 12;
+    void reindex() const {
         index_.clear();
+        index_.reserve(qsizetype(entries_.size()));
         for (size_t i = 0; i < entries_.size(); ++i) index_.insert(entries_[i].first, int(i));
     }
     std::vector<std::pair<QString, Value>> entries_;
-    QHash<QString, int> index_;
+    mutable QHash<QString, int> index_;
 };
 
 Object::Object() {
@@ -145,10 +154,26 @@ QStringList Object::keys() const {
 
 QStringList Object::dynamicKeys() const { return props_ ? props_->keys() : QStringList(); }
 
+void Object::forEachDynamicProperty(const std::function<void(const QString&, Value&)>& visit) {
+    if (props_)
+        for (auto& [name, value] : props_->entries()) visit(name, value);
+}
+
+void Object::forEachDynamicProperty(const std::function<void(const QString&, const Value&)>& visit) const {
+    if (props_)
+        for (const auto& [name, value] : props_->entries()) visit(name, value);
+}
+
 QString Object::toString() const { return QStringLiteral("[object %1]").arg(shortClassName()); }
 
 Value Object::toJSON(const QString&) const { return Value(); }
 
 Ref<Object> Object::create() { return make<Object>(); }
+
+Ref<Object> Object::create(std::vector<std::pair<QString, Value>> properties) {
+    Ref<Object> o = make<Object>();
+    if (!properties.empty()) o->props_ = new PropertyMap(std::move(properties));
+    return o;
+}
 
 }  // namespace rt

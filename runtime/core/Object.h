@@ -7,7 +7,10 @@
 // dynamic properties.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/Ref.h"
 
@@ -47,6 +50,10 @@ public:
     QStringList keys() const;
     /// Dynamic properties only, in insertion order.
     QStringList dynamicKeys() const;
+    /// Visits the dynamic properties in insertion order, without a look-up each; the visitor may
+    /// change the values (not add or remove properties).
+    void forEachDynamicProperty(const std::function<void(const QString& name, Value& value)>& visit);
+    void forEachDynamicProperty(const std::function<void(const QString& name, const Value& value)>& visit) const;
 
     /// "[object ShortName]" unless a class says otherwise (Date, Array, XML and errors do).
     virtual QString toString() const;
@@ -58,6 +65,9 @@ public:
     virtual Value toJSON(const QString& key) const;
 
     static Ref<Object> create();
+    /// A plain object with these properties in this order; the names must differ (readers that
+    /// build whole records at once).
+    static Ref<Object> create(std::vector<std::pair<QString, Value>> properties);
 
 private:
     PropertyMap* props_ = nullptr;

@@ -9,7 +9,10 @@ namespace rt {
 void DisplayTicker::install() {
     static const bool installed = [] {
         Clock::addFrameHook([] { MovieClip::advancePlayingClips(); });
-        Clock::addFrameHook([] { Stage::drawWindows(); });
+        // A tick the clock runs to catch up is not drawn: the next one, already due, is.
+        Clock::addFrameHook([] {
+            if (!Clock::catchingUp()) Stage::drawWindows();
+        });
         return true;
     }();
     (void)installed;

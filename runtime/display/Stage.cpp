@@ -208,6 +208,12 @@ void Stage::removeOverlay(StageOverlay* overlay) {
 void Stage::showWindow() {
     if (window_ || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     window_ = std::make_unique<StageWindow>(this);
+    // Statics may keep a stage until the program's very end; its window goes with the
+    // application, whose connection to the window system it needs even to be destroyed.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, window_.get(),
+                     [weak = WeakRef<Stage>(this)] {
+                         if (Ref<Stage> stage = weak.lock()) stage->window_.reset();
+                     });
     drawFrame();
     window_->show();
 }

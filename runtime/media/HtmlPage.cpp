@@ -183,7 +183,7 @@ void HtmlPage::fetch(const QUrl& url) {
         fetching_.remove(key);
         if (image.isNull()) return;
         rebuild();
-        if (changed_) changed_();
+        notifyChanged();
     };
     loader->addEventListener(Event::COMPLETE, [done, l = loader.get()](Event&) { done(true, l->data); });
     loader->addEventListener(IOErrorEvent::IO_ERROR, [done](Event&) { done(false, Value()); });
@@ -246,7 +246,7 @@ WebContent::Tap HtmlPage::tap(const QPointF& point) {
                 if (code == QLatin1String("NetStream.Play.Stop") || code == QLatin1String("NetStream.Play.StreamNotFound")) {
                     videos_[index].playing = false;
                     videos_[index].ended = true;
-                    if (changed_) changed_();
+                    notifyChanged();
                 }
             });
             const QUrl url = base_.isEmpty() ? QUrl(v.address) : base_.resolved(QUrl(v.address));
@@ -264,7 +264,7 @@ WebContent::Tap HtmlPage::tap(const QPointF& point) {
             v.stream->resume();
             v.playing = true;
         }
-        if (changed_) changed_();
+        notifyChanged();
         return Tap{QString(), true};
     }
     const QString href = doc_->documentLayout()->anchorAt(point);

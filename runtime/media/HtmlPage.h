@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QStringList>
 #include <QUrl>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,9 +29,6 @@ public:
     /// `base` resolves relative addresses; `mayReadFiles` lets pictures come from local files.
     HtmlPage(const QString& html, const QUrl& base, bool mayReadFiles);
     ~HtmlPage() override;
-
-    /// Called when pictures arrived (the layout changed) or a video shows a new picture.
-    void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
     double layout(double width, double height) override;
     void paint(QPainter& painter, const QRectF& visible, double zoom, double deviceScale, bool settled) override;
@@ -73,7 +69,6 @@ private:
     std::vector<VideoSlot> videos_;
     QHash<QString, QImage> images_;
     QHash<QString, Ref<URLLoader>> fetching_;
-    std::function<void()> changed_;
     std::shared_ptr<bool> alive_;
 };
 

@@ -1,11 +1,15 @@
 #include "runtime/media/PdfPages.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "runtime/storage/WorkQueue.h"
 
 namespace rt {
 
@@ -25,42 +29,81 @@ QString statusText(QPdfDocument::Error e) {
     default: return QStringLiteral("the document cannot be read");
     }
 }
+
+// One thread draws the pages of every document, in the order they were asked for.
+WorkQueue& drawingThread() {
+    static WorkQueue queue(QStringLiteral("pdf pages"));
+    return queue;
+}
+
+QImage drawPart(QPdfDocument& doc, int page, const QSize& full, const QRect& clip) {
+    QPdfDocumentRenderOptions options;
+    if (clip != QRect(QPoint(0, 0), full)) {
+        options.setScaledSize(full);
+        options.setScaledClipRect(clip);
+    }
+    QImage image = doc.render(page, clip.size(), options);
+    if (image.isNull()) {
+        image = QImage(clip.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
+    return image;
+}
 }  // namespace
 
-PdfPages::PdfPages(const QString& path) : doc_(std::make_unique<QPdfDocument>()) {
-    const QPdfDocument::Error e = doc_->load(path);
-    error_ = statusText(e);
+// Qt PDF guards every use of a document with one lock of its own, so the drawing thread may draw
+// from the document the main thread opened. The main thread reads it only while opening: page
+// sizes and the title are kept, so that a frame never waits for a page being drawn.
+struct PdfPages::Source {
+    QByteArray bytes;
+    std::unique_ptr<QBuffer> buffer;
+    std::unique_ptr<QPdfDocument> doc = std::make_unique<QPdfDocument>();
+    /// The pages it belongs to; null once they are gone. Main thread only.
+    PdfPages* owner = nullptr;
+    /// Set when the pages are gone: what is still asked for is not drawn.
+    std::atomic<bool> gone = false;
+};
+
+PdfPages::PdfPages(const QString& path) : source_(std::make_shared<Source>()) {
+    error_ = statusText(source_->doc->load(path));
     open();
 }
 
-PdfPages::PdfPages(QByteArray bytes)
-    : bytes_(std::move(bytes)), buffer_(std::make_unique<QBuffer>()), doc_(std::make_unique<QPdfDocument>()) {
-    buffer_->setBuffer(&bytes_);
-    buffer_->open(QIODevice::ReadOnly);
-    doc_->load(buffer_.get());  // reads at once: the buffer is complete
-    error_ = statusText(doc_->error());
+PdfPages::PdfPages(QByteArray bytes) : source_(std::make_shared<Source>()) {
+    source_->bytes = std::move(bytes);
+    source_->buffer = std::make_unique<QBuffer>(&source_->bytes);
+    source_->buffer->open(QIODevice::ReadOnly);
+    source_->doc->load(source_->buffer.get());  // reads at once: the buffer is complete
+    error_ = statusText(source_->doc->error());
     open();
 }
 
-PdfPages::~PdfPages() = default;
+PdfPages::~PdfPages() {
+    source_->owner = nullptr;
+    source_->gone = true;
+}
 
 void PdfPages::open() {
-    if (error_.isEmpty() && (doc_->status() != QPdfDocument::Status::Ready || doc_->pageCount() < 1))
+    source_->owner = this;
+    QPdfDocument& doc = *source_->doc;
+    if (error_.isEmpty() && (doc.status() != QPdfDocument::Status::Ready || doc.pageCount() < 1))
         error_ = QStringLiteral("the document has no pages");
+    if (!error_.isEmpty()) return;
+    for (int i = 0; i < doc.pageCount(); ++i) pointSizes_.push_back(doc.pagePointSize(i));
+    title_ = doc.metaData(QPdfDocument::MetaDataField::Title).toString();
 }
 
 QString PdfPages::error() const { return error_; }
-int PdfPages::pageCount() const { return error_.isEmpty() ? doc_->pageCount() : 0; }
+int PdfPages::pageCount() const { return int(pointSizes_.size()); }
 QRectF PdfPages::pageRect(int page) const { return page >= 0 && page < int(pages_.size()) ? pages_[size_t(page)] : QRectF(); }
 QColor PdfPages::background() const { return QColor(0xE0, 0xE0, 0xE0); }
-QString PdfPages::title() const { return error_.isEmpty() ? doc_->metaData(QPdfDocument::MetaDataField::Title).toString() : QString(); }
+QString PdfPages::title() const { return title_; }
 
 double PdfPages::layout(double width, double) {
     pages_.clear();
     const double w = std::max(1.0, width - 2 * gap);
     double y = gap;
-    for (int i = 0; i < pageCount(); ++i) {
-        const QSizeF pt = doc_->pagePointSize(i);
+    for (const QSizeF& pt : pointSizes_) {
         const double h = pt.width() > 0 ? w * pt.height() / pt.width() : w;
         pages_.emplace_back(gap, y, w, h);
         y += h + gap;
@@ -68,38 +111,51 @@ double PdfPages::layout(double width, double) {
     return y;
 }
 
-void PdfPages::paint(QPainter& p, const QRectF& visible, double zoom, double deviceScale, bool settled) {
+std::vector<PdfPages::InSight> PdfPages::inSight(const QRectF& visible, double zoom, double deviceScale) const {
+    std::vector<InSight> out;
     for (int i = 0; i < int(pages_.size()); ++i) {
         const QRectF& r = pages_[size_t(i)];
         const QRectF placed(r.x() * zoom, r.y() * zoom, r.width() * zoom, r.height() * zoom);
         const QRectF seen = placed.intersected(visible);
         if (seen.isEmpty()) continue;
-
-        p.fillRect(placed, Qt::white);
         const QSize full(std::max(1, int(std::lround(placed.width() * deviceScale))),
                          std::max(1, int(std::lround(placed.height() * deviceScale))));
         const QRect needed = QRectF((seen.x() - placed.x()) * deviceScale, (seen.y() - placed.y()) * deviceScale,
                                     seen.width() * deviceScale, seen.height() * deviceScale)
                                  .toAlignedRect()
                                  .intersected(QRect(QPoint(0, 0), full));
+        out.push_back(InSight{i, placed, full, needed});
+    }
+    return out;
+}
 
-        const Tile* tile = findTile(i, full.width(), needed);
-        if (!tile && !settled) tile = anyTile(i);  // stretched while the fingers move
+bool PdfPages::prepare(const QRectF& visible, double zoom, double deviceScale) {
+    bool ready = true;
+    for (const InSight& seen : inSight(visible, zoom, deviceScale)) {
+        if (findTile(seen.page, seen.full.width(), seen.needed)) continue;
+        ready = false;
+        ask(seen);
+    }
+    return ready;
+}
+
+void PdfPages::paint(QPainter& p, const QRectF& visible, double zoom, double deviceScale, bool settled) {
+    for (const InSight& seen : inSight(visible, zoom, deviceScale)) {
+        p.fillRect(seen.placed, Qt::white);
+        const Tile* tile = findTile(seen.page, seen.full.width(), seen.needed);
         if (!tile) {
-            QRect clip(QPoint(0, 0), full);
-            if (qint64(full.width()) * full.height() > wholePageLimit) {
-                // Around what is in sight, half a view more on every side, for a little scrolling.
-                clip = needed.adjusted(-needed.width() / 2, -needed.height() / 2, needed.width() / 2, needed.height() / 2)
-                           .intersected(clip);
-            }
-            tile = &drawTile(i, full, clip);
+            // While the fingers move a drawing at another zoom is stretched; once they rest the
+            // page is drawn anew at this one, and stretched until it is.
+            if (settled) ask(seen);
+            tile = anyTile(seen.page);
         }
-        const double k = double(full.width()) / tile->fullWidth / deviceScale;  // tile pixels to content units
-        const QRectF target(placed.x() + tile->clip.x() * k, placed.y() + tile->clip.y() * k, tile->clip.width() * k,
-                            tile->clip.height() * k);
+        if (!tile) continue;
+        const double k = double(seen.full.width()) / tile->fullWidth / deviceScale;  // tile pixels to content units
+        const QRectF target(seen.placed.x() + tile->clip.x() * k, seen.placed.y() + tile->clip.y() * k,
+                            tile->clip.width() * k, tile->clip.height() * k);
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.setClipRect(placed, Qt::IntersectClip);
+        p.setClipRect(seen.placed, Qt::IntersectClip);
         p.drawImage(target, tile->image);
         p.restore();
         const_cast<Tile*>(tile)->used = ++clock_;
@@ -120,20 +176,38 @@ const PdfPages::Tile* PdfPages::anyTile(int page) const {
     return best;
 }
 
-const PdfPages::Tile& PdfPages::drawTile(int page, const QSize& full, const QRect& clip) {
-    const bool whole = clip == QRect(QPoint(0, 0), full);
-    QPdfDocumentRenderOptions options;
-    if (!whole) {
-        options.setScaledSize(full);
-        options.setScaledClipRect(clip);
+void PdfPages::ask(const InSight& seen) {
+    const QRect wholePage(QPoint(0, 0), seen.full);
+    for (const Asked& a : asked_)
+        if (a.page == seen.page && a.fullWidth == seen.full.width() && a.clip.contains(seen.needed)) return;
+    QRect clip = wholePage;
+    if (qint64(seen.full.width()) * seen.full.height() > wholePageLimit) {
+        // Around what is in sight, half a view more on every side, for a little scrolling.
+        const QRect& n = seen.needed;
+        clip = n.adjusted(-n.width() / 2, -n.height() / 2, n.width() / 2, n.height() / 2).intersected(wholePage);
     }
-    QImage image = doc_->render(page, clip.size(), options);
-    if (image.isNull()) {
-        image = QImage(clip.size(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-    }
-    tiles_.push_back(Tile{page, full.width(), clip, std::move(image), whole, ++clock_});
-    return tiles_.back();
+    asked_.push_back(Asked{seen.page, seen.full.width(), clip});
+    const bool whole = clip == wholePage;
+    drawingThread().post([source = source_, page = seen.page, full = seen.full, clip, whole]() mutable {
+        // The source is let go of on the main thread, which made it.
+        if (source->gone || !QCoreApplication::instance()) {
+            WorkQueue::toMainThread([source = std::move(source)] {});
+            return;
+        }
+        QImage image = drawPart(*source->doc, page, full, clip);
+        WorkQueue::toMainThread([source = std::move(source), page, fullWidth = full.width(), clip, whole, image = std::move(image)] {
+            if (PdfPages* owner = source->owner) owner->arrived(page, fullWidth, clip, whole, image);
+        });
+    });
+}
+
+void PdfPages::arrived(int page, int fullWidth, const QRect& clip, bool whole, QImage image) {
+    asked_.erase(std::remove_if(asked_.begin(), asked_.end(),
+                                [&](const Asked& a) { return a.page == page && a.fullWidth == fullWidth && a.clip == clip; }),
+                 asked_.end());
+    tiles_.push_back(Tile{page, fullWidth, clip, std::move(image), whole, ++clock_});
+    trimCache();
+    notifyChanged();
 }
 
 void PdfPages::trimCache() {

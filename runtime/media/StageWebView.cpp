@@ -13,6 +13,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/Matrix.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/media/ErrorEvent.h"
@@ -83,6 +84,7 @@ void StageWebView::setStage(Stage* stage) {
     fingers_.clear();
     stage_.reset(stage);
     if (stage) stage->addOverlay(this);
+    prepareInSight();
 }
 
 void StageWebView::setViewPort(const Rectangle& rect) {
@@ -92,6 +94,7 @@ void StageWebView::setViewPort(const Rectangle& rect) {
     if (r.x == viewPort_.x && r.y == viewPort_.y && r.width == viewPort_.width && r.height == viewPort_.height) return;
     viewPort_ = r;
     relayout();
+    prepareInSight();
     changed();
 }
 
@@ -200,25 +203,33 @@ QString StageWebView::open(const QString& location, const QByteArray& bytes, con
 }
 
 void StageWebView::show(std::unique_ptr<WebContent> content, Kind kind, const QString& location) {
-    if (auto* html = dynamic_cast<HtmlPage*>(content.get())) {
-        html->setChanged([weak = WeakRef<StageWebView>(this)] {
-            if (Ref<StageWebView> v = weak.lock()) {
-                v->laidOutWidth_ = -1;  // pictures arrived: the page is laid out anew
-                v->relayout();
-                v->changed();
-            }
-        });
-    }
+    content->setChanged([weak = WeakRef<StageWebView>(this)] {
+        if (Ref<StageWebView> v = weak.lock()) {
+            v->laidOutWidth_ = -1;  // pictures may have arrived: the page is laid out anew
+            v->relayout();
+            v->prepareInSight();
+            v->changed();
+        }
+    });
     content_ = std::move(content);
     kind_ = kind;
     location_ = location;
     scroll_ = QPointF();
     zoom_ = 1;
     settled_ = true;
+    ready_ = false;
     fingers_.clear();
     laidOutWidth_ = laidOutHeight_ = -1;
     relayout();
+    prepareInSight();
     changed();
+}
+
+void StageWebView::prepareInSight() {
+    // What the first frame will show is drawn from the load on, not in that frame.
+    Ref<Stage> s = stage_.lock();
+    if (ready_ || !content_ || !s || viewPort_.isEmpty()) return;
+    ready_ = content_->prepare(inSight(), zoom_, deviceScaleOf(*s));
 }
 
 void StageWebView::showFailure(const QString& location, const QString& text, int errorID) {
@@ -278,6 +289,8 @@ QStringList StageWebView::videoAddresses() const {
 
 bool StageWebView::showsMessage() const { return kind_ == Kind::Message; }
 
+bool StageWebView::drawing() const { return content_ && content_->drawing(); }
+
 // ---- layout and drawing -------------------------------------------------------------------------------
 
 void StageWebView::relayout() {
@@ -305,15 +318,28 @@ void StageWebView::paintOverlay(QPainter& painter) {
     paintInto(painter, std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21())));
 }
 
+double StageWebView::deviceScaleOf(const Stage& stage) {
+    const Matrix m = stage.screenMatrix();
+    return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
+
+QRectF StageWebView::inSight() const { return QRectF(scroll_, QSizeF(viewPort_.width, viewPort_.height)); }
+
 void StageWebView::paintInto(QPainter& p, double deviceScale) {
     relayout();
+    if (content_ && !ready_) {
+        // Until the page in sight is drawn the view shows nothing, and what lies below it shows
+        // through.
+        if (!content_->prepare(inSight(), zoom_, deviceScale)) return;
+        ready_ = true;
+    }
     const QRectF port(viewPort_.x, viewPort_.y, viewPort_.width, viewPort_.height);
     p.save();
     p.setClipRect(port, Qt::IntersectClip);
     p.fillRect(port, content_ ? content_->background() : QColor(Qt::white));
     if (content_) {
         p.translate(port.x() - scroll_.x(), port.y() - scroll_.y());
-        content_->paint(p, QRectF(scroll_, port.size()), zoom_, deviceScale, settled_);
+        content_->paint(p, inSight(), zoom_, deviceScale, settled_);
     }
     p.restore();
 }

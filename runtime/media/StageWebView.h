@@ -22,6 +22,7 @@
 // which may be cancelled, before a link of the page is followed.
 #include <QByteArray>
 #include <QPointF>
+#include <QRectF>
 #include <QStringList>
 #include <QUrl>
 #include <memory>
@@ -87,6 +88,13 @@ public:
     QStringList videoAddresses() const;
     /// Whether the view shows a message instead of a page (a file it does not show, an error).
     bool showsMessage() const;
+    /// Whether the part in sight of the page loaded last is yet to be drawn for its first showing.
+    /// PDF pages are drawn away from the frames, from the load on; until they are ready the view
+    /// shows nothing, so that what lies below it (a busy indicator) shows through.
+    bool preparing() const { return content_ && !ready_; }
+    /// Whether pages are being drawn away from the frames (for the first showing, or anew at
+    /// another zoom, stretched meanwhile).
+    bool drawing() const;
 
     static constexpr double maxZoom = 5;
 
@@ -108,6 +116,11 @@ private:
     void clampScroll();
     void changed();
     void paintInto(QPainter& painter, double deviceScale);
+    /// The content's part in sight, in units of the zoomed content.
+    QRectF inSight() const;
+    /// Asks the content to draw what is in sight ahead of the frame, until it all was once.
+    void prepareInSight();
+    static double deviceScaleOf(const Stage& stage);
     void tapAt(double x, double y);
     void cancelLoad();
 
@@ -130,6 +143,7 @@ private:
     QPointF scroll_;
     double zoom_ = 1;
     bool settled_ = true;
+    bool ready_ = false;  // the part in sight of the content loaded last has been drawn once
     std::vector<Finger> fingers_;
     bool moved_ = false;
     double pinchDistance_ = 0;

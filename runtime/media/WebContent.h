@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -27,10 +28,27 @@ public:
     /// coordinates to device pixels, `deviceScale` of them to a stage unit. While a pinch goes on
     /// `settled` is false: what was drawn before may be stretched instead of drawn anew.
     virtual void paint(QPainter& painter, const QRectF& visible, double zoom, double deviceScale, bool settled) = 0;
+    /// Starts drawing, away from the frame, what `paint` needs to show `visible` at `zoom`;
+    /// answers whether all of it is drawn already. Content drawn within `paint` is always ready.
+    virtual bool prepare(const QRectF& visible, double zoom, double deviceScale) { return true; }
+    /// Whether parts asked for are still being drawn away from the frame.
+    virtual bool drawing() const { return false; }
     virtual QColor background() const { return QColor(Qt::white); }
     /// A tap at a content point at zoom 1.
     virtual Tap tap(const QPointF& point) { return {}; }
     virtual QString title() const { return QString(); }
+
+    /// Called when the content has more to show: pictures that arrived (the content is laid out
+    /// anew), a page drawn away from the frame, a video's new picture.
+    void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+
+protected:
+    void notifyChanged() const {
+        if (changed_) changed_();
+    }
+
+private:
+    std::function<void()> changed_;
 };
 
 }  // namespace rt

@@ -1,7 +1,9 @@
 #include "runtime/storage/CredentialStore.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QStandardPaths>
 #include <QThread>
 #include <future>
 #include <qt6keychain/keychain.h>
@@ -94,7 +96,30 @@ void decide(Store& s, const std::optional<Outcome>& o) {
                               "in memory for this run and will not be remembered").arg(reason));
 }
 
-std::optional<Outcome> ask(Store&, std::function<QKeychain::Job*()> makeJob) {
+// The keyring answers on the session bus. Without a bus to reach (no address, or one whose socket
+// is not there, no bus of the user's session and no way to launch one) there is no keyring, and
+// asking would only start processes that fail, while the caller waits.
+bool sessionBusReachable() {
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty()) {
+        for (const QString& entry : address.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!entry.startsWith(QLatin1String("unix:path="))) return true;
+            const QString path = entry.mid(qsizetype(qstrlen("unix:path="))).section(QLatin1Char(','), 0, 0);
+            if (QFileInfo::exists(path)) return true;
+        }
+        return false;
+    }
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus"))) return true;
+    return !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
+}
+
+std::optional<Outcome> ask(Store& s, std::function<QKeychain::Job*()> makeJob) {
+    if (s.backend == Backend::Unknown && !sessionBusReachable()) {
+        Outcome none;
+        none.message = QStringLiteral("no session bus to reach one on");
+        return none;
+    }
     static KeyringThread keyring;
     return keyring.run(std::move(makeJob));
 }

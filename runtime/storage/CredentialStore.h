@@ -8,7 +8,7 @@
 // passes through is registered with the log as a secret.
 //
 // Calls are synchronous and bounded: a keyring that does not answer within a few seconds counts
-// as absent for the rest of the run.
+// as absent for the rest of the run, and where no session bus can be reached none is asked.
 #include <QString>
 
 namespace rt {

@@ -45,6 +45,7 @@ struct ClockState {
     Key frameKey{};
     QTimer* pump = nullptr;
     bool running = false;
+    double runningUntil = 0;  // the moment the run under way catches up to
 };
 
 // The clock's state and its table of timeouts are never destroyed: objects held by statics cancel
@@ -81,6 +82,7 @@ void runUntil(double until) {
     ClockState& s = st();
     if (s.running) return;  // a task that advances the clock itself is not re-entered
     s.running = true;
+    s.runningUntil = until;
     while (!s.queue.empty() && s.queue.begin()->first.due <= until) {
         auto it = s.queue.begin();
         Key key = it->first;
@@ -195,6 +197,11 @@ void Clock::cancel(Id id) {
 bool Clock::isScheduled(Id id) { return st().byId.contains(id); }
 
 double Clock::frameRate() { return st().fps; }
+
+bool Clock::catchingUp() {
+    const ClockState& s = st();
+    return s.running && s.frameScheduled && s.frameKey.due <= s.runningUntil;
+}
 
 void Clock::setFrameRate(double fps) {
     ClockState& s = st();

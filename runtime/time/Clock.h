@@ -49,6 +49,9 @@ public:
     static void addFrameHook(Task hook);
     /// How many frame ticks have run.
     static quint64 frameCount();
+    /// Whether the next frame tick is due already, behind the one running: the clock catches up
+    /// after the program was busy, and what this tick would draw is never seen.
+    static bool catchingUp();
 };
 
 /// Milliseconds since the application started, as the original runtime's getTimer.

@@ -5,6 +5,9 @@
 #include "runtime/system/Log.h"
 #include "webService/ServerTime.h"
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 // A Boolean field given a text: the server's "false" and "0" mean false, as does the empty text;
@@ -15,6 +18,33 @@ rt::Value booleanFromText(const rt::Value& v) {
     return rt::Value(!no);
 }
 
+// The field of each name, remembered by the place the name had in the record before: records of
+// one reply name the same fields in the same order, with the same strings, so most names are
+// matched without hashing them.
+class FieldFinder {
+public:
+    explicit FieldFinder(const rt::FieldTable* table) : table_(table) {}
+    const rt::FieldTable* table() const { return table_; }
+    const rt::Field* find(size_t place, const QString& name) {
+        if (!table_) return nullptr;
+        if (place >= seen_.size()) seen_.resize(place + 1);
+        Seen& s = seen_[place];
+        if (s.name.constData() != name.constData() || s.name.size() != name.size()) {
+            if (s.name != name) s.field = table_->find(name);
+            s.name = name;
+        }
+        return s.field;
+    }
+
+private:
+    struct Seen {
+        QString name;
+        const rt::Field* field = nullptr;
+    };
+    const rt::FieldTable* table_;
+    std::vector<Seen> seen_;
+};
+
 // The server writes its display texts (names ending in "Standard", "1402/12/15 10:05") on its
 // own wall clock; the device shows them on its own.
 bool isDisplayTime(const QString& name, const rt::Value& value) {
@@ -23,32 +53,18 @@ bool isDisplayTime(const QString& name, const rt::Value& value) {
 
 // Copies one value into the target's field or property of that name; a name the target does not
 // have is dropped.
-void assign(rt::Object& target, const QString& name, const rt::Value& value) {
-    if (const rt::FieldTable* table = target.fieldTable())
-        if (const rt::Field* f = table->find(name)) {
-            if (f->kind == rt::FieldKind::Boolean && value.isString()) f->set(target, booleanFromText(value));
-            else if (isDisplayTime(name, value)) f->set(target, rt::Value(ServerTime::deviceText(value.toString())));
-            else f->set(target, value);
-            return;
-        }
+void assign(rt::Object& target, const rt::Field* field, const QString& name, const rt::Value& value) {
+    if (field) {
+        if (field->kind == rt::FieldKind::Boolean && value.isString()) field->set(target, booleanFromText(value));
+        else if (isDisplayTime(name, value)) field->set(target, rt::Value(ServerTime::deviceText(value.toString())));
+        else field->set(target, value);
+        return;
+    }
     if (target.hasOwnProperty(name)) target.set(name, value);
 }
 
-}  // namespace
-
-rt::Ref<rt::Array> WebServiceParser::pars(const rt::Value& source, const std::function<rt::Ref<rt::Object>()>& create) {
-    auto result = rt::make<rt::Array>();
-    const auto* list = source.as<rt::Array>();
-    if (!list) return result;
-    for (int i = 0; i < list->length(); ++i) {
-        rt::Ref<rt::Object> item = create();
-        const rt::Value filled = parsObjects(rt::Value(item), list->at(i));
-        result->push(filled.as<rt::Array>() ? rt::Value::null() : filled);
-    }
-    return result;
-}
-
-rt::Value WebServiceParser::parsObjects(const rt::Value& target, const rt::Value& source) {
+// Fills the model `target` from the reply object `source` (see WebServiceParser).
+rt::Value parsInto(const rt::Value& target, const rt::Value& source, FieldFinder& fields) {
     if (source.as<rt::Array>()) return source;
     rt::Object* t = target.object();
     if (!t) {
@@ -57,15 +73,47 @@ rt::Value WebServiceParser::parsObjects(const rt::Value& target, const rt::Value
     }
     const rt::Object* s = source.object();
     if (!s) return target;
-    for (const QString& k : s->keys()) {
-        const rt::Value value = s->get(k);
+    size_t place = 0;
+    auto copy = [&](const QString& k, const rt::Value& value) {
         try {
-            assign(*t, k, value);
+            assign(*t, fields.find(place++, k), k, value);
         } catch (const rt::Error&) {
             rt::trace(QStringLiteral("web parser:"), value.toString(), QStringLiteral("is different from"), t->get(k).toString(),
                       QStringLiteral("on"), k);
-            parsObjects(t->get(k), value);
+            const rt::Value inner = t->get(k);
+            rt::Object* model = inner.object();
+            FieldFinder innerFields(model ? model->fieldTable() : nullptr);
+            parsInto(inner, value, innerFields);
         }
-    }
+    };
+    if (s->fieldTable())
+        for (const QString& k : s->keys()) copy(k, s->get(k));
+    else
+        s->forEachDynamicProperty(copy);  // a decoded record: its properties in order, without looking each up
     return target;
 }
+
+}  // namespace
+
+rt::Ref<rt::Array> WebServiceParser::pars(const rt::Value& source, const std::function<rt::Ref<rt::Object>()>& create) {
+    auto result = rt::make<rt::Array>();
+    const auto* list = source.as<rt::Array>();
+    if (!list) return result;
+    result->items().reserve(size_t(list->length()));
+    std::optional<FieldFinder> fields;
+    for (int i = 0; i < list->length(); ++i) {
+        rt::Ref<rt::Object> item = create();
+        const rt::FieldTable* table = item ? item->fieldTable() : nullptr;
+        if (!fields || fields->table() != table) fields.emplace(table);
+        const rt::Value filled = parsInto(rt::Value(item), list->at(i), *fields);
+        result->push(filled.as<rt::Array>() ? rt::Value::null() : filled);
+    }
+    return result;
+}
+
+rt::Value WebServiceParser::parsObjects(const rt::Value& target, const rt::Value& source) {
+    rt::Object* t = target.object();
+    FieldFinder fields(t ? t->fieldTable() : nullptr);
+    return parsInto(target, source, fields);
+}
+

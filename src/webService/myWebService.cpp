@@ -173,17 +173,19 @@ rt::Value xmlToObject(const rt::XML& x) {
     return rt::Value(obj);
 }
 
-// Decoded values reduced to plain objects and Arrays, in place.
-rt::Value clearWrapperObjects(const rt::Value& v) {
-    if (v.isUndefined()) return rt::Value::null();
+// Decoded values reduced to plain objects and Arrays, in place: what is undefined becomes null.
+void clearWrapperObjects(rt::Value& v) {
+    if (v.isUndefined()) {
+        v = rt::Value::null();
+        return;
+    }
     if (auto* list = v.as<rt::Array>()) {
-        for (rt::Value& item : list->items()) item = clearWrapperObjects(item);
-        return v;
+        for (rt::Value& item : list->items()) clearWrapperObjects(item);
+        return;
     }
     rt::Object* o = v.object();
     if (o && !o->fieldTable() && o->className() == QLatin1String("Object"))
-        for (const QString& k : o->keys()) o->set(k, clearWrapperObjects(o->get(k)));
-    return v;
+        o->forEachDynamicProperty([](const QString&, rt::Value& value) { clearWrapperObjects(value); });
 }
 
 rt::Ref<rt::Array> normalise(const rt::Value& result) {
@@ -208,7 +210,8 @@ rt::Ref<rt::Array> normalise(const rt::Value& result) {
         }
         return list;
     }
-    const rt::Value cleaned = clearWrapperObjects(result);
+    rt::Value cleaned = result;
+    clearWrapperObjects(cleaned);
     if (auto* a = cleaned.as<rt::Array>()) return rt::Ref<rt::Array>(a);
     if (!result.isNullish()) return rt::Array::of({cleaned});
     return list;

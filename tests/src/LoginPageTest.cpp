@@ -11,6 +11,7 @@
 #include "Tolvar/FarsiInputCorrection.h"
 #include "Lang.h"
 #include "Tolvar/UnicodeStatic.h"
+#include "appManager/animatedPages/Intro.h"
 #include "appManager/displayContentElemets/LightImage.h"
 #include "appManager/displayContentElemets/TitleText.h"
 #include "Layout/DynamicLinks.h"
@@ -120,6 +121,43 @@ TEST_F(LoginPageTest, TheFirstStartShowsTheEmptyFormWithItsHintsAndTheSideMenuLo
     EXPECT_FALSE(root->sliderButtonMC->visible());
     roottest::drag(stage.get(), rt::Point(760, 600), rt::Point(360, 600));
     EXPECT_FALSE(SliderManager::isOpen()) << "locked on the login page";
+}
+
+// The form is made under the intro while it plays, out of sight and out of reach, and is there
+// to type into in the very frame the intro leaves, at both profiles.
+TEST_F(LoginPageTest, TheFormTakesTypingFromTheFrameTheIntroLeaves) {
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        useProfile(profile);
+        if (App::ME) App::ME->unLoad();
+        auto root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
+        roottest::tick();
+        LogInPage* form = page();
+        ASSERT_TRUE(form) << "made in the intro's first frame";
+        rt::TextField* box = form->user_field->tf.get();
+        const rt::Point at = roottest::centreOf(box);
+        const QImage introShot = screenshot();
+        stage->sendMouseDown(at.x, at.y);
+        stage->sendMouseUp(at.x, at.y);
+        poptest::key(stage.get(), poptest::keyCodeOf(QLatin1Char('x')), QStringLiteral("x"));
+        stage->setFocus(nullptr);
+        EXPECT_TRUE(form->user_field->text().isEmpty()) << "out of reach under the intro";
+
+        int frames = 1;
+        while (root->introMC->parent() && frames < 100) {
+            roottest::tick();
+            ++frames;
+        }
+        EXPECT_EQ(frames, root->introMC->totalFrames() - 1) << "the intro played whole";
+        EXPECT_EQ(page(), form) << "the same form, not one made after the intro";
+        EXPECT_NE(screenshot(), introShot);
+        poptest::typeInto(box, QStringLiteral("ali"));
+        EXPECT_EQ(form->user_field->text(), QStringLiteral("ali"));
+        screenshot(QStringLiteral("/tmp/delmora-login-first-frame-") + profile.name + QStringLiteral(".png"));
+        App::ME->unLoad();
+        resetEngine();
+        forgetSignIn();
+    }
 }
 
 TEST_F(LoginPageTest, SigningInStoresThePasswordOnlyInTheCredentialStoreAndStepsToThePositions) {

@@ -83,7 +83,24 @@ struct MediaViewerScreensTest : apptest::AppScreenTest {
         compareWithGolden(QStringLiteral("viewer-photo-") + device);
 
         open(rt::make<ImageFile>(letterPdf(), QStringLiteral("نامهٔ شمارهٔ ۱۴۰۵/۱۱/۳۷"), ImageFile::TYPE_PDF));
-        ASSERT_TRUE(settle([&] { return box->box_stageWeb->myStageWeb->pdfPageCount() == 2; }));
+        // The page in sight is drawn away from the frames: the busy mark turns, above the blank
+        // page, until it shows; the picture is of it shown.
+        ASSERT_TRUE(settle([&] {
+            const auto& view = box->box_stageWeb->myStageWeb;
+            return view->preparing() || view->pdfPageCount() == 2;
+        }));
+        if (box->box_stageWeb->myStageWeb->preparing()) {
+            EXPECT_TRUE(box->preLoderMC->visible());
+            const auto under = stage->getObjectsUnderPoint(box->preLoderMC->localToGlobal(rt::Point(0, 0)));
+            ASSERT_FALSE(under.empty());
+            EXPECT_TRUE(box->preLoderMC->contains(under.back().get())) << "the busy mark is on top";
+            screenshot(QStringLiteral("/tmp/delmora-viewer-pdf-busy-") + device + QStringLiteral(".png"));
+        }
+        ASSERT_TRUE(settle([&] {
+            const auto& view = box->box_stageWeb->myStageWeb;
+            return view->pdfPageCount() == 2 && !view->preparing();
+        }));
+        EXPECT_FALSE(box->preLoderMC->visible());
         roottest::tick(2);
         compareWithGolden(QStringLiteral("viewer-pdf-") + device);
 

@@ -8,6 +8,7 @@
 #include "Constants.h"
 #include "Lang.h"
 #include "Tolvar/DevicePrefrence.h"
+#include "appManager/animatedPages/Intro.h"
 #include "popForm/PopButton.h"
 #include "popForm/PopMenuContenDisplay.h"
 #include "popForm/PopMenuContent.h"
@@ -95,5 +96,58 @@ TEST_F(VersionCheckTest, TheSameOrAnOlderPublishedVersionLetsStartUpGoOnToTheFor
         App::ME->unLoad();
         resetEngine();
         forgetPublished();
+    }
+}
+
+// The engine's own check, of the version file under the configured address: when its answer
+// comes while the intro still plays, the intro stays over the application for good, as when it
+// comes later; the form it covers is out of reach and every tap opens the store.
+TEST_F(VersionCheckTest, AnOutdatedVersionHeardDuringTheIntroKeepsTheIntroOverTheApplication) {
+    Constants::debug_activate_version_control = false;  // the engine's check only
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        useProfile(profile);
+        forgetPublished();
+        rt::Navigator::startRecording();
+        // The application id ends in "Delmora": the engine asks for Delmora.xml.
+        const QString file = server->serveFile(
+            QStringLiteral("Delmora.xml"),
+            QStringLiteral("<version><id>9.0</id><url_ios>%1</url_ios><url_android>%2</url_android><text>%3</text></version>")
+                .arg(kStoreIos, kStoreAndroid, kHint)
+                .toUtf8());
+        writeConfig(QStringLiteral("<config><version_controll_url>%1</version_controll_url></config>")
+                        .arg(file.left(file.size() - int(qstrlen("Delmora.xml")))));
+
+        if (App::ME) App::ME->unLoad();
+        auto root = stage->createMainTimeline(QStringLiteral("DelmoraMain")).cast<DelmoraMain>();
+        ASSERT_TRUE(testenv::pumpUntil([] { return !rt::Navigator::recorded().isEmpty(); }, 15000))
+            << "the check answers while the intro stands at its first frame";
+        EXPECT_EQ(rt::Navigator::recorded().first(), DevicePrefrence::isIOS() ? kStoreIos : kStoreAndroid);
+        ASSERT_LT(root->introMC->currentFrame(), root->introMC->totalFrames());
+
+        apptest::settle(90);  // the intro plays to its end, and well past it
+        EXPECT_EQ(root->introMC->parent(), root.get()) << "the intro is not taken away";
+        EXPECT_EQ(root->getChildIndex(root->introMC.get()), root->numChildren() - 1) << "over everything";
+        EXPECT_EQ(root->introMC->currentFrame(), root->introMC->totalFrames());
+        EXPECT_EQ(root->introMC->alpha(), 1);
+        screenshot(QStringLiteral("/tmp/delmora-version-blocked-") + profile.name + QStringLiteral(".png"));
+
+        // A tap on the user box of the form made under the intro opens the store again, and what
+        // is typed then goes nowhere.
+        LogInPage* form = page();
+        ASSERT_TRUE(form);
+        rt::TextField* box = form->user_field->tf.get();
+        const rt::Point at = roottest::centreOf(box);
+        const int before = int(rt::Navigator::recorded().size());
+        stage->sendMouseDown(at.x, at.y);
+        stage->sendMouseUp(at.x, at.y);
+        poptest::key(stage.get(), poptest::keyCodeOf(QLatin1Char('a')), QStringLiteral("a"));
+        apptest::settle(2);
+        EXPECT_EQ(rt::Navigator::recorded().size(), before + 1);
+        EXPECT_TRUE(form->user_field->text().isEmpty()) << form->user_field->text().toStdString();
+
+        App::ME->unLoad();
+        rt::Navigator::stopRecording();
+        resetEngine();
     }
 }

@@ -117,8 +117,21 @@ void App::resetIntro() {
 }
 
 void App::playIntro() {
-    if (introMC) introMC->play();
-    else appIsStarts();
+    if (!introMC) {
+        appIsStarts();
+        return;
+    }
+    introMC->play();
+    // The application starts under the intro, which covers it until its last frame: the screen
+    // it then uncovers is ready for input, not built in the frames after. Meanwhile what lies
+    // under the intro is not drawn (nor reached by a tap).
+    if (introMC->parent() == this)
+        for (int i = getChildIndex(introMC.get()) - 1; i >= 0; --i)
+            if (rt::DisplayObject* under = getChildAt(i); under->visible()) {
+                under->setVisible(false);
+                underTheIntro_.emplace_back(under);
+            }
+    appIsStarts();
 }
 
 void App::skipIntro() {
@@ -127,7 +140,9 @@ void App::skipIntro() {
 
 void App::intoIsOver() {
     if (introMC && introMC->parent()) introMC->parent()->removeChild(introMC.get());
-    appIsStarts();
+    for (const auto& under : underTheIntro_) under->setVisible(true);
+    underTheIntro_.clear();
+    appIsStarts();  // already under way, unless the intro was played some other way
 }
 
 void App::appIsStarts() {

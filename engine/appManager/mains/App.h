@@ -2,11 +2,14 @@
 // The application root: the main timeline. It takes the page, menu and title areas, the intro and
 // the main animation from its art, receives every page change that bubbles up the display list,
 // decides whether it happens, hands it to the areas, keeps the current top menu, changes the
-// title on request and turns the device back key into a step back.
+// title on request and turns the device back key into a step back. The application starts as the
+// intro starts to play, under it; the intro leaves at its last frame.
 //
 // Built in two phases: the constructor takes the flags, postConstruct() runs the start-up that
 // reaches a subclass's overrides (hopePageOppened, and startApp in AppWithContent), as the class
 // registry and rt::Stage::createMainTimeline do.
+#include <vector>
+
 #include "runtime/display/MovieClip.h"
 
 namespace rt {
@@ -81,4 +84,6 @@ protected:
 private:
     void manageAllAnimatedPaged(const rt::Ref<AppEvent>& event);
     bool startedOnce_ = false;
+    /// The root's children the playing intro covers, hidden until it leaves.
+    std::vector<rt::Ref<rt::DisplayObject>> underTheIntro_;
 };

@@ -6,6 +6,7 @@
 #include "Tolvar/com/quorvapp/VersionController.h"
 #include "Tolvar/stageManager/StageManager.h"
 #include "Tolvar/stageManager/StageManagerEvent.h"
+#include "appManager/animatedPages/Intro.h"
 #include "appManager/animatedPages/PageManager.h"
 #include "appManager/event/AppEventContent.h"
 #include "appManager/event/PageControllEvent.h"
@@ -171,8 +172,19 @@ void AppWithContent::startApp() {
 
 void AppWithContent::currentVersionIsOk() { rt::trace(QStringLiteral("*** The versions are ok ***")); }
 
+void AppWithContent::intoIsOver() {
+    // An outdated version heard while the intro played keeps the intro over everything: start-up
+    // goes no further.
+    if (versionStopped_) return;
+    App::intoIsOver();
+}
+
 void AppWithContent::stopThisVersion() {
     rt::trace(QStringLiteral("Switch to the download url instantly"));
+    versionStopped_ = true;
+    // Still playing, the intro covers the application already; it is brought above the windows
+    // and plays to its end.
+    if (introMC && introMC->parent() == this) setChildIndex(introMC.get(), numChildren() - 1);
     resetIntro();
     if (auto* s = stage()) s->addEventListener(rt::MouseEvent::CLICK, this, &AppWithContent::openDownloadLink);
     openDownloadLink();

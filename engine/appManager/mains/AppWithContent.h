@@ -50,6 +50,8 @@ public:
     /// one to go on.
     virtual void startApp();
     virtual void openDownloadLink();
+    /// Starts the application, unless the version check stopped this version meanwhile.
+    void intoIsOver() override;
 
 protected:
     bool startsWithoutIntroAtConstruction() const override { return false; }
@@ -62,4 +64,6 @@ private:
     void checkDescriptor();
 
     bool multiLanguage_, autoLanguageUpdate_, pageAnimation_, skipAnimationsFlag_, stageFitting_, configFile_;
+    /// The version check found this version outdated: the intro covers the application for good.
+    bool versionStopped_ = false;
 };

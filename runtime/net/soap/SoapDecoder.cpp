@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/Array.h"
 #include "runtime/net/ValueBridge.h"
@@ -78,17 +80,19 @@ public:
             return out;
         }
 
-        Ref<Object> values = Object::create();
+        Ref<Object> values;
         if (!op.response.name.isEmpty()) {
             if (r_.name() != op.response.name)
                 return fail(out, QStringLiteral("expected %1, found %2").arg(op.response.name, r_.name().toString()));
-            readFields(*values, op.results, indexOf(op.results), 0);
+            values = readFields(op.results, indexOf(op.results), 0);
         } else {
             // Bare style: the body's elements are the results themselves.
             const QHash<QString, int> index = indexOf(op.results);
+            Record record(op.results, index);
             do {
-                readField(*values, op.results, index, 0);
+                readField(record, 0);
             } while (nextStartWithin(1));
+            values = record.done();
         }
         // Read to the end, so that a reply cut short is an error and not a partial result.
         while (!r_.atEnd() && !r_.hasError()) r_.readNext();
@@ -150,29 +154,63 @@ private:
         return nil == QLatin1String("true") || nil == QLatin1String("1");
     }
 
-    void readFields(Object& target, const QList<SchemaElement>& seq, const QHash<QString, int>& index, int depth) {
-        while (nextStartWithin(0)) readField(target, seq, index, depth);
+    // The properties of one object of a complex type as its elements are read, in the reply's
+    // order. Elements come in the order the type declares them, so the one after the last is
+    // tried first, without looking its name up.
+    class Record {
+    public:
+        Record(const QList<SchemaElement>& seq, const QHash<QString, int>& index)
+            : seq(seq), index_(index), slot_(size_t(seq.size()), -1) {
+            properties_.reserve(size_t(seq.size()));
+        }
+        /// The position in the sequence of the element named so; -1 for one it does not declare.
+        int find(QStringView name) {
+            const int next = last_ + 1;
+            const int i = next < seq.size() && seq[next].name == name ? next : index_.value(name.toString(), -1);
+            if (i >= 0) last_ = i;
+            return i;
+        }
+        /// The slot of that element's value, made on its first appearance.
+        Value& valueOf(int i) {
+            int& at = slot_[size_t(i)];
+            if (at < 0) {
+                at = int(properties_.size());
+                properties_.emplace_back(seq[i].name, Value());
+            }
+            return properties_[size_t(at)].second;
+        }
+        Ref<Object> done() { return Object::create(std::move(properties_)); }
+
+        const QList<SchemaElement>& seq;
+
+    private:
+        const QHash<QString, int>& index_;
+        std::vector<int> slot_;
+        std::vector<std::pair<QString, Value>> properties_;
+        int last_ = -1;
+    };
+
+    Ref<Object> readFields(const QList<SchemaElement>& seq, const QHash<QString, int>& index, int depth) {
+        Record record(seq, index);
+        while (nextStartWithin(0)) readField(record, depth);
+        return record.done();
     }
 
-    void readField(Object& target, const QList<SchemaElement>& seq, const QHash<QString, int>& index, int depth) {
-        const int i = index.value(r_.name().toString(), -1);
+    void readField(Record& record, int depth) {
+        const int i = record.find(r_.name());
         if (i < 0) {
             r_.skipCurrentElement();  // elements the type does not declare are ignored
             return;
         }
-        const SchemaElement& e = seq[i];
+        const SchemaElement& e = record.seq[i];
         Value v = value(e, depth + 1);
+        Value& slot = record.valueOf(i);
         if (!e.many) {
-            target.set(e.name, v);
+            slot = std::move(v);
             return;
         }
-        Value existing = target.get(e.name);
-        Ref<Array> list = existing.ref<Array>();
-        if (!list) {
-            list = make<Array>();
-            target.set(e.name, Value(list));
-        }
-        list->push(v);
+        if (!slot.ref<Array>()) slot = Value(make<Array>());
+        slot.as<Array>()->push(v);
     }
 
     Value value(const SchemaElement& e, int depth) {
@@ -195,9 +233,7 @@ private:
                 }
                 return Value(list);
             }
-            Ref<Object> o = Object::create();
-            readFields(*o, t.sequence, t.index, depth);
-            return Value(o);
+            return Value(readFields(t.sequence, t.index, depth));
         }
         if (e.scalar == Scalar::Any) return net::soapUntypedContent(markup());
         const QString text = r_.readElementText(QXmlStreamReader::IncludeChildElements);

@@ -60,6 +60,7 @@ void BodyDisplay::setUp(const rt::Rectangle& area) {
 
 void BodyDisplay::setUp2(const rt::Ref<InboxModel>& mail, bool useCache) {
     unLoad();
+    waitingForPage_ = false;
     hintMC->removeEventListener(rt::MouseEvent::CLICK, this, &BodyDisplay::actionOnPDFforAndroid);
     myMail = mail;
     hintMC->setVisible(true);
@@ -92,8 +93,8 @@ void BodyDisplay::noPDF(BodyManagerEvent& event) {
 
 void BodyDisplay::showPDF(BodyManagerEvent& event) {
     hintMC->setVisible(false);
-    preLoaderMC->setVisible(false);
     if (pdfLoaderSupports && DevicePrefrence::isAndroid()) {
+        preLoaderMC->setVisible(false);
         pdfFile = event.pdfFile;
         hintMC->setVisible(true);
         rt::Ref<PDFReaderExtension> reader = newReader();
@@ -106,12 +107,19 @@ void BodyDisplay::showPDF(BodyManagerEvent& event) {
         webView = rt::make<rt::StageWebView>(false).leak();
         rt::LiveObjects::lasting(webView);
     }
+    // The view is placed first, so that it starts drawing the page in sight as it loads; the
+    // busy indicator turns on under it until it has drawn that page.
     controllWebplace();
-    addEventListener(rt::Event::ENTER_FRAME, this, &BodyDisplay::controllWebplace);
     webView->loadURL(event.url);
+    waitingForPage_ = true;
+    addEventListener(rt::Event::ENTER_FRAME, this, &BodyDisplay::controllWebplace);
 }
 
 void BodyDisplay::controllWebplace() {
+    if (waitingForPage_ && !webView->preparing()) {
+        waitingForPage_ = false;
+        preLoaderMC->setVisible(false);
+    }
     if (!stage()) return;
     webView->setViewPort(getBounds(stage()));
     rt::Stage* wanted = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 // The body of the opened letter: a busy indicator and a percentage while the body pipeline works,
 // the error text when it fails, and the PDF itself in the native web view laid over the display
-// once it is ready. The web view is drawn above everything, so the display takes it off the stage
-// whenever a pop-up window is open, something covers the display or its tab is hidden (`hide`),
-// and moves it every frame to follow the display.
+// once it is ready; the indicator turns on until the view has drawn the page in sight. The web
+// view is drawn above everything, so the display takes it off the stage whenever a pop-up window
+// is open, something covers the display or its tab is hidden (`hide`), and moves it every frame
+// to follow the display.
 //
 //   body->setUp(area);           // once the contents panel is laid out
 //   body->setUp2(mail);          // each letter; reLoad() asks again past the stored copy
@@ -71,4 +72,7 @@ private:
     void actionOnPDFforAndroid(rt::MouseEvent& event);
     void removedFromStage();
     rt::Ref<PDFReaderExtension> newReader() const;
+
+    /// The busy indicator shows until the web view has drawn the PDF it loads.
+    bool waitingForPage_ = false;
 };

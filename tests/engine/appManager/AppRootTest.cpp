@@ -35,6 +35,32 @@ TEST_F(AppRootTest, StartsWithTheIntroThenTheEmptyHomeState) {
     EXPECT_EQ(root->pageManagerObject->currentFrame(), 1) << "the page area stays out at home";
 }
 
+// The application starts as the intro starts, under it: the home state is ready when the intro
+// leaves at its last frame. Meanwhile what the intro covers is neither drawn nor reached.
+TEST_F(AppRootTest, TheHomeStateIsMadeUnderTheIntroAndUncoveredAtItsLastFrame) {
+    auto root = startRoot<AppWithContent>(roottest::mainArt(), false, true, false, false, false, false, true, false);
+    ASSERT_TRUE(App::currentAppEvent) << "started with the intro";
+    EXPECT_EQ(App::currentAppEvent->myType, AppEvent::home);
+    tick();
+    EXPECT_EQ(root->mainAnim->currentFrame(), int(root->mainAnim->frame_home)) << "home, under the intro";
+    const int introAt = root->getChildIndex(root->introMC.get());
+    for (int i = 0; i < introAt; ++i) EXPECT_FALSE(root->getChildAt(i)->visible()) << root->getChildAt(i)->name().toStdString();
+    EXPECT_TRUE(root->introMC->visible());
+
+    int frames = 1;
+    while (root->introMC->parent() && frames < 100) {
+        tick();
+        ++frames;
+    }
+    EXPECT_EQ(frames, root->introMC->totalFrames() - 1) << "the intro played whole";
+    // Uncovered as it was: what the art hides stays hidden.
+    for (int i = 0; i < introAt; ++i) {
+        const rt::DisplayObject* child = root->getChildAt(i);
+        EXPECT_EQ(child->visible(), child->name() != QStringLiteral("full_screen_draw_pad_mc")) << child->name().toStdString();
+    }
+    EXPECT_EQ(root->mainAnim->currentFrame(), int(root->mainAnim->frame_home));
+}
+
 TEST_F(AppRootTest, APageChangeIsAnimatedInAndRecorded) {
     auto root = start();
     go(QStringLiteral("a"));

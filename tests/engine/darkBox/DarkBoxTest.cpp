@@ -192,9 +192,10 @@ TEST_F(DarkBoxTest, APdfDownloadsUnderAProgressBarAndShowsOverTheViewer) {
     }));
     EXPECT_GT(seen, 0);
     EXPECT_LE(seen, 640);
-    EXPECT_FALSE(box->preLoderMC->visible());
     EXPECT_FALSE(box->precentMC->visible());
-    ASSERT_TRUE(settle([&] { return box->box_stageWeb->myStageWeb->pdfPageCount() == 2; }));
+    // Downloaded, its page in sight is drawn away from the frames, the busy mark turning meanwhile.
+    ASSERT_TRUE(settle([&] { return box->box_stageWeb->myStageWeb->pdfPageCount() == 2 && !box->box_stageWeb->myStageWeb->preparing(); }));
+    EXPECT_FALSE(box->preLoderMC->visible());
     EXPECT_EQ(box->box_stageWeb->myStageWeb->stage(), stage.get());
     EXPECT_EQ(box->box_stageWeb->myStageWeb->viewPort(), rt::Rectangle(0, 104, 640, 800));
 

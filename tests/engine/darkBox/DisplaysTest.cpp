@@ -129,7 +129,11 @@ TEST_F(DisplaysTest, APdfShowsAsAPictureAndStepsAsideForAPopUp) {
     }));
     show({rt::make<ImageFile>(pdf, u"نامه"_qs, ImageFile::TYPE_PDF)});
     WebOpener& opener = *box->box_stageWeb;
-    ASSERT_TRUE(settle([&] { return opener.myStageWeb->pdfPageCount() == 1; }));
+    // The page is drawn away from the frames, and shown once it is.
+    ASSERT_TRUE(settle([&] {
+        stage->renderImage();
+        return opener.myStageWeb->pdfPageCount() == 1 && !opener.myStageWeb->preparing();
+    }));
     const QImage shot = stage->renderImage();
     EXPECT_TRUE(pictures::near(pictures::pixel(shot, 320, 150) & 0xFFFFFF, 0x1E5AA0, 24))
         << pictures::hex(pictures::pixel(shot, 320, 150)) << " the page's blue band under the banner";

@@ -122,6 +122,39 @@ TEST(PlainObject, KeepsInsertionOrderAndReadsAbsentAsUndefined) {
     EXPECT_EQ(o->get(u"g"_qs).toInt(), 13);  // index still right after a removal
 }
 
+// A record read whole (as a reply's decoder makes it) answers like one set property by property:
+// on both sides of the size where names start being looked up by hash, and after changes.
+TEST(PlainObject, ARecordMadeWholeReadsAndChangesLikeOneMadePropertyByProperty) {
+    for (int size : {3, 40}) {
+        SCOPED_TRACE(size);
+        std::vector<std::pair<QString, Value>> properties;
+        for (int i = 0; i < size; ++i) properties.emplace_back(u"f"_qs + QString::number(size - i), Value(i));
+        auto o = rt::Object::create(properties);
+        EXPECT_EQ(o->keys().size(), size);
+        EXPECT_EQ(o->keys().first(), u"f"_qs + QString::number(size));
+        EXPECT_EQ(o->get(u"f1"_qs).toInt(), size - 1);
+        EXPECT_TRUE(o->get(u"f0"_qs).isUndefined());
+
+        o->set(u"added"_qs, Value(u"new"));
+        o->set(u"f2"_qs, Value(u"changed"));
+        EXPECT_TRUE(o->deleteProperty(u"f3"_qs));
+        EXPECT_EQ(o->get(u"added"_qs).toString(), u"new");
+        EXPECT_EQ(o->get(u"f2"_qs).toString(), u"changed");
+        EXPECT_FALSE(o->hasOwnProperty(u"f3"_qs));
+        EXPECT_EQ(o->get(u"f1"_qs).toInt(), size - 1);
+        EXPECT_EQ(o->keys().size(), size);
+
+        // Visited in order, changed in place.
+        QStringList seen;
+        o->forEachDynamicProperty([&seen](const QString& name, Value& value) {
+            seen << name;
+            if (value.isNumber()) value = Value(value.toInt() * 10);
+        });
+        EXPECT_EQ(seen, o->keys());
+        EXPECT_EQ(o->get(u"f1"_qs).toInt(), (size - 1) * 10);
+    }
+}
+
 TEST(ArrayOps, SpliceSliceSortAndIndexOf) {
     auto a = rt::Array::of({Value(5), Value(1), Value(4), Value(1)});
     auto removed = a->splice(1, 2, {Value(9)});

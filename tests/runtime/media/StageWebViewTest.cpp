@@ -57,6 +57,18 @@ rt::Ref<rt::Sprite> fill(rt::Stage& stage, uint32_t colour) {
 
 uint32_t at(const QImage& image, int x, int y) { return image.pixelColor(x, y).rgb() & 0xFFFFFF; }
 
+/// The stage's picture once the view has drawn the pages in sight: they are drawn away from the
+/// frames and arrive through the event loop.
+QImage drawnPicture(rt::Stage& stage, const rt::StageWebView& view) {
+    QImage shot = stage.renderImage();
+    EXPECT_TRUE(testenv::pumpUntil([&] {
+        if (view.drawing()) return false;
+        shot = stage.renderImage();
+        return !view.drawing();
+    }, 10000)) << "the pages in sight were never drawn";
+    return shot;
+}
+
 bool near(uint32_t a, uint32_t b, int tolerance = 24) {
     for (int shift = 0; shift < 24; shift += 8)
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
@@ -130,7 +142,7 @@ TEST_F(WebViewTest, ShowsAboveTheDisplayListInItsViewPortWhileAttached) {
 
     view->setStage(stage.get());
     EXPECT_EQ(view->stage(), stage.get());
-    shot = stage->renderImage();
+    shot = drawnPicture(*stage, *view);
     EXPECT_TRUE(near(at(shot, 100, 60), 0xDC0000)) << std::hex << at(shot, 100, 60);  // the red band, over the green
     EXPECT_EQ(at(shot, 200, 450), 0x00A000u) << "outside the view port";
 
@@ -180,7 +192,7 @@ TEST_F(WebViewTest, APdfPageIsDrawnAtTheScreensPixelDensity) {
     view->setViewPort(rt::Rectangle(0, 0, 200, 300));
     view->loadURL(rt::File(letterFile()).url());
     EXPECT_EQ(view->pdfPageCount(), 3);
-    const QImage shot = stage->renderImage();
+    const QImage shot = drawnPicture(*stage, *view);
 
     // The first page, 184 units wide after the 8-unit margins, is 368 pixels wide on this screen:
     // drawn straight at that size, not drawn small and stretched.
@@ -198,7 +210,7 @@ TEST_F(WebViewTest, APdfPageMatchesTheCheckedInPicture) {
     view->setStage(stage.get());
     view->setViewPort(rt::Rectangle(0, 0, 200, 300));
     view->loadURL(letterFile());
-    const QImage shot = stage->renderImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shot = drawnPicture(*stage, *view).convertToFormat(QImage::Format_ARGB32);
     if (!qEnvironmentVariableIsEmpty("DELMORA_UPDATE_GOLDEN")) {
         ASSERT_TRUE(stage->writePNG(golden));
         GTEST_SKIP() << "picture written to " << golden.toStdString();
@@ -214,6 +226,45 @@ TEST_F(WebViewTest, APdfPageMatchesTheCheckedInPicture) {
         for (int x = 0; x < shot.width(); ++x)
             if (!near(at(shot, x, y), at(expected, x, y), 24)) ++differing;
     EXPECT_LT(differing, shot.width() * shot.height() / 500) << differing << " pixels differ";
+}
+
+TEST_F(WebViewTest, APdfPageIsDrawnAwayFromTheFrameAndWhatLiesBelowShowsUntilItIs) {
+    fill(*stage, 0x00A000);
+    view->setStage(stage.get());
+    view->setViewPort(rt::Rectangle(0, 0, 200, 300));
+    view->loadURL(letterFile());
+    EXPECT_TRUE(view->preparing());
+    EXPECT_TRUE(view->drawing()) << "the page in sight is being drawn from the load on";
+    const QImage first = stage->renderImage();
+    EXPECT_EQ(at(first, 100, 60), 0x00A000u) << "the frame does not wait for the page";
+    EXPECT_EQ(at(first, 8, 300), 0x00A000u) << "nor shows an empty view";
+    EXPECT_TRUE(view->preparing());
+
+    const QImage shown = drawnPicture(*stage, *view);
+    EXPECT_FALSE(view->preparing());
+    EXPECT_TRUE(near(at(shown, 100, 60), 0xDC0000)) << "the red band";
+    EXPECT_TRUE(near(at(shown, 8, 300), 0xE0E0E0, 2)) << "the grey ground";
+}
+
+TEST_F(WebViewTest, APageStillBeingDrawnForADocumentLeftIsNeverShown) {
+    const QString blue = mediatest::writeFile(QStringLiteral("blue.pdf"), mediatest::pdf(1, 200, 300, [](QPainter& p, int) {
+        p.fillRect(QRectF(0, 0, 200, 300), QColor(0, 0, 200));
+    }));
+    view->setStage(stage.get());
+    view->setViewPort(rt::Rectangle(0, 0, 200, 300));
+    view->loadURL(letterFile());
+    stage->renderImage();
+    view->loadURL(blue);  // before the letter's page arrived
+    const QImage shot = drawnPicture(*stage, *view);
+    EXPECT_TRUE(near(at(shot, 100, 60), 0x0000C8)) << std::hex << at(shot, 100, 60);
+    testenv::pumpFor(100);
+    EXPECT_TRUE(near(at(stage->renderImage(), 100, 60), 0x0000C8)) << "the letter's late page is dropped";
+
+    // Nor does a view that went away hear of its pages.
+    view->loadURL(letterFile());
+    view->dispose();
+    testenv::pumpFor(200);
+    EXPECT_FALSE(view->drawing());
 }
 
 TEST_F(WebViewTest, DraggingAndTheWheelScrollWithinThePages) {
@@ -238,7 +289,7 @@ TEST_F(WebViewTest, DraggingAndTheWheelScrollWithinThePages) {
     EXPECT_DOUBLE_EQ(view->scroll().x(), 0) << "nothing to scroll sideways at zoom 1";
 
     // The last page's blue square is in sight at the bottom.
-    const QImage shot = stage->renderImage();
+    const QImage shot = drawnPicture(*stage, *view);
     const double squareTop = 2 * (276 + 8) + 8 + 100 * 0.92 - bottom;  // in stage units
     EXPECT_TRUE(near(at(shot, 2 * (8 + 50), int(2 * (squareTop + 30))), 0x0000C8)) << std::hex;
 }
@@ -247,6 +298,7 @@ TEST_F(WebViewTest, PinchingZoomsAboutThePointBetweenTheFingersAndDrawsSharpOnRe
     view->setStage(stage.get());
     view->setViewPort(rt::Rectangle(0, 0, 200, 300));
     view->loadURL(letterFile());
+    drawnPicture(*stage, *view);
 
     // Fingers 40 units apart around (100, 100), drawn out to 80 apart.
     stage->sendTouchBegin(1, 80, 100);
@@ -258,13 +310,18 @@ TEST_F(WebViewTest, PinchingZoomsAboutThePointBetweenTheFingersAndDrawsSharpOnRe
     EXPECT_DOUBLE_EQ(view->zoom(), 2);
     EXPECT_DOUBLE_EQ(view->scroll().x(), 100);  // the content point (100, 100) stays under (100, 100)
     EXPECT_DOUBLE_EQ(view->scroll().y(), 100);
-    stage->renderImage();  // drawn stretched while the fingers are down
+    // While the fingers are down the page is stretched, and nothing is drawn anew.
+    EXPECT_TRUE(near(at(stage->renderImage(), 2, 2), 0xDC0000)) << "the red band, stretched";
+    EXPECT_FALSE(view->drawing());
     stage->sendTouchEnd(1, 60, 100);
     stage->sendTouchEnd(2, 140, 100);
+    // Released, the page is drawn anew at the new zoom, and shown stretched until it is.
+    EXPECT_TRUE(near(at(stage->renderImage(), 2, 2), 0xDC0000));
+    EXPECT_TRUE(view->drawing());
 
-    // Now drawn anew at four pixels a point-unit: the page area in sight matches the page drawn
-    // at 736 pixels wide.
-    const QImage shot = stage->renderImage();
+    // Now drawn at four pixels a point-unit: the page area in sight matches the page drawn at 736
+    // pixels wide.
+    const QImage shot = drawnPicture(*stage, *view);
     const QImage page = pageOnPaper(letterFile(), QSize(736, 1104));
     // Screen pixel (x, y) shows zoomed content (x / 2 + 100, y / 2 + 100); the page starts at 16.
     int differing = 0, compared = 0;
@@ -301,7 +358,7 @@ TEST_F(WebViewTest, AtHighZoomThePartInSightIsDrawnAndMatchesThePage) {
     ASSERT_DOUBLE_EQ(view->zoom(), 5);
     const QPointF scroll = view->scroll();
 
-    const QImage shot = stage->renderImage();
+    const QImage shot = drawnPicture(*stage, *view);
     const QImage page = pageOnPaper(letterFile(), QSize(1840, 2760));
     int differing = 0, compared = 0;
     for (int y = 0; y < 600; y += 3)
@@ -322,7 +379,9 @@ TEST_F(WebViewTest, DrawsTheViewPortIntoAPictureOfItsSize) {
     rt::BitmapData wrong(100, 100);
     EXPECT_THROW(view->drawViewPortToBitmapData(&wrong), rt::Error);
     rt::BitmapData shot(120, 90, false, 0);
-    view->drawViewPortToBitmapData(&shot);  // attached or not
+    view->drawViewPortToBitmapData(&shot);  // attached or not; the page is drawn from now on
+    EXPECT_TRUE(testenv::pumpUntil([&] { return !view->drawing(); }, 10000));
+    view->drawViewPortToBitmapData(&shot);
     EXPECT_TRUE(near(shot.getPixel(60, 30), 0xDC0000)) << std::hex << shot.getPixel(60, 30);
     EXPECT_TRUE(near(shot.getPixel(2, 30), 0xE0E0E0));
 }

@@ -134,6 +134,15 @@ TEST(SoapDecoder, ShapesOfReplies) {
     const Case cases[] = {
         {"properties follow the reply's order, absent ones stay absent", "Get",
          "<GetResult><a:Name>b</a:Name><a:Id>1</a:Id><a:Unknown>z</a:Unknown></GetResult>", "{Name:\"b\",Id:1}"},
+        {"fields in the reverse of the declared order", "Get",
+         "<GetResult><a:Kind>k</a:Kind><a:Active>true</a:Active><a:Name>n</a:Name><a:Id>4</a:Id></GetResult>",
+         "{Kind:\"k\",Active:true,Name:\"n\",Id:4}"},
+        {"a field given twice keeps its first place and takes its last value", "Get",
+         "<GetResult><a:Id>1</a:Id><a:Name>a</a:Name><a:Id>2</a:Id></GetResult>", "{Id:2,Name:\"a\"}"},
+        {"records of a list in different orders", "Get",
+         "<GetResult><a:Items><a:Record><a:Id>1</a:Id></a:Record><a:Record><a:Unknown/><a:Id>2</a:Id></a:Record>"
+         "</a:Items><a:Id>3</a:Id></GetResult>",
+         "{Items:[{Id:1},{Id:2}],Id:3}"},
         {"nil fields are null, empty text is the empty string", "Get",
          "<GetResult><a:Name i:nil=\"true\"/><a:Kind/><a:Id></a:Id><a:Active/></GetResult>", "{Name:null,Kind:\"\",Id:null,Active:null}"},
         {"a nil result is null", "Get", "<GetResult i:nil=\"true\"/>", "null"},

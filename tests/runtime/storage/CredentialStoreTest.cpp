@@ -119,6 +119,7 @@ TEST_F(CredentialStoreTest, WithoutAKeyringSecretsLiveInMemoryForTheRun) {
     // Said once, and the secrets themselves never reach the log or a file.
     rt::trace(u"signing in with"_qs, password);
     EXPECT_EQ(log.filter(u"will not be remembered"_qs).size(), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter(u"no session bus"_qs).size(), 1) << "the bus's socket is not there: no keyring was asked";
     EXPECT_TRUE(log.filter(password).isEmpty());
     EXPECT_FALSE(foundInFiles(testenv::storageRoot(), password));
     EXPECT_FALSE(foundInFiles(home.path(), password));

@@ -96,13 +96,21 @@ TEST_F(BodyDisplayTest, ShowsTheBusyStateThePercentageThePdfAndTheErrorAtBothPro
         roottest::tick(3);
         look(QStringLiteral("body-error"));
 
-        // The reload button asks again: the busy state first, then the PDF over the display.
+        // The reload button asks again: the busy state first, then the PDF over the display. The
+        // indicator turns on under the view until the view has drawn the page, away from the
+        // frames.
         lettertest::renderBodies(QStringLiteral("normal"));
         body->reLoad();
         EXPECT_TRUE(body->preLoaderMC->visible());
         ASSERT_TRUE(runUntil([&] { return viewShown() && BodyDisplay::webView->pdfPageCount() > 0; }));
         EXPECT_FALSE(body->hintMC->visible());
-        EXPECT_FALSE(body->preLoaderMC->visible());
+        EXPECT_TRUE(BodyDisplay::webView->preparing());
+        EXPECT_TRUE(body->preLoaderMC->visible()) << "busy until the page is drawn";
+        EXPECT_TRUE(body->preLoaderMC->isPlaying());
+        roottest::tick();
+        const QImage drawingScreen = look(QStringLiteral("body-drawing"));
+        ASSERT_TRUE(runUntil([&] { return !body->preLoaderMC->visible(); }));
+        EXPECT_FALSE(BodyDisplay::webView->preparing());
         EXPECT_FALSE(body->preLoaderMC->isPlaying()) << "a hidden indicator stops turning";
         roottest::tick(2);
         const rt::Rectangle port = BodyDisplay::webView->viewPort();
@@ -114,6 +122,11 @@ TEST_F(BodyDisplayTest, ShowsTheBusyStateThePercentageThePdfAndTheErrorAtBothPro
         const QRect region(int((port.x - screenArea.x) * scale), int((port.y - screenArea.y) * scale), int(port.width * scale),
                            int(port.height * scale));
         EXPECT_LT(darkShare(busyScreen.copy(region)), 0.002);
+        // While the page is drawn the busy state shows through the view: the sheet, not the
+        // view's grey ground at its margin, and no text yet.
+        const QPoint margin(region.x() + int(3 * scale), region.y() + region.height() / 2);
+        EXPECT_EQ(drawingScreen.pixel(margin), busyScreen.pixel(margin));
+        EXPECT_LT(darkShare(drawingScreen.copy(region)), 0.002);
         EXPECT_GT(darkShare(look(QStringLiteral("body-pdf")).copy(region)), 0.01);
         App::ME->unLoad();
     }
@@ -180,7 +193,7 @@ TEST_F(BodyDisplayTest, AStoredBodyShowsOverTheDisplayLikeItsPictureAtBothProfil
         auto mail = rt::make<InboxModel>();
         mail->LetterCode = QStringLiteral("fixed-body");
         body->setUp2(mail);
-        ASSERT_TRUE(runUntil([&] { return viewShown() && BodyDisplay::webView->pdfPageCount() > 0; }));
+        ASSERT_TRUE(runUntil([&] { return viewShown() && !body->preLoaderMC->visible(); }));
         roottest::tick(3);
         look(QStringLiteral("body-stored"));
         compareWithGolden(QStringLiteral("body-stored-") + profileName());

@@ -66,6 +66,39 @@ TEST(WebServiceParser, ListsBecomeModelsInOrderAndAnythingElseGivesNone) {
     EXPECT_EQ(vector->length(), 1);
 }
 
+// Records of one reply name the same fields as a rule, but not always in the same order, with the
+// same strings, or all of them: each fills its own model with its own values.
+TEST(WebServiceParser, EveryRecordFillsItsModelWhateverOrderAndNamesItGivesItsFields) {
+    const QString subject = u"Subject"_qs, id = u"LetterId"_qs, flagged = u"IsFlagged"_qs;
+    auto record = [](std::initializer_list<std::pair<QString, rt::Value>> properties) {
+        auto o = rt::Object::create();
+        for (const auto& [k, v] : properties) o->set(k, v);
+        return rt::Value(o);
+    };
+    struct Expected {
+        const char* subject;
+        unsigned id;
+        bool flagged;
+    };
+    const rt::Value records[] = {
+        record({{subject, rt::Value(u"a")}, {id, rt::Value(1)}, {flagged, rt::Value(u"true")}}),
+        record({{id, rt::Value(2)}, {subject, rt::Value(u"b")}}),                            // another order
+        record({{u"Unknown"_qs, rt::Value(0)}, {subject, rt::Value(u"c")}, {id, rt::Value(3)}}),  // a name to drop
+        record({{QString::fromLatin1("Subject"), rt::Value(u"d")}, {QString::fromLatin1("IsFlagged"), rt::Value(u"1")}}),
+    };
+    const Expected expected[] = {{"a", 1, true}, {"b", 2, false}, {"c", 3, false}, {"d", 0, true}};
+    auto list = WebServiceParser::pars<InboxModel>(rt::Value(rt::Array::of(std::vector<rt::Value>(std::begin(records), std::end(records)))));
+    ASSERT_EQ(list->length(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto* letter = list->at(i).as<InboxModel>();
+        ASSERT_TRUE(letter);
+        EXPECT_EQ(letter->Subject, QString::fromLatin1(expected[i].subject));
+        EXPECT_EQ(letter->LetterId, expected[i].id);
+        EXPECT_EQ(letter->IsFlagged, expected[i].flagged);
+    }
+}
+
 TEST(WebServiceParser, ValuesTakeTheTypeOfTheFieldTheyLandIn) {
     const double constructed = rt::Clock::now();
     auto detail = parseOne<LetterDetailModel>(row({
