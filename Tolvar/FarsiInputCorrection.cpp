@@ -182,6 +182,12 @@ void FarsiInputCorrection::switchFocuse() {
     Ref<rt::TextField> field = oldTextField.lock();
     if (editing || !attached_ || !field || !myStageText) return;
     hideAllTexts().dispatchEvent(make<Event>(HIDE_OTEHER_TEXTS));
+    if (!attached_ || !myStageText) {
+        // An editor that closed just now made its page set this field up again: the field's new
+        // editor takes the tap that was meant for this one.
+        field->dispatchEvent(make<Event>(FOCUS_IN));
+        return;
+    }
     rt::Stage* stage = field->stage();
     if (stage) stage->setFocus(nullptr);
     myStageText->setStage(stage);

@@ -15,7 +15,10 @@
 
 namespace {
 
-constexpr quint32 kRecordMark = 0x53545831;  // "STX1"
+// Each record starts with the mark of the shaping rules it was made by: records of earlier rules
+// ("STX1": Latin runs took the spaces after them) are dropped as a whole when the log is read.
+constexpr quint32 kRecordMark = 0x53545832;  // "STX2"
+constexpr quint32 kEarlierMarks[] = {0x53545831};
 
 QByteArray encode(const ShapedTextCache::Key& key, const QString& value) {
     QByteArray bytes;
@@ -53,6 +56,12 @@ void ShapedTextLog::load() {
         ShapedTextCache::Key key;
         QString value;
         in >> mark >> key.text >> key.settings >> value;
+        if (good == 0 && std::find(std::begin(kEarlierMarks), std::end(kEarlierMarks), mark) != std::end(kEarlierMarks)) {
+            rt::Log::write(QStringLiteral("shaped text store %1 was written by earlier shaping rules; it starts anew").arg(path_));
+            file.close();
+            QFile::resize(path_, 0);
+            return;
+        }
         if (in.status() != QDataStream::Ok || mark != kRecordMark) break;
         const qint64 at = file.pos();
         entries_.insert(key, Stored{value, serial_++, at - good});

@@ -36,6 +36,10 @@ constexpr bool isDigit(char16_t c) {
 
 // Characters that hold a number together when they stand alone between two digits: dates
 // (1403/05/20), times (10:30), decimals, thousands (25,000) and numbers such as 1402-117.
+// Characters from here on that the left-to-right test calls right to left are strongly so; below
+// it they are punctuation that only the text around them gives a direction.
+constexpr char16_t kFirstRightToLeftCode = 0x0589;
+
 constexpr bool isNumberSeparator(char16_t c) {
     return c == u'/' || c == u':' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == 0x066B ||
            c == 0x066C;
@@ -335,6 +339,13 @@ void Unicode::classify(const char16_t* s, int n, bool smart, bool inRightToLeft)
         }
         const bool ltr = smart ? isEnglish(QChar(c), s, uint(i), uint(n), false)
                                : (helperObject[c] >= 0 ? helperObject[c] == 1 : leftToRight(c));
+        if (!ltr && c < kFirstRightToLeftCode) {
+            // Low punctuation the test calls right to left (dash, brackets, quotes, comma) is
+            // right to left beside Persian only: inside a Latin word or number it keeps its
+            // place, as in "Test-XJ" or "f(x)".
+            dirs_[size_t(i)] = Dir::Neutral;
+            continue;
+        }
         if (!ltr) {
             dirs_[size_t(i)] = Dir::Rtl;
             anyRightToLeft = true;
@@ -350,7 +361,7 @@ void Unicode::classify(const char16_t* s, int n, bool smart, bool inRightToLeft)
             dirs_[size_t(i)] = Dir::Ltr;
             glyphs_[size_t(i)] = s[i];
         }
-    if (anyRightToLeft || inRightToLeft) resolveNeutrals(s, n, inRightToLeft);
+    if (anyRightToLeft || inRightToLeft) resolveNeutrals(s, n);
     for (int i = 0; i < n; ++i)
         if (dirs_[size_t(i)] == Dir::Neutral) dirs_[size_t(i)] = Dir::Ltr;
 }
@@ -365,18 +376,27 @@ bool Unicode::isNeutral(char16_t c) {
     return result;
 }
 
-void Unicode::resolveNeutrals(const char16_t* s, int n, bool inRightToLeft) {
-    // Punctuation and spaces after right-to-left text belong to it: a run of them that follows a
-    // right-to-left character, or a number that right-to-left text (or the start) leads into, is
-    // right to left, and so is a run at the start that right-to-left text or a number follows.
-    // The rest stay in their left-to-right runs.
-    auto strongBefore = [&](int i) {  // the direction of the nearest strong character before i
-        for (int j = i - 1; j >= 0; --j) {
-            const Dir d = dirs_[size_t(j)];
-            if (d == Dir::Rtl || d == Dir::MarkRtl) return Dir::Rtl;
-            if ((d == Dir::Ltr && !isDigit(s[j]) && !isNumberSeparator(s[j])) || d == Dir::MarkLtr) return Dir::Ltr;
-        }
-        return Dir::Control;  // the start
+void Unicode::resolveNeutrals(const char16_t* s, int n) {
+    // The line reads right to left. A run of punctuation and spaces takes the direction of the
+    // text on both its sides when they agree, and right to left otherwise: a Latin word or a
+    // number inside a Persian line has one space on each side and its punctuation where it was
+    // typed, and only what stands between two pieces of Latin stays in their run. The start and
+    // the end of the text count as right to left. A number lends the direction of the text that
+    // leads into it: left to right only after Latin.
+    numberAfterLatin_.resize(size_t(n));
+    bool latin = false;
+    for (int j = 0; j < n; ++j) {
+        numberAfterLatin_[size_t(j)] = latin;
+        const Dir d = dirs_[size_t(j)];
+        if (d == Dir::Rtl || d == Dir::MarkRtl) latin = false;
+        else if ((d == Dir::Ltr && !isDigit(s[j]) && !isNumberSeparator(s[j])) || d == Dir::MarkLtr) latin = true;
+    }
+    auto rightToLeftAt = [&](int j) {
+        if (j < 0 || j >= n) return true;
+        const Dir d = dirs_[size_t(j)];
+        if (d == Dir::Rtl || d == Dir::MarkRtl) return true;
+        if (d == Dir::Ltr && isDigit(s[j])) return !numberAfterLatin_[size_t(j)];
+        return false;
     };
     int i = 0;
     while (i < n) {
@@ -388,19 +408,7 @@ void Unicode::resolveNeutrals(const char16_t* s, int n, bool inRightToLeft) {
         while (end < n && (dirs_[size_t(end)] == Dir::Neutral || dirs_[size_t(end)] == Dir::Control)) ++end;
         int before = i - 1;
         while (before >= 0 && dirs_[size_t(before)] == Dir::Control) --before;
-
-        bool rtl;
-        if (before < 0 && end == n) {
-            rtl = inRightToLeft;
-        } else if (before < 0) {
-            rtl = dirs_[size_t(end)] == Dir::Rtl || dirs_[size_t(end)] == Dir::MarkRtl || isDigit(s[end]);
-        } else {
-            const Dir d = dirs_[size_t(before)];
-            if (d == Dir::Rtl || d == Dir::MarkRtl) rtl = true;
-            else if (d == Dir::Ltr && isDigit(s[before])) rtl = strongBefore(before) != Dir::Ltr;
-            else rtl = false;
-        }
-        if (rtl)
+        if (rightToLeftAt(before) || rightToLeftAt(end))
             for (int k = i; k < end; ++k)
                 if (dirs_[size_t(k)] == Dir::Neutral) dirs_[size_t(k)] = Dir::Rtl;
         i = end;

@@ -141,12 +141,13 @@ private:
     // The direction each character of the text being shaped takes.
     enum class Dir : uint8_t { Rtl, Ltr, Neutral, Control, MarkRtl, MarkLtr };
     /// Fills dirs_ and glyphs_ for the normalised text: the left-to-right test of each character,
-    /// numbers held together across their separators, and punctuation after right-to-left text
-    /// turned right to left with it. Zero-width controls are `Control` or a mark.
+    /// numbers held together across their separators, and in a line with right-to-left text the
+    /// punctuation and spaces turned right to left unless Latin stands on both their sides.
+    /// Zero-width controls are `Control` or a mark.
     /// inRightToLeft: the text is a stretch of right-to-left text (between two tags of it), so a
     /// stretch of nothing but punctuation is right to left too.
     void classify(const char16_t* s, int n, bool smart, bool inRightToLeft);
-    void resolveNeutrals(const char16_t* s, int n, bool inRightToLeft);
+    void resolveNeutrals(const char16_t* s, int n);
     QString shape(const QString& text, int edges, bool inRightToLeft);
     /// Punctuation and spaces: left to right by the test, but of no direction of their own.
     /// Classified once per shaper, like the left-to-right test.
@@ -208,6 +209,7 @@ private:
     std::vector<char16_t> normalised_;   // the text being shaped, after farsiCorrection
     std::vector<Dir> dirs_;              // per character of normalised_
     std::vector<char16_t> glyphs_;       // what a left-to-right character is written as
+    std::vector<uint8_t> numberAfterLatin_;  // per character: Latin is the last strong text before it
 
     const char16_t* floatingText_ = nullptr;
     uint floatingFrom_ = 0;

@@ -1,7 +1,9 @@
 // A box of 1,000 letters from load() to InboxModel objects, the way a letter-box page gets it:
 // once from the stand-in server over loopback (the request, the reply's decoding and
 // normalisation, the parse into models and the save into the reply cache), and once from the
-// reply cache (a recent reply read back from AMF 3 and parsed, without the network).
+// reply cache (a recent reply read back from AMF 3 and parsed, without the network). Then the
+// page decode alone, in memory: the letter-list callers' decode (the page's records, the skip of
+// a record that is no letter, the marks) beside the bare parse into models it is built on.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,34 +16,27 @@
 #include <memory>
 
 #include "dataManager/SavedDatas2.h"
-#include "runtime/core/Error.h"
+#include "runtime/core/Array.h"
+#include "runtime/core/Object.h"
 #include "runtime/system/Paths.h"
 #include "webService/WebServiceParser.h"
 #include "webService/myWebService.h"
 #include "webService/types/InboxModel.h"
-#include "webService/webCallers/WebServiceCaller.h"
+#include "webService/webCallers/LetterPageCaller.h"
 
 namespace {
 
 constexpr int kLetters = 1000;
 
-// The caller of the server's test box, parsed as the letter-box callers parse a page.
-class LetterBoxReq : public WebServiceCaller {
+// The caller of the server's test box, decoded as every letter-list caller decodes a page.
+class LetterBoxReq : public LetterPageCaller {
     RT_OBJECT("bench::LetterBoxReq")
 public:
     LetterBoxReq(bool offlineDataIsOK, bool justLoadOffline)
-        : WebServiceCaller(QStringLiteral("TestLetterBox"), offlineDataIsOK, justLoadOffline) {}
+        : LetterPageCaller(QStringLiteral("TestLetterBox"), offlineDataIsOK, justLoadOffline) {}
     void load(int count) { loadParams({rt::Value(count)}); }
-    unsigned itemCount = 0;
-    rt::Ref<rt::Vector> data;
-
-protected:
-    void manageData(const rt::Ref<rt::Array>& reply) override {
-        const rt::Value page = reply->at(0);
-        if (!page.object()) throw rt::TypeError(QStringLiteral("no page"));
-        itemCount = page[QStringLiteral("itemCount")].toUint();
-        data = WebServiceParser::parsVector<InboxModel>(page[QStringLiteral("TestLetterBoxResult")]);
-    }
+    /// Decodes a reply as one from the server would be.
+    void decode(const rt::Ref<rt::Array>& reply) { manageData(reply); }
 };
 
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
@@ -132,5 +127,48 @@ void BM_LetterBoxFromCache(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLetters);
 }
 BENCHMARK(BM_LetterBoxFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A reply of one page of 1,000 letters with the fields a box row shows, as the SOAP client hands
+// it over.
+rt::Ref<rt::Array> letterPageReply() {
+    auto records = rt::make<rt::Array>();
+    for (int i = 0; i < kLetters; ++i) {
+        auto letter = rt::Object::create();
+        letter->set(QStringLiteral("LetterCode"), rt::Value(QStringLiteral("L-%1").arg(i)));
+        letter->set(QStringLiteral("Subject"), rt::Value(QStringLiteral("درخواست بررسی قرارداد شماره %1").arg(i)));
+        letter->set(QStringLiteral("SecretariatName"), rt::Value(QStringLiteral("دبیرخانه مرکزی")));
+        letter->set(QStringLiteral("CreateDateStandard"), rt::Value(QStringLiteral("2026-03-01T10:15:00")));
+        letter->set(QStringLiteral("IsConfidential"), rt::Value(QStringLiteral("false")));
+        letter->set(QStringLiteral("IsNewLetter"), rt::Value(QStringLiteral("true")));
+        letter->set(QStringLiteral("ReferText"), rt::Value(QStringLiteral("جهت اقدام")));
+        records->push(rt::Value(letter));
+    }
+    auto page = rt::Object::create();
+    page->set(QStringLiteral("itemCount"), rt::Value(kLetters));
+    page->set(QStringLiteral("TestLetterBoxResult"), rt::Value(records));
+    return rt::Array::of({rt::Value(page)});
+}
+
+void BM_LetterPageDecode(benchmark::State& state) {
+    const rt::Ref<rt::Array> reply = letterPageReply();
+    auto box = rt::make<LetterBoxReq>(false, false);
+    for (auto _ : state) {
+        box->decode(reply);
+        if (box->data->length() != kLetters) state.SkipWithError("letters were lost");
+    }
+    state.SetItemsProcessed(state.iterations() * kLetters);
+}
+BENCHMARK(BM_LetterPageDecode)->Unit(benchmark::kMillisecond);
+
+void BM_LetterPageBareParse(benchmark::State& state) {
+    const rt::Ref<rt::Array> reply = letterPageReply();
+    const rt::Value records = reply->at(0)[QStringLiteral("TestLetterBoxResult")];
+    for (auto _ : state) {
+        const rt::Ref<rt::Vector> letters = WebServiceParser::parsVector<InboxModel>(records);
+        benchmark::DoNotOptimize(letters.get());
+    }
+    state.SetItemsProcessed(state.iterations() * kLetters);
+}
+BENCHMARK(BM_LetterPageBareParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

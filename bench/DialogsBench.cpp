@@ -1,5 +1,7 @@
 // The image viewer: opening it on a stored 2000 x 1500 photograph until the first drawn frame
-// that shows the picture fitted in the window, and a drawn frame of a two-finger zoom on it.
+// that shows the picture fitted in the window, and a drawn frame of a two-finger zoom on it. The
+// photo library in the large window: 24 photographs of 2000 x 1500 from the first drawn frame of
+// the window to every picture shown.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -12,6 +14,10 @@
 #include "PopMenu1.h"
 #include "Tolvar/Obj.h"
 #include "delmora/dialogs/ImageManager.h"
+#include "delmora/dialogs/PhotoLibraryDM.h"
+#include "delmora/dialogs/PhotoLibraryGrid.h"
+#include "runtime/media/CameraRoll.h"
+#include "runtime/media/ImagePicker.h"
 #include "netManager/ImageLoader.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/storage/File.h"
@@ -84,5 +90,30 @@ void BM_ImageViewerZoomFrame(benchmark::State& state) {
     PopMenu1::close();
 }
 BENCHMARK(BM_ImageViewerZoomFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PhotoLibraryOf24PicturesShown(benchmark::State& state) {
+    benchapp::Application app;
+    app.start();
+    const QString photograph = storedPhotograph();
+    QDir(rt::CameraRoll::libraryFolder()).removeRecursively();
+    for (int i = 0; i < 24; ++i)
+        QFile::copy(photograph, rt::CameraRoll::libraryFolder() + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+    auto roll = rt::make<rt::CameraRoll>();
+    for (auto _ : state) {
+        roll->browseForImage();
+        benchapp::tick();
+        benchmark::DoNotOptimize(app.stage->renderImage());  // the window's first frame
+        while (!PhotoLibraryDM::grid() || !PhotoLibraryDM::grid()->complete()) {
+            benchapp::tick();
+            benchmark::DoNotOptimize(app.stage->renderImage());
+        }
+        state.PauseTiming();
+        rt::ImagePicker::current()->cancel();
+        for (int i = 0; i < 12; ++i) benchapp::tick();
+        state.ResumeTiming();
+    }
+    QDir(rt::CameraRoll::libraryFolder()).removeRecursively();
+}
+BENCHMARK(BM_PhotoLibraryOf24PicturesShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "dataManager/SavedDatas2.h"
 #include "delmora/dialogs/FileManagerDM.h"
 #include "delmora/dialogs/ImageManager.h"
+#include "delmora/dialogs/PhotoLibraryDM.h"
 #include "delmora/fax/FaxManager.h"
 #include "delmora/pages/LetterHooks.h"
 #include "delmora/pages/MailReffers2.h"
@@ -65,10 +66,11 @@ void DelmoraMain::unLoad() {
     StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZING, this, &DelmoraMain::stageResizing);
     StageManager::eventDispatcher->removeEventListener(StageManagerEvent::STAGE_RESIZED, this, &DelmoraMain::onStageResized);
     WebManager::webDispatcher().removeEventListener(WebManagerEvent::LOGED_OUT, this, &DelmoraMain::userIsLogedOut);
-    if (stage()) stage()->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DelmoraMain::controllStageControll);
+    if (stage()) stage()->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DelmoraMain::controllStageControll, true);
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::sliderLockerManager);
     removeEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
     if (auto* menu = Obj::findThisClass<DynamicMainMenu>(this, true)) menu->unLoad();
+    PhotoLibraryDM::unLoad();
     if (garbageTimer_) {
         garbageTimer_->stop();
         garbageTimer_->removeEventListener(rt::TimerEvent::TIMER, this, &DelmoraMain::callGarbageCollector);
@@ -92,7 +94,9 @@ void DelmoraMain::postConstruct() {
     SoundPlayer::setUp(stage(), true, false);
     sliderMenuMC = Obj::get<rt::MovieClip>(QStringLiteral("slider_menu_mc"), this);
     topMenuAreaMC = Obj::getAllChilds(QStringLiteral("topMenuArea_mc"), this)[0];
-    stage()->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DelmoraMain::controllStageControll);
+    // On the way down, as every press begins: a press beside the open side menu reaches nothing
+    // under it (the side menu takes it), yet it still closes the menu.
+    stage()->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &DelmoraMain::controllStageControll, true);
     StageManager::setUp(stage(), Contents::config->debugStageWidth, Contents::config->debugStageHeight, true);
     StageManager::eventDispatcher->addEventListener(StageManagerEvent::STAGE_RESIZING, this, &DelmoraMain::stageResizing);
     StageManager::eventDispatcher->addEventListener(StageManagerEvent::STAGE_RESIZED, this, &DelmoraMain::onStageResized);
@@ -114,6 +118,8 @@ void DelmoraMain::postConstruct() {
     PopMenu::staticCanselEnabled({Lang::t(QStringLiteral("back")), Lang::t(QStringLiteral("no"))});
     addEventListener(AppEvent::PAGE_CHANGES, this, &DelmoraMain::controllExitButton);
     MailReffers2::openImage = &ImageManager::show;
+    // The photo library's picker opens in the large window, as one of the file dialogs.
+    PhotoLibraryDM::setUp();
     // The letter pages refer, answer, fax and remind of a letter through these flows; the
     // composer's attach button opens the attachments of the letter being written.
     LetterHooks::erja = [](const rt::Ref<InboxModel>& letter, std::function<void()> onDone) {
@@ -193,8 +199,10 @@ void DelmoraMain::sliderLockerManager(AppEvent& event) {
 }
 
 void DelmoraMain::controllStageControll(rt::MouseEvent&) {
-    if (!sliderMenuMC || !topMenuAreaMC || !stage()) return;
-    if (sliderMenuMC->mouseX() < 0 && stage()->mouseY() > topMenuAreaMC->height()) SliderManager::hide(false);
+    // The top bar beside the open menu is part of the page it covers: a press there reaches none
+    // of the bar's buttons either, so it closes the menu as a press lower down does.
+    if (!sliderMenuMC || !stage()) return;
+    if (SliderManager::isOpen() && sliderMenuMC->mouseX() < 0) SliderManager::hide(false);
 }
 
 void DelmoraMain::userIsLogedOut() {

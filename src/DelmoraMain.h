@@ -59,7 +59,7 @@ public:
     void controllExitButton(AppEvent& event);
     /// Home closes and locks the side menu; every other page unlocks it.
     void sliderLockerManager(AppEvent& event);
-    /// A press left of the side menu and below the top bar closes the menu.
+    /// A press left of the open side menu closes the menu.
     void controllStageControll(rt::MouseEvent& event);
     /// Every logout cuts the history to its root and shows home.
     void userIsLogedOut();

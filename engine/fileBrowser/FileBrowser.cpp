@@ -11,6 +11,7 @@
 #include "PopMenu1.h"
 #include "QVTextField.h"
 #include "Tolvar/DevicePrefrence.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "popForm/PopButtonData.h"
 #include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuEvent.h"
@@ -308,7 +309,7 @@ void FileBrowser::SearchOnQue() {
         stopSearching();
         return;
     }
-    if (searchTF) searchTF->setText(QString::number(foundedFiles.size()));
+    if (searchTF) searchTF->setText(UnicodeStatic::arabicNumber(QString::number(foundedFiles.size())));
     queEndTime = sliceClock() + frameTimes * 4 / 5;
     while (sliceClock() < queEndTime) {
         if (!lastSearchedFolder) {

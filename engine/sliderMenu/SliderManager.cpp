@@ -12,6 +12,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/system/Log.h"
+#include "sliderMenu/SliderButtonSwitcher.h"
 
 using rt::Point;
 using rt::Ref;
@@ -44,7 +45,12 @@ struct State {
     QString currentDraggingPose = QStringLiteral("");
     std::optional<Point> mouseFirstPose;
     bool moveStage = false;
+    /// The press under way began outside the open menu: it moves or closes the menu only.
+    bool pressTaken = false;
+    /// That press was released; its click, if one follows, is still the menu's.
+    bool releaseTaken = false;
     rt::EventDispatcher::Handle downHandle = 0, upHandle = 0, frameHandle = 0;
+    rt::EventDispatcher::Handle takeDownHandle = 0, takeMoveHandle = 0, takeUpHandle = 0, takeClickHandle = 0;
 };
 
 State& st() {
@@ -62,6 +68,11 @@ Slider* sliderOf(const QString& side) {
 }
 
 void close() { st().currentDraggingPose = QStringLiteral(""); }
+
+rt::MouseEvent* asMouse(rt::Event& e) { return dynamic_cast<rt::MouseEvent*>(&e); }
+
+// The priority of the stage listener that decides whether a press belongs to the open menu.
+constexpr int kFirstOnTheStage = 1000;
 
 }  // namespace
 
@@ -93,8 +104,31 @@ void SliderManager::intialize(rt::DisplayObject* root) {
     });
     s.upHandle = s.myStage->addEventListener(rt::MouseEvent::MOUSE_UP, [](rt::Event& e) {
         if (auto* m = dynamic_cast<rt::MouseEvent*>(&e)) stopDrag(*m);
+        // A release over nothing reaches the stage only here, never on the way down.
+        st().pressTaken = false;
     });
     s.frameHandle = s.myStage->addEventListener(rt::Event::ENTER_FRAME, [](rt::Event&) { anim(); });
+    // Heard before anything under the finger, and before whatever else listens on the stage: a
+    // press beside the open menu is the menu's alone.
+    s.takeDownHandle = s.myStage->addEventListener(rt::MouseEvent::MOUSE_DOWN, [](rt::Event& e) {
+        if (auto* m = asMouse(e)) takePressBesideMenu(*m);
+    }, true, kFirstOnTheStage);
+    s.takeMoveHandle = s.myStage->addEventListener(rt::MouseEvent::MOUSE_MOVE, [](rt::Event& e) {
+        if (st().pressTaken) e.stopPropagation();
+    }, true);
+    s.takeUpHandle = s.myStage->addEventListener(rt::MouseEvent::MOUSE_UP, [](rt::Event& e) {
+        State& state = st();
+        if (!state.pressTaken) return;
+        if (auto* m = asMouse(e)) stopDrag(*m);
+        state.pressTaken = false;
+        state.releaseTaken = true;
+        e.stopPropagation();
+    }, true);
+    s.takeClickHandle = s.myStage->addEventListener(rt::MouseEvent::CLICK, [](rt::Event& e) {
+        if (!st().releaseTaken) return;
+        st().releaseTaken = false;
+        e.stopPropagation();
+    }, true);
 }
 
 void SliderManager::addGetSlider(const QString& side, rt::MovieClip* menu, double width) {
@@ -135,6 +169,10 @@ void SliderManager::reset() {
         s.myStage->removeEventListener(rt::MouseEvent::MOUSE_DOWN, s.downHandle);
         s.myStage->removeEventListener(rt::MouseEvent::MOUSE_UP, s.upHandle);
         s.myStage->removeEventListener(rt::Event::ENTER_FRAME, s.frameHandle);
+        s.myStage->removeEventListener(rt::MouseEvent::MOUSE_DOWN, s.takeDownHandle, true);
+        s.myStage->removeEventListener(rt::MouseEvent::MOUSE_MOVE, s.takeMoveHandle, true);
+        s.myStage->removeEventListener(rt::MouseEvent::MOUSE_UP, s.takeUpHandle, true);
+        s.myStage->removeEventListener(rt::MouseEvent::CLICK, s.takeClickHandle, true);
     }
     s = State();
     resolution = 35;
@@ -237,6 +275,23 @@ void SliderManager::checkDrag(rt::MouseEvent& e) {
     if (menu && !menu->hitTestPoint(rootX, rootY, false)) close();
 }
 
+void SliderManager::takePressBesideMenu(rt::MouseEvent& e) {
+    State& s = st();
+    s.pressTaken = false;
+    s.releaseTaken = false;
+    if (s.lock_flag || !isOpen()) return;
+    rt::MovieClip* menu = menuOf(s.currentDraggingPose);
+    if (!menu || menu->hitTestPoint(e.stageX, e.stageY, false)) return;
+    // The menu button stays the button that closes the menu, wherever it stands.
+    for (auto* o = dynamic_cast<rt::DisplayObject*>(e.target()); o; o = o->parent())
+        if (dynamic_cast<SliderButtonSwitcher*>(o)) return;
+    // The page beside an open menu is only a place to push it back from: the press drags or
+    // closes the menu, and neither it nor its release or click reaches what lies under it.
+    s.pressTaken = true;
+    checkDrag(e);
+    e.stopPropagation();
+}
+
 void SliderManager::stopDrag(rt::MouseEvent& e) {
     State& s = st();
     if (!s.mouseFirstPose || s.lock_flag) return;
@@ -255,6 +310,8 @@ void SliderManager::stopDrag(rt::MouseEvent& e) {
 void SliderManager::anim() {
     State& s = st();
     if (!s.initialised) return;
+    // A release the menu took without a click after it: the next click is somebody else's.
+    s.releaseTaken = false;
     const QString cur = s.currentDraggingPose;
     const double w = menuOf(cur) ? widthOf(cur) : 0;
 

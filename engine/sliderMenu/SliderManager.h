@@ -11,8 +11,9 @@
 // A press in the 35-unit strip along an edge starts a drag; on release the menu stays open only
 // when it was pulled out at least half its width (and an open one shuts when pushed in by more
 // than half). While open, a press anywhere a drag could start continues the drag; a press that
-// starts none and misses the open menu closes it. Every frame each menu (or the root) closes
-// half the distance to its place.
+// starts none and misses the open menu closes it. A press beside the open menu belongs to the
+// menu alone: nothing under the finger hears it, its moves, its release or its click. Every
+// frame each menu (or the root) closes half the distance to its place.
 #include <QString>
 #include <cstdint>
 
@@ -63,6 +64,7 @@ public:
     static void reset();
 
 private:
+    static void takePressBesideMenu(rt::MouseEvent& e);
     static void checkDrag(rt::MouseEvent& e);
     static void stopDrag(rt::MouseEvent& e);
     static void anim();

@@ -11,6 +11,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "runtime/display/BitmapData.h"
+
 namespace rt {
 
 namespace {
@@ -25,7 +27,34 @@ std::unique_ptr<ImagePicker>& openPicker() {
 }
 
 int cellSide(const QSize& size) { return std::max(1, (size.width() - spacing * (columns + 1)) / columns); }
+
+ImagePicker::Presenter& presenter() {
+    static ImagePicker::Presenter p;
+    return p;
+}
+
+// The picture filled into a square: decoded at about the size it is shown (a photograph is
+// never decoded whole for a thumbnail), its middle kept.
+QImage filledSquare(const QString& file, int side) {
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty()) {
+        const double s = std::max(double(side) / full.width(), double(side) / full.height());
+        reader.setScaledSize(QSize(std::max(1, int(full.width() * s)), std::max(1, int(full.height() * s))));
+    }
+    const QImage image = reader.read();
+    QImage out(side, side, QImage::Format_RGB32);
+    out.fill(QColor(0xDD, 0xDD, 0xDD));
+    if (!image.isNull()) {
+        QPainter p(&out);
+        p.drawImage(QPointF((side - image.width()) / 2.0, (side - image.height()) / 2.0), image);
+    }
+    return out;
+}
 }  // namespace
+
+void ImagePicker::setPresenter(Presenter p) { presenter() = std::move(p); }
 
 class ImagePicker::Window : public QRasterWindow {
 public:
@@ -79,7 +108,10 @@ ImagePicker* ImagePicker::open(QStringList files, Done done) {
     if (ImagePicker* old = current()) old->cancel();
     openPicker().reset(new ImagePicker(std::move(files), std::move(done)));
     ImagePicker* p = openPicker().get();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    if (presenter().show && presenter().hide) {
+        p->presented_ = true;
+        presenter().show(*p);
+    } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         p->window_ = std::make_unique<Window>(*p);
         p->window_->show();
     }
@@ -101,6 +133,7 @@ void ImagePicker::finish(const QString& path) {
     std::unique_ptr<ImagePicker> self = std::move(openPicker());
     Done done = std::move(done_);
     if (window_) window_->hide();
+    if (presented_ && presenter().hide) presenter().hide();
     if (done) done(path);
 }
 
@@ -131,26 +164,15 @@ void ImagePicker::scrollBy(double dy, const QSize& size) {
     scroll_ = std::clamp(scroll_ + dy, 0.0, std::max(0.0, contentHeight - room));
 }
 
-const QImage& ImagePicker::thumbnail(int index, int side) const {
+const QImage& ImagePicker::cell(int index, int side) const {
     QImage& t = thumbnails_[size_t(index)];
-    if (t.isNull() || t.width() != side) {
-        QImageReader reader(files_[index]);
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        if (full.isValid() && !full.isEmpty()) {
-            // Filled square, as the library's grid shows pictures.
-            const double s = std::max(double(side) / full.width(), double(side) / full.height());
-            reader.setScaledSize(QSize(std::max(1, int(full.width() * s)), std::max(1, int(full.height() * s))));
-        }
-        const QImage image = reader.read();
-        t = QImage(side, side, QImage::Format_RGB32);
-        t.fill(QColor(0xDD, 0xDD, 0xDD));
-        if (!image.isNull()) {
-            QPainter p(&t);
-            p.drawImage(QPointF((side - image.width()) / 2.0, (side - image.height()) / 2.0), image);
-        }
-    }
+    if (t.isNull() || t.width() != side) t = filledSquare(files_[index], side);
     return t;
+}
+
+Ref<BitmapData> ImagePicker::thumbnail(int index, int side) const {
+    if (index < 0 || index >= files_.size() || side < 1) return nullptr;
+    return make<BitmapData>(filledSquare(files_[index], side), false);
 }
 
 QImage ImagePicker::render(const QSize& size) const {
@@ -163,7 +185,7 @@ QImage ImagePicker::render(const QSize& size) const {
         const int x = spacing + (i % columns) * (side + spacing);
         const double y = titleHeight + spacing + (i / columns) * (side + spacing) - scroll_;
         if (y + side < titleHeight || y > size.height() - barHeight) continue;
-        p.drawImage(QPointF(x, y), thumbnail(i, side));
+        p.drawImage(QPointF(x, y), cell(i, side));
     }
     p.setClipping(false);
     QFont font;

@@ -164,6 +164,8 @@ bool succeeded(const QNetworkReply* reply) {
     return reply->error() == QNetworkReply::NoError;
 }
 
+bool hostNotFound(const QNetworkReply* reply) { return reply->error() == QNetworkReply::HostNotFoundError; }
+
 QString failureText(const QNetworkReply* reply, const QString& url) {
     const int status = httpStatus(reply);
     QString cause;

@@ -58,6 +58,8 @@ int runningReplies();
 int httpStatus(const QNetworkReply* reply);
 /// Whether the transfer delivered content: no network error and, for HTTP, a 2xx status.
 bool succeeded(const QNetworkReply* reply);
+/// Whether a failed transfer found no host by the name its address gives.
+bool hostNotFound(const QNetworkReply* reply);
 /// "Error #2032: Stream Error. URL: <address> (<cause>)" for a failed transfer.
 QString failureText(const QNetworkReply* reply, const QString& url);
 

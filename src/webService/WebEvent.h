@@ -15,11 +15,13 @@ public:
     static inline const QString NO_CONNECTTION = QStringLiteral("NO_CONNECTTION");
     static inline const QString RESULT = QStringLiteral("RESULT");
 
-    /// No connection, or a fault that is not a login problem.
+    /// The server was not reached (nothing listens, no host by that name, the connection was
+    /// cut), or it refused with words of its own that are not about the login.
     static constexpr unsigned error_connection_problem = 0;
     /// The server did not accept the ticket or the sign-in.
     static constexpr unsigned error_loginProblem = 1;
-    /// The operation was not done: also a reply that cannot be read.
+    /// The operation was not done: the server refused without a word, answered with an error
+    /// page, or sent a reply that cannot be read.
     static constexpr unsigned error_not_done = 2;
 
     explicit WebEvent(QString type, rt::Ref<rt::Array> pureData = {}, rt::Ref<rt::AsyncToken> token = {},
@@ -29,7 +31,9 @@ public:
     rt::Ref<rt::AsyncToken> token;
     /// The reply, for RESULT; null otherwise.
     rt::Ref<rt::Array> pureData;
-    /// What explains a failure: the server's fault detail or text; "" otherwise.
+    /// What explains a failure to the user: the server's own words (its fault's detail, else its
+    /// fault string), or the sentence saying that its reply could not be read; "" otherwise.
+    /// Never a technical description: those go to the log.
     QString problemHint;
 
     rt::Ref<rt::Event> clone() const override;

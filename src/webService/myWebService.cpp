@@ -1,6 +1,7 @@
 #include "myWebService.h"
 
 #include "Constants.h"
+#include "Lang.h"
 #include "WebEvent.h"
 #include "WebEventDispatcher.h"
 #include "runtime/core/Error.h"
@@ -44,6 +45,7 @@ public:
     void result(rt::ResultEvent& e);
     void fault(rt::FaultEvent& e);
     void ready(rt::LoadEvent& e);
+    void loadFailed(rt::FaultEvent& e);
     void tick();
     void complete();
 };
@@ -57,6 +59,8 @@ struct State {
     QString webServiceWsdl = QStringLiteral("");
     rt::Ref<rt::Timer> retryer;
     bool isitConnected = false;
+    // Why the description did not load the last time it was asked for, while it has not loaded.
+    rt::Ref<rt::Fault> lastLoadFault;
     QStringList setOperations;
     QString username = QStringLiteral("");
     QString ticket = QStringLiteral("");
@@ -222,38 +226,84 @@ QString classNameOf(const rt::Value& v) {
     return QString();
 }
 
+// A reply that came but cannot be read: the user is told so in their language, the technical
+// cause goes to the log.
+void unreadableReply(const rt::Ref<rt::AsyncToken>& token, const QString& cause) {
+    rt::Log::write(QStringLiteral("A reply of the server cannot be read: ") + cause);
+    dispatch(WebEvent::NO_CONNECTTION, {}, token, WebEvent::error_not_done, Lang::t(QStringLiteral("server_reply_unreadable")));
+}
+
 void Receiver::result(rt::ResultEvent& e) {
     rt::Ref<rt::Array> list;
     try {
         rt::trace(QStringLiteral("result :"), classNameOf(e.result));
         list = normalise(e.result);
     } catch (const std::exception& error) {
-        // An unreadable reply is a failure of that operation, not a sign that the login is
-        // wrong: the user stays signed in and the page hears that the work was not done.
-        rt::trace(QStringLiteral("Wrong inputs sent !!! The reply cannot be read:"), QString::fromUtf8(error.what()));
-        dispatch(WebEvent::NO_CONNECTTION, {}, e.token, WebEvent::error_not_done);
+        // A failure of that operation, not a sign that the login is wrong: the user stays signed
+        // in and the page hears that the work was not done.
+        unreadableReply(e.token, QString::fromUtf8(error.what()));
         return;
     }
     dispatch(WebEvent::RESULT, list, e.token);
 }
 
+// The texts of a node and of everything inside it, in document order: what a reader of the
+// markup sees. Separate texts (the members of a structured detail) stay on lines of their own.
+void collectText(const rt::XML& node, QStringList& out) {
+    if (node.kind() != rt::XML::Kind::Element) {
+        const QString text = node.toString().trimmed();
+        if (!text.isEmpty()) out << text;
+        return;
+    }
+    for (const rt::Ref<rt::XML>& child : node.childNodes()) collectText(*child, out);
+}
+
+// The words of a fault's detail: its text, or the texts of the elements it holds, never their
+// markup. A detail that does not read as XML says nothing.
+QString detailText(const QString& detail) {
+    if (detail.isEmpty()) return QStringLiteral("");
+    try {
+        QStringList texts;
+        collectText(*rt::XML::parse(detail), texts);
+        return texts.join(QLatin1Char('\n'));
+    } catch (const rt::Error&) {
+        return QStringLiteral("");
+    }
+}
+
 void Receiver::fault(rt::FaultEvent& e) {
     const QString text = e.toString();
     rt::trace(QStringLiteral("faild :"), text);
-    unsigned code = WebEvent::error_connection_problem;
-    QString hint = QStringLiteral("");
-    const QString detail = e.fault ? e.fault->faultDetail : QString();
-    if (!detail.isEmpty()) {
-        try {
-            hint = rt::XML::parse(detail)->toString();
-        } catch (const rt::Error&) {
-            hint = QStringLiteral("");
-        }
+    const rt::Fault* f = e.fault.get();
+    if (!f) {
+        dispatch(WebEvent::NO_CONNECTTION);
+        return;
     }
+    switch (f->kind) {
+    case rt::Fault::Kind::Server: break;
+    case rt::Fault::Kind::Unreachable:
+    case rt::Fault::Kind::UnknownHost:
+        // The server was not reached: a connection problem, which callers may answer from their
+        // cache. Its technical description is for the log only.
+        rt::Log::write(QStringLiteral("A request did not reach the server: ") + f->faultDetail);
+        dispatch(WebEvent::NO_CONNECTTION, {}, e.token, WebEvent::error_connection_problem);
+        return;
+    case rt::Fault::Kind::Unreadable: unreadableReply(e.token, f->faultDetail); return;
+    case rt::Fault::Kind::HttpError:
+    case rt::Fault::Kind::Client:
+        rt::Log::write(QStringLiteral("A request was not done: ") + f->toString());
+        dispatch(WebEvent::NO_CONNECTTION, {}, e.token, WebEvent::error_not_done);
+        return;
+    }
+    // The server's own fault: its detail explains it, else its fault string.
+    unsigned code = WebEvent::error_connection_problem;
+    QString hint = detailText(f->faultDetail);
     bool loginProblem = false;
     for (const QString& marker : kLoginTexts) loginProblem = loginProblem || text.contains(marker);
     if (loginProblem) code = WebEvent::error_loginProblem;
-    else if (hint.isEmpty() && Constants::prompt_server_errors && e.fault) hint = e.fault->toString();
+    else if (hint.isEmpty() && Constants::prompt_server_errors) hint = f->faultString.trimmed();
+    // A refusal without any word is still the server's, not a lost connection.
+    if (!loginProblem && hint.isEmpty()) code = WebEvent::error_not_done;
     rt::trace(QStringLiteral("connectionProblemHint :"), hint);
     dispatch(WebEvent::NO_CONNECTTION, {}, e.token, code, hint);
 }
@@ -274,8 +324,15 @@ void tryAgain() {
 
 void Receiver::tick() { tryAgain(); }
 
+void Receiver::loadFailed(rt::FaultEvent& e) {
+    // Only noted: the retry timer alone decides when the attempt has failed.
+    state().lastLoadFault = e.fault;
+    if (e.fault) rt::Log::write(QStringLiteral("The service description did not load: ") + e.fault->faultDetail);
+}
+
 void Receiver::ready(rt::LoadEvent&) {
     State& s = state();
+    s.lastLoadFault = nullptr;
     if (s.isitConnected) return;
     rt::trace(QStringLiteral("web service is ready to use"));
     s.isitConnected = true;
@@ -314,8 +371,10 @@ void myWebService::setUp() {
     State& s = state();
     s.webServiceWsdl = Constants::serverRoot() + Constants::wsdl;
     s.isitConnected = false;
+    s.lastLoadFault = nullptr;
     for (const char* name : kKnownOperations) registerHandlers(QString::fromLatin1(name));
     s.ws->addEventListener(rt::LoadEvent::LOAD, s.receiver.get(), &Receiver::ready);
+    s.ws->addEventListener(rt::FaultEvent::FAULT, s.receiver.get(), &Receiver::loadFailed);
     // The timer of an attempt at the old address must not give up on the callers that now wait
     // for the new one.
     const bool attempting = s.retryer && s.retryer->running();
@@ -394,6 +453,11 @@ void myWebService::CanselThisToken(const rt::Ref<rt::AsyncToken>& token) {
     // An empty id would cancel an operation's most recent call, whoever made it.
     if (id.isEmpty()) return;
     for (const rt::Ref<rt::Operation>& op : state().ws->operations()) op->cancel(id);
+}
+
+bool myWebService::hostUnknown() {
+    const rt::Ref<rt::Fault>& f = state().lastLoadFault;
+    return f && f->kind == rt::Fault::Kind::UnknownHost;
 }
 
 QString myWebService::ticket() { return state().ticket; }

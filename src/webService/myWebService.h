@@ -64,6 +64,9 @@ public:
     static rt::Ref<rt::AsyncToken> sentParamsToOperation(const QString& operationName, const rt::Ref<rt::Array>& params);
     /// Cancels the request of that token; nothing is heard of it afterwards.
     static void CanselThisToken(const rt::Ref<rt::AsyncToken>& token);
+    /// Whether the last attempt to load the description failed because no host could be found
+    /// by the server address: the address names no server at all.
+    static bool hostUnknown();
 
     static QString ticket();
     static QString username();

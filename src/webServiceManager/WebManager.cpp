@@ -1,5 +1,6 @@
 #include "WebManager.h"
 
+#include <QUrl>
 #include <stdexcept>
 
 #include "Constants.h"
@@ -111,6 +112,28 @@ QString secret(const QString& key) {
     return legacy;
 }
 
+// A shared folder list: its caller and the folders it brought, null until they arrive.
+struct FolderList {
+    rt::Ref<WebServiceCaller> caller;
+    rt::Ref<rt::Vector> folders;
+};
+
+template <class C>
+FolderList listOf(const rt::Ref<C>& caller) {
+    return {caller, caller->data};
+}
+
+// The lists a folder id is looked for in, in the order they are searched: employee folders for
+// the flag "1", else the archive the type names, else the referral types.
+std::vector<FolderList> folderListsFor(const QString& type, const QString& flag) {
+    if (flag == QLatin1String("1"))
+        return {listOf(WebManager::data_employeeFolders_kartabl()), listOf(WebManager::data_employeeFolders_sentBox()),
+                listOf(WebManager::data_employeeFolders_draft())};
+    if (type == Constants::link_Personalbaygani) return {listOf(WebManager::data_personalArchive())};
+    if (type == Constants::link_Allbaygani) return {listOf(WebManager::data_allArchive())};
+    return {listOf(WebManager::data_folders_kartabl()), listOf(WebManager::data_folders_sentBox())};
+}
+
 // A list of folders of a shared caller; throws when it has not arrived, which makes the whole
 // lookup answer null.
 rt::Ref<Folder> findIn(const rt::Ref<rt::Vector>& folders, const QString& number) {
@@ -118,6 +141,18 @@ rt::Ref<Folder> findIn(const rt::Ref<rt::Vector>& folders, const QString& number
     for (const rt::Value& v : folders->items())
         if (auto* f = v.as<Folder>(); f && QString::number(f->Id) == number) return rt::Ref<Folder>(f);
     return {};
+}
+
+// The text of the key with the address on a line of its own under it: an address reads left to
+// right, and within a Persian sentence its parts would be taken apart.
+void tell(const QString& key, const QString& address) { Hints::show(Lang::t(key) + QLatin1Char('\n') + address, true, -1); }
+
+// Whether the text typed as the server address can stand in an address at all: a host, with a
+// port and a path when given. Whether a server answers there only trying tells.
+bool canNameAServer(const QString& address) {
+    const QString root = address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ? address : Constants::http + address;
+    const QUrl url(root + Constants::port + Constants::wsdl, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty();
 }
 
 }  // namespace
@@ -179,11 +214,25 @@ void WebManager::login(const QString& user, const QString& pass, const QString& 
     setuser(user);
     setpass(pass);
     setip(ip);
+    if (!canNameAServer(WebManager::ip())) {
+        rt::Log::write(QStringLiteral("Not signing in: the server address cannot name a server"));
+        // The form stops being busy first: the message's window shows the screen behind it.
+        call(WebManager::onFaild);
+        tell(QStringLiteral("server_address_wrong"), WebManager::ip());
+        return;
+    }
     startSignIn(true);
 }
 
 bool WebManager::controllLoginIfLoged(Callback onDone, Callback onFaild, Callback onSkip) {
     if (!isLogedIn()) return false;
+    if (pass().isEmpty()) {
+        // The password lived only as long as the last run (no keyring kept it): a sign-in now
+        // could only be refused. The user signs in again on the form, name and address filled.
+        rt::Log::write(QStringLiteral("No password was kept from the last run: the user signs in again"));
+        setlogedOut();
+        return false;
+    }
     WebManager::onDone = std::move(onDone);
     WebManager::onFaild = std::move(onFaild);
     WebManager::onSkip = std::move(onSkip);
@@ -208,7 +257,18 @@ void WebManager::loginCompleteSaveIt() {
     call(onFaild);
 }
 
-void WebManager::loginFails() { call(onFaild); }
+void WebManager::loginFails() {
+    const rt::Ref<WebEvent> error = data_login ? data_login->connectinError : nullptr;
+    call(onFaild);
+    // A server that was not reached said nothing: without a word the user would only see the
+    // form come back.
+    if (error && error->connectionProblemCode == WebEvent::error_connection_problem && error->problemHint.isEmpty())
+        serverNotReached(ip());
+}
+
+void WebManager::serverNotReached(const QString& address) {
+    tell(myWebService::hostUnknown() ? QStringLiteral("server_address_wrong") : QStringLiteral("server_unreachable"), address);
+}
 
 void WebManager::loginFails2(WebEvent& e) {
     if (e.connectionProblemCode == WebEvent::error_connection_problem) {
@@ -216,6 +276,7 @@ void WebManager::loginFails2(WebEvent& e) {
         if (ticket.isEmpty()) {
             rt::Log::write(QStringLiteral("The server cannot be reached and no ticket is stored: the user must sign in"));
             call(onFaild);
+            if (e.problemHint.isEmpty()) serverNotReached(ip());
             return;
         }
         rt::trace(QStringLiteral("Skip the login"));
@@ -379,20 +440,8 @@ rt::Ref<Folder> WebManager::getFolderFromUnicID(const QString& id) {
         const QString& flag = items[1];
         const QString& number = items[2];
         rt::Ref<Folder> found;
-        if (flag == QLatin1String("1")) {
-            found = findIn(data_employeeFolders_kartabl()->data, number);
-            if (!found) found = findIn(data_employeeFolders_sentBox()->data, number);
-            if (!found) found = findIn(data_employeeFolders_draft()->data, number);
-        } else if (type == Constants::link_Personalbaygani) {
-            rt::trace(QStringLiteral("This is a personal folder"));
-            found = findIn(data_personalArchive()->data, number);
-        } else if (type == Constants::link_Allbaygani) {
-            rt::trace(QStringLiteral("This is the allBaygani folder"));
-            found = findIn(data_allArchive()->data, number);
-        } else {
-            found = findIn(data_folders_kartabl()->data, number);
-            if (!found) found = findIn(data_folders_sentBox()->data, number);
-        }
+        for (const FolderList& list : folderListsFor(type, flag))
+            if ((found = findIn(list.folders, number))) break;
         if (found) return found;
         rt::trace(QStringLiteral("no match founded - it has to be main folder"), QStringLiteral("Main folder must create"));
         auto folder = rt::make<Folder>();
@@ -408,6 +457,15 @@ rt::Ref<Folder> WebManager::getFolderFromUnicID(const QString& id) {
         rt::trace(QStringLiteral("No folder for"), id, QString::fromUtf8(e.what()));
         return {};
     }
+}
+
+std::vector<rt::Ref<WebServiceCaller>> WebManager::missingFolderListsOf(const QString& id) {
+    const QStringList items = Constants::splitThese(id);
+    if (items.size() < 3) return {};
+    std::vector<rt::Ref<WebServiceCaller>> missing;
+    for (const FolderList& list : folderListsFor(items[0], items[1]))
+        if (!list.folders) missing.push_back(list.caller);
+    return missing;
 }
 
 // ---- menus and reminders ------------------------------------------------------------------------

@@ -9,10 +9,12 @@
 // WebManagerEvents on webDispatcher().
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "runtime/core/Array.h"
 
 class WebManagerDispatcher;
+class WebServiceCaller;
 class WebEvent;
 class SignInReq;
 class SignOutReq;
@@ -86,10 +88,13 @@ public:
     /// Starts answering the failures of every caller; called once at start.
     static void setUp();
     /// Stores the three values, points the SOAP client at the address and signs in. onDone after
-    /// a reply with a ticket, onFaild when the sign-in fails or the reply has no ticket.
+    /// a reply with a ticket, onFaild when the sign-in fails or the reply has no ticket. An
+    /// address that cannot name a server, or a server that cannot be reached there, is told to
+    /// the user with the address.
     static void login(const QString& user, const QString& pass, const QString& ip, Callback onDone, Callback onFaild);
     /// Signs in again with the stored values when the user was signed in (answers whether it
     /// started). With the server unreachable the stored ticket is taken up and onSkip called.
+    /// Without a kept password nothing starts and the user counts as signed out.
     static bool controllLoginIfLoged(Callback onDone, Callback onFaild, Callback onSkip);
     static void logOut();
 
@@ -111,6 +116,9 @@ public:
     /// The folder of the shared lists that the id names, a new one made from the id when none
     /// does, or null when a list it needs has not arrived yet.
     static rt::Ref<Folder> getFolderFromUnicID(const QString& id);
+    /// The shared folder lists that getFolderFromUnicID needs for the id and that have not
+    /// arrived: while one is here, the id names no folder yet.
+    static std::vector<rt::Ref<WebServiceCaller>> missingFolderListsOf(const QString& id);
 
     static void updateReminderNotification();
     static void updateMainMenu();
@@ -138,4 +146,6 @@ private:
     static void loginCompleteSaveIt();
     static void loginFails();
     static void loginFails2(WebEvent& e);
+    /// Tells the user that no server answered at the address, or that the address names none.
+    static void serverNotReached(const QString& address);
 };

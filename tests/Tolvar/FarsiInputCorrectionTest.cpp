@@ -114,6 +114,57 @@ TEST_F(InputTest, TypedPersianIsWrittenBackInLogicalOrderAndShownShaped) {
     EXPECT_TRUE(heard.isEmpty());
 }
 
+TEST_F(InputTest, LatinTypedIntoAPersianBoxReadsAsTypedOnceTheEditEnds) {
+    // The display copy shows what was typed once the editor goes: Latin and numbers in their own
+    // order, a Latin word in a Persian line with one space on each side.
+    struct Case {
+        const char* what;
+        QString typed, shown;
+    };
+    const QString file = QString::fromUtf16(u"فایل"), attached = QString::fromUtf16(u"پیوست");
+    const Case cases[] = {
+        {"a hyphenated Latin name", QStringLiteral("Test-XJ"), QStringLiteral("Test-XJ")},
+        {"Latin words and a number", QStringLiteral("Core i7, 2024"), QStringLiteral("Core i7, 2024")},
+        {"a Latin word inside Persian", file + QStringLiteral(" PDF ") + attached,
+         Unicode(true).toUnicode(attached) + QStringLiteral(" PDF ") + Unicode(true).toUnicode(file)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setText(QString());
+        auto in = FarsiInputCorrection::setUp(field.get(), QString(), true, true, false, false, true, false);
+        clickDisplay(*in);
+        type(c.typed);
+        stage->setFocus(nullptr);
+        tick();
+        EXPECT_EQ(field->text(), c.typed);
+        EXPECT_EQ(in->displayField()->text(), c.shown);
+        in->unLoad();
+    }
+}
+
+TEST_F(InputTest, AFieldSetUpAgainWhileItsTapIsHandledOpensItsNewEditor) {
+    // A page that sets the second field up afresh whenever the first one's edit ends: the tap on
+    // the second field ends that edit, and the editor it was opening is replaced meanwhile.
+    auto second = pageField(false, 100);
+    auto first = FarsiInputCorrection::setUp(field.get(), QString(), true, true, false, false, true, false);
+    auto old = FarsiInputCorrection::setUp(second.get(), QString(), true, true, false, false, true, false);
+    Ref<FarsiInputCorrection> fresh;
+    field->addEventListener(Event::CLOSE, [&](Event&) {
+        fresh = FarsiInputCorrection::setUp(second.get(), QString(), true, true, false, false, true, false);
+    });
+    clickDisplay(*first);
+    type(QStringLiteral("a"));
+    clickDisplay(*old);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->isEditing());
+    EXPECT_TRUE(fresh->nativeEditor()->hasFocus()) << "the keys go to the field tapped";
+    type(QStringLiteral("b"));
+    stage->setFocus(nullptr);
+    tick();
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+    EXPECT_EQ(second->text(), QStringLiteral("b"));
+}
+
 TEST_F(InputTest, ListeningAllTheTimeWritesEachKeystrokeWithArabicLettersForSearch) {
     auto in = FarsiInputCorrection::setUp(field.get());
     field->dispatchEvent(make<Event>(FarsiInputCorrection::FOCUS_IN));

@@ -50,7 +50,8 @@ public:
         const int n = int(s.size());
 
         // The direction of each character: "R", "L", "N" (punctuation or space, left to right by
-        // the test), "Z" (a control that is not written), "ZR" and "ZL" (the direction marks).
+        // the test, or low punctuation the test calls right to left), "Z" (a control that is not
+        // written), "ZR" and "ZL" (the direction marks).
         QStringList dir;
         QString glyph = s;
         bool anyR = false;
@@ -62,8 +63,12 @@ public:
                 continue;
             }
             if (!isEnglish(c, &s, i, n, false)) {
-                dir << "R";
-                anyR = true;
+                if (u < 0x0589) {
+                    dir << "N";
+                } else {
+                    dir << "R";
+                    anyR = true;
+                }
                 continue;
             }
             if (c == u'(' || c == u')') {
@@ -87,32 +92,31 @@ public:
                 glyph[i] = s[i];
             }
         }
-        // A run of N (with controls among it) after R, or after a number that follows R or the
-        // start, is R; so is one at the start that R or a number follows. The others are L.
+        // In a line with R the line reads right to left: a run of N (with controls among it) is L
+        // only when L stands on both its sides, else R. The start and the end count as R; a digit
+        // counts as L when the nearest strong character before it is L, else as R.
         if (anyR) {
-            for (int i = 0; i < n; ++i) {
-                if (dir[i] != "N") continue;
-                int end = i;
-                while (end < n && (dir[end] == "N" || dir[end] == "Z")) ++end;
-                int b = i - 1;
-                while (b >= 0 && dir[b] == "Z") --b;
-                bool r = false;
-                if (b < 0) {
-                    r = end < n && (dir[end] == "R" || dir[end] == "ZR" || digit(s[end].unicode()));
-                } else if (dir[b] == "R" || dir[b] == "ZR") {
-                    r = true;
-                } else if (dir[b] == "L" && digit(s[b].unicode())) {
-                    r = true;
-                    for (int j = b - 1; j >= 0; --j) {
-                        if (dir[j] == "R" || dir[j] == "ZR") break;
-                        const bool numberPart = digit(s[j].unicode()) || QStringLiteral(u"/:.,-+\u066B\u066C").contains(s[j]);
-                        if ((dir[j] == "L" && !numberPart) || dir[j] == "ZL") {
-                            r = false;
-                            break;
-                        }
-                    }
+            const QStringList given = dir;
+            auto numberPart = [&](int j) {
+                return digit(s[j].unicode()) || QStringLiteral(u"/:.,-+\u066B\u066C").contains(s[j]);
+            };
+            auto sideIsR = [&](int j) {
+                if (j < 0 || j >= n) return true;
+                if (given[j] == "R" || given[j] == "ZR") return true;
+                if (given[j] != "L" || !digit(s[j].unicode())) return false;
+                for (int k = j - 1; k >= 0; --k) {
+                    if (given[k] == "R" || given[k] == "ZR") return true;
+                    if ((given[k] == "L" && !numberPart(k)) || given[k] == "ZL") return false;
                 }
-                if (r)
+                return true;
+            };
+            for (int i = 0; i < n; ++i) {
+                if (given[i] != "N") continue;
+                int end = i;
+                while (end < n && (given[end] == "N" || given[end] == "Z")) ++end;
+                int b = i - 1;
+                while (b >= 0 && given[b] == "Z") --b;
+                if (sideIsR(b) || sideIsR(end))
                     for (int k = i; k < end; ++k)
                         if (dir[k] == "N") dir[k] = "R";
                 i = end - 1;

@@ -13,6 +13,7 @@ protected:
         UnicodeStatic::deactiveConvertor = false;
         UnicodeStatic::detectArabicScript = false;
         Unicode::estesna = savedEstesna_;
+        Unicode::forceToEnglish = QString();
         // A fresh shaper and an empty cache for the next test.
         UnicodeStatic::setID(QStringLiteral("unicodTextTemp"));
         UnicodeStatic::resetTemp();
@@ -105,30 +106,35 @@ TEST_F(UnicodeStaticTest, CachedConvertNeverShowsOneTextForAnother) {
 }
 
 TEST_F(UnicodeStaticTest, ACachedTextIsAnsweredWithoutShapingUntilTheCacheIsEmptied) {
-    EXPECT_EQ(UnicodeStatic::convert(QStringLiteral("a/b"), true), QStringLiteral("b/a"));
+    // A slash between Latin and Persian goes with the Persian line, unless the slash is forced to
+    // be left to right: then it stays in the Latin run.
+    const QString text = QStringLiteral("a/") + u16({0x0633});
+    const QString withTheLine = u16({0xFEB1}) + QStringLiteral("/a");
+    const QString inTheRun = u16({0xFEB1}) + QStringLiteral("a/");
+    EXPECT_EQ(UnicodeStatic::convert(text, true), withTheLine);
 
-    // A shaper that reads the slash as left to right would now answer "a/b"; the cache still
+    // A shaper that reads the slash as left to right would now answer otherwise; the cache still
     // holds the earlier result, calls without the cache shape anew.
-    Unicode::estesna = QStringLiteral("-[]");
+    Unicode::forceToEnglish = QStringLiteral("/");
     UnicodeStatic::uni = std::make_unique<Unicode>(true);
-    EXPECT_EQ(UnicodeStatic::convert(QStringLiteral("a/b"), true), QStringLiteral("b/a"));
-    EXPECT_EQ(UnicodeStatic::convert(QStringLiteral("a/b")), QStringLiteral("a/b"));
+    EXPECT_EQ(UnicodeStatic::convert(text, true), withTheLine);
+    EXPECT_EQ(UnicodeStatic::convert(text), inTheRun);
 
     UnicodeStatic::resetTemp();
-    EXPECT_EQ(UnicodeStatic::convert(QStringLiteral("a/b"), true), QStringLiteral("a/b"));
+    EXPECT_EQ(UnicodeStatic::convert(text, true), inTheRun);
 
     // Clearing the store by name empties it too, and the next call starts with a new shaper.
-    Unicode::estesna = QStringLiteral("-[]/");
+    Unicode::forceToEnglish = QString();
     UnicodeStatic::clearMyTemp();
-    EXPECT_EQ(UnicodeStatic::convert(QStringLiteral("a/b"), true), QStringLiteral("b/a"));
+    EXPECT_EQ(UnicodeStatic::convert(text, true), withTheLine);
     // Clearing another store leaves this one alone.
-    Unicode::estesna = QStringLiteral("-[]");
+    Unicode::forceToEnglish = QStringLiteral("/");
     UnicodeStatic::uni = std::make_unique<Unicode>(true);
     UnicodeStatic::clearMyTemp(QStringLiteral("another"));
-    EXPECT_EQ(UnicodeStatic::convert(QStringLiteral("a/b"), true), QStringLiteral("b/a"));
+    EXPECT_EQ(UnicodeStatic::convert(text, true), withTheLine);
 
     // Another store starts empty, with a new shaper.
     UnicodeStatic::setID(QStringLiteral("otherTexts"));
     EXPECT_EQ(UnicodeStatic::tempID, QStringLiteral("otherTexts"));
-    EXPECT_EQ(UnicodeStatic::convert(QStringLiteral("a/b"), true), QStringLiteral("a/b"));
+    EXPECT_EQ(UnicodeStatic::convert(text, true), inTheRun);
 }

@@ -2,6 +2,7 @@
 
 #include "Tolvar/Unicode.h"
 #include "PersianForms.h"
+#include "PersianLines.h"
 #include "TextTestHelpers.h"
 
 namespace {
@@ -102,8 +103,8 @@ TEST_F(UnicodeTest, LeftToRightRunsMoveAsBlocks) {
     struct Case { const char* name; QString in, out; };
     const Case cases[] = {
         {"Latin alone is unchanged", QStringLiteral("abc def"), QStringLiteral("abc def")},
-        {"Latin before Persian", QStringLiteral("abc ") + kSalam, kSalamShaped + QStringLiteral("abc ")},
-        // The space after the Persian word goes with it.
+        // The space between a Latin and a Persian word stays between them, whichever comes first.
+        {"Latin before Persian", QStringLiteral("abc ") + kSalam, kSalamShaped + QStringLiteral(" abc")},
         {"Persian before Latin", kSalam + QStringLiteral(" abc"), QStringLiteral("abc ") + kSalamShaped},
         // sal 2024 ast: the digits and the spaces around them stay one block in their own order.
         {"ASCII digits inside Persian",
@@ -168,9 +169,10 @@ TEST_F(UnicodeTest, PunctuationAfterPersianStaysWithIt) {
         {"a colon before Latin", jomle + QStringLiteral(": PDF"), QStringLiteral("PDF :") + shaped},
         {"the right-to-left mark carries a full stop after Latin",
          jomle + QStringLiteral(" PDF") + u16({0x200F}) + QStringLiteral("."), QStringLiteral(".PDF ") + shaped},
-        // Without Persian, or after Latin, nothing moves.
+        // Without Persian nothing moves; punctuation between Latin and Persian reads as typed in
+        // the right-to-left line.
         {"Latin alone", QStringLiteral("Hi. 1. x; y!"), QStringLiteral("Hi. 1. x; y!")},
-        {"a full stop after Latin", QStringLiteral("PDF. ") + jomle, shaped + QStringLiteral("PDF. ")},
+        {"a full stop after Latin", QStringLiteral("PDF. ") + jomle, shaped + QStringLiteral(" .PDF")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,26 +214,58 @@ TEST_F(UnicodeTest, WithoutDigitMappingDigitsKeepTheirGlyphs) {
     EXPECT_EQ(plain.toUnicode(QStringLiteral(",")), u16({0x060C}));  // the comma is always mapped
 }
 
-TEST_F(UnicodeTest, ExceptionCharactersDecideTheDirectionOfLowPunctuation) {
-    // With the default list the slash, backslash and colon are right to left, so they turn round
-    // with the text; with the shell's list they are left to right and stay inside the Latin run.
-    EXPECT_EQ(uni.toUnicode(QStringLiteral("a/b")), QStringLiteral("b/a"));
-    EXPECT_EQ(uni.toUnicode(QStringLiteral("a:b")), QStringLiteral("b:a"));
-    EXPECT_EQ(uni.toUnicode(QStringLiteral("a-b")), QStringLiteral("b-a"));
+TEST_F(UnicodeTest, ExceptionCharactersTakeTheDirectionOfTheTextAroundThem) {
+    // The exception list makes low punctuation right to left beside Persian; inside Latin or
+    // between numbers it stays where it was typed, with either list.
+    for (const QString& list : {Unicode::estesna, shellEstesna()}) {
+        Unicode::estesna = list;
+        Unicode shaper;
+        for (const char* latin : {"a/b", "a:b", "a-b", "Test-XJ", "f(x)", "[a]", "a, b"})
+            EXPECT_EQ(shaper.toUnicode(QString::fromLatin1(latin)), QString::fromLatin1(latin)) << latin;
+        // Brackets around Persian are mirrored with it.
+        EXPECT_EQ(shaper.toUnicode(QStringLiteral("[") + kSalam + QStringLiteral("]")),
+                  QStringLiteral("[") + kSalamShaped + QStringLiteral("]"));
+    }
 
-    Unicode::estesna = shellEstesna();
-    Unicode shell;
-    EXPECT_EQ(shell.toUnicode(QStringLiteral("a/b")), QStringLiteral("a/b"));
-    EXPECT_EQ(shell.toUnicode(QStringLiteral("a:b")), QStringLiteral("a:b"));
-    EXPECT_EQ(shell.toUnicode(QStringLiteral("a\\b")), QStringLiteral("a\\b"));
-    EXPECT_EQ(shell.toUnicode(QStringLiteral("a-b")), QStringLiteral("b-a"));
-    // Brackets stay right to left because they are keys of the forms table.
-    EXPECT_EQ(shell.toUnicode(QStringLiteral("[") + kSalam + QStringLiteral("]")),
-              QStringLiteral("[") + kSalamShaped + QStringLiteral("]"));
+    // A shaper remembers how it classified a character: a later change of the lists does not
+    // reclassify it. A slash forced left to right stays in the Latin run before Persian.
+    Unicode plain;
+    EXPECT_EQ(plain.toUnicode(QStringLiteral("a/") + kSalam), kSalamShaped + QStringLiteral("/a"));
+    Unicode::forceToEnglish = QStringLiteral("/");
+    Unicode forced;
+    EXPECT_EQ(forced.toUnicode(QStringLiteral("a/") + kSalam), kSalamShaped + QStringLiteral("a/"));
+    EXPECT_EQ(plain.toUnicode(QStringLiteral("a/") + kSalam), kSalamShaped + QStringLiteral("/a"));
+}
 
-    // A shaper remembers how it classified a character: a later change of the list does not
-    // reclassify it.
-    EXPECT_EQ(uni.toUnicode(QStringLiteral("a/b")), QStringLiteral("b/a"));
+TEST_F(UnicodeTest, MixedLinesReadAsTyped) {
+    // Each Persian word shaped alone: the expected lines are put together from them in visual
+    // order, right to left.
+    auto w = [this](const char16_t* word) { return uni.toUnicode(QString::fromUtf16(word)); };
+    Unicode::estesna = shellEstesna();  // as the application runs
+    Unicode shaper;
+    struct Case { const char* name; QString in, out; };
+    const Case cases[] = {
+        {"a Latin word inside a Persian line has one space on each side",
+         QString::fromUtf16(u"فایل PDF پیوست شد"), w(u"شد") + u' ' + w(u"پیوست") + QStringLiteral(" PDF ") + w(u"فایل")},
+        {"a hyphenated Latin name keeps its order", QString::fromUtf16(u"کد Test-XJ ثبت شد"),
+         w(u"شد") + u' ' + w(u"ثبت") + QStringLiteral(" Test-XJ ") + w(u"کد")},
+        {"two Latin words stay one run", QString::fromUtf16(u"سامانه Core i7 نصب شد"),
+         w(u"شد") + u' ' + w(u"نصب") + QStringLiteral(" Core i7 ") + w(u"سامانه")},
+        {"a number keeps its order and its spaces", QString::fromUtf16(u"تعداد 120 نسخه"),
+         w(u"نسخه") + QStringLiteral(" 120 ") + w(u"تعداد")},
+        {"a Latin word at the start of a Persian line", QString::fromUtf16(u"PDF پیوست شد"),
+         w(u"شد") + u' ' + w(u"پیوست") + QStringLiteral(" PDF")},
+        {"a Latin word at the end, before the full stop", QString::fromUtf16(u"نسخه PDF."),
+         QStringLiteral(".PDF ") + w(u"نسخه")},
+        {"a Latin word in parentheses", QString::fromUtf16(u"فایل (PDF) است"),
+         w(u"است") + QStringLiteral(" (PDF) ") + w(u"فایل")},
+        {"a dash between Persian and Latin", QString::fromUtf16(u"سمت-Admin"), QStringLiteral("Admin-") + w(u"سمت")},
+        {"Latin alone is left as typed", QStringLiteral("Test-XJ (v2), final"), QStringLiteral("Test-XJ (v2), final")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shaper.toUnicode(c.in), c.out);
+    }
 }
 
 TEST_F(UnicodeTest, ForcedLeftToRightParenthesesKeepTheirGlyphInsideLatin) {
@@ -239,21 +273,25 @@ TEST_F(UnicodeTest, ForcedLeftToRightParenthesesKeepTheirGlyphInsideLatin) {
     Unicode forced;
     EXPECT_EQ(forced.toUnicode(QStringLiteral("f(x)")), QStringLiteral("f(x)"));
     EXPECT_EQ(forced.toUnicode(QStringLiteral("(abc)")), QStringLiteral("(abc)"));
-    // One that opens right-to-left text is mirrored although it is left to right.
-    EXPECT_EQ(forced.toUnicode(QStringLiteral("( ") + u16({0x0633})), u16({0xFEB1}) + QStringLiteral(") "));
+    // One that opens right-to-left text is mirrored although it is left to right (alone in its
+    // run, it is then written as the forms table says); the space goes with the Persian line.
+    EXPECT_EQ(forced.toUnicode(QStringLiteral("( ") + u16({0x0633})), u16({0xFEB1}) + QStringLiteral(" ("));
+    EXPECT_EQ(forced.toUnicode(QStringLiteral("(") + u16({0x0633})), u16({0xFEB1}) + QStringLiteral("("));
 }
 
-TEST_F(UnicodeTest, SmartAlignmentGivesFloatingCharactersTheDirectionThatFollows) {
-    // Without it the dash is right to left and the space and full stop are left to right.
-    EXPECT_EQ(uni.toUnicode(QStringLiteral("a-b")), QStringLiteral("b-a"));
-    // After Persian they go with it either way.
-    EXPECT_EQ(uni.toUnicode(kSalam + QStringLiteral(" .")), QStringLiteral(". ") + kSalamShaped);
-
-    Unicode::smartTextAlign = true;
+TEST_F(UnicodeTest, SmartAlignmentReadsMixedLinesAsThePlainShaperDoes) {
+    // Floating characters take the direction of what follows them; beside Persian that is the
+    // direction the line gives them anyway, so mixed lines come out the same.
+    QStringList lines = persianLines();
+    lines << kSalam + QStringLiteral("- a") << kSalam + QStringLiteral(" .") << QStringLiteral("a-b")
+          << QStringLiteral("Test-XJ ") + kSalam << kSalam + QStringLiteral(" 12/5 = x+1");
     Unicode smart;
-    EXPECT_EQ(smart.toUnicode(QStringLiteral("a-b")), QStringLiteral("a-b"));
-    // At the end of the text they take the direction last seen: here the Persian word's.
-    EXPECT_EQ(smart.toUnicode(kSalam + QStringLiteral(" .")), QStringLiteral(". ") + kSalamShaped);
+    for (const QString& line : lines) {
+        const QString plain = uni.toUnicode(line);
+        Unicode::smartTextAlign = true;
+        EXPECT_EQ(smart.toUnicode(line), plain) << line.toStdString();
+        Unicode::smartTextAlign = false;
+    }
 }
 
 TEST_F(UnicodeTest, LongTextsShapeInOnePass) {

@@ -19,7 +19,8 @@
 #include "diagrams/calender/CalenderBox.h"
 #include "diagrams/calender/CalenderDayData.h"
 #include "runtime/media/CameraRoll.h"
-#include "runtime/media/ImagePicker.h"
+#include "delmora/dialogs/PhotoLibraryDM.h"
+#include "delmora/dialogs/PhotoLibraryGrid.h"
 #include "runtime/media/StageWebView.h"
 #include "src/support/ServedAppTestSupport.h"
 
@@ -41,7 +42,7 @@ inline int markedToday() {
     DateSelector* picker = datePicker();
     if (picker)
         for (const auto& box : picker->mainCalender->storedBoxes)
-            if (box->data && box->data->isCurrentDay()) return box->data->title().toInt();
+            if (box->data && box->data->isCurrentDay()) return int(box->data->SHdate->date);
     return 0;
 }
 
@@ -50,7 +51,7 @@ inline bool tapDay(int day) {
     DateSelector* picker = datePicker();
     if (!picker) return false;
     for (const auto& box : picker->mainCalender->storedBoxes)
-        if (box->data && box->data->title().toInt() == day) {
+        if (box->data && int(box->data->SHdate->date) == day) {
             roottest::tap(box.get());
             apptest::settle(8);
             return true;
@@ -118,19 +119,17 @@ inline void putPhotoInLibrary(const QString& name) {
     EXPECT_TRUE(photo.save(path, "JPG"));
 }
 
-/// Taps the first picture of the open photo-library picker, as a finger does on its grid.
+/// Taps the first picture of the photo library the application shows in its window, once the
+/// pictures have come in, as a finger does on its grid.
 inline bool tapFirstPicture() {
-    rt::ImagePicker* picker = nullptr;
-    apptest::settleUntil([&] { return (picker = rt::ImagePicker::current()) != nullptr; });
-    if (!picker) return false;
-    const QSize size = rt::ImagePicker::defaultSize();
-    for (int y = 0; y < size.height(); y += 8)
-        for (int x = 0; x < size.width(); x += 8)
-            if (picker->indexAt(QPointF(x, y), size) == 0) {
-                picker->clickAt(QPointF(x, y), size);
-                return true;
-            }
-    return false;
+    const bool shown = apptest::settleUntil([] {
+        PhotoLibraryGrid* grid = PhotoLibraryDM::grid();
+        return grid && grid->stage() && grid->complete() && grid->tile(0);
+    });
+    if (!shown) return false;
+    apptest::settle(12);
+    roottest::tap(PhotoLibraryDM::grid()->tile(0));
+    return true;
 }
 
 /// Drags the web view's page up by most of its height, as a finger turns to the next page.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include "Constants.h"
@@ -17,6 +18,7 @@
 #include "Lang.h"
 #include "PopMenu1.h"
 #include "PopMenu2.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "Layout/DynamicLinks.h"
 #include "appManager/displayContentElemets/LightImage.h"
 #include "appManager/displayContentElemets/TextParag.h"
@@ -521,6 +523,11 @@ void Journey::writeALetter() {
     sentCode = f->service_mailSender->data->Letter->LetterCode;
     settle(20);
     shot("compose-sent");
+    // The message names the letter's number and date in Persian digits.
+    ASSERT_TRUE(smallColumn());
+    const QString message = smallColumn()->mainText->text();
+    EXPECT_TRUE(message.contains(UnicodeStatic::arabicNumber(f->service_mailSender->data->Letter->LetterNumber))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[0-9]")))) << message.toStdString();
     ASSERT_TRUE(tapChoice(t("back")));
     ASSERT_TRUE(settleUntil([] { return shownPage() == Constants::link_mizKar; })) << "back on the workbench";
 

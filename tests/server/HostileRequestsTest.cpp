@@ -2,6 +2,10 @@
 // serving everyone else.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QUrl>
+
 #include "ServerTestSupport.h"
 
 using namespace servertest;
@@ -63,5 +67,42 @@ TEST_F(HostileRequests, BodiesLargerThanAnyOperationNeedsAreRefusedUnread) {
     EXPECT_EQ(huge.status, 413);
     const RawReply chunked = postRaw(*server, "5\r\n<a/>\n\r\n", -2, "Transfer-Encoding: chunked\r\n");
     EXPECT_EQ(chunked.status, 411) << "a body of unknown length could be any size";
+    stillServing();
+}
+
+TEST_F(HostileRequests, AClientThatSendsAnOversizedBodyWholeReadsTheRefusalWhileOthersAreServed) {
+    // Clients write all of a body before they read the answer: the server takes every byte,
+    // drops it unread and only then closes, instead of resetting the connection under them.
+    const qint64 size = 50LL * 1000 * 1000;
+    const QUrl url(server->base);
+    QTcpSocket upload;
+    upload.connectToHost(url.host(), quint16(url.port()));
+    ASSERT_TRUE(upload.waitForConnected(5000));
+    upload.write("POST /services/MobileAppService.svc HTTP/1.1\r\nHost: " + url.authority().toLatin1() +
+                 "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + QByteArray::number(size) + "\r\n\r\n");
+    const QByteArray piece(1 << 20, '<');
+    auto send = [&](qint64 bytes) {
+        for (qint64 sent = 0; sent < bytes; sent += piece.size()) {
+            upload.write(piece.constData(), std::min<qint64>(piece.size(), bytes - sent));
+            while (upload.bytesToWrite() > 0)
+                if (!upload.waitForBytesWritten(5000)) return false;
+        }
+        return upload.state() == QAbstractSocket::ConnectedState;
+    };
+    ASSERT_TRUE(send(size / 5)) << upload.errorString().toStdString();
+    stillServing();  // with the upload open and a fifth of it sent
+    ASSERT_TRUE(send(size - size / 5)) << "the connection was cut: " << upload.errorString().toStdString();
+
+    QByteArray answer;
+    QElapsedTimer t;
+    t.start();
+    while (upload.state() == QAbstractSocket::ConnectedState && t.elapsed() < 20000) {
+        upload.waitForReadyRead(100);
+        answer += upload.readAll();
+    }
+    answer += upload.readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 413 Payload Too Large\r\n")) << answer.left(200).toStdString();
+    EXPECT_TRUE(answer.endsWith("\r\n\r\n413 Payload Too Large\n")) << "a short reason";
+    EXPECT_EQ(upload.state(), QAbstractSocket::UnconnectedState) << "closed once the body was in";
     stillServing();
 }

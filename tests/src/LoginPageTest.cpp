@@ -29,6 +29,7 @@
 #include "webService/WebEvent.h"
 #include "webService/types/EmployeePositionModel.h"
 #include "webService/webCallers/GetUserEmployeePositionReq.h"
+#include "webService/webCallers/SignInReq.h"
 #include "webService/webCallers/WebServiceCaller.h"
 #include "webServiceManager/WebManagerDispatcher.h"
 #include "webServiceManager/WebManagerEvent.h"
@@ -155,6 +156,67 @@ TEST_F(LoginPageTest, SigningInStoresThePasswordOnlyInTheCredentialStoreAndSteps
     EXPECT_TRUE(p->enterMC->visible());
     EXPECT_TRUE(p->switchMC->visible());
     EXPECT_EQ(rows().size(), positions.size()) << "one row per position";
+}
+
+TEST_F(LoginPageTest, EveryBoxTakesTheKeysFromTheFirstTap) {
+    // The user types into a box and taps the next one straight away: that tap ends the edit of
+    // the box left and opens the next box's editor, and every key typed then goes into it.
+    struct Case {
+        const char* what;
+        bool passwordInItsBox;
+    };
+    for (const Case& c : {Case{"a fresh form", false}, Case{"a password already in its box", true}}) {
+        SCOPED_TRACE(c.what);
+        startOnForm();
+        LogInPage* p = page();
+        if (c.passwordInItsBox) {
+            p->pass_field->setText(QStringLiteral("typed before"));
+            p->controllHelpers();
+        }
+        poptest::tapAndType(p->user_field->tf.get(), server->user);
+        poptest::tapAndType(p->pass_field->tf.get(), server->password);
+        poptest::tapAndType(p->ip_field->tf.get(), server->address);
+        roottest::tap(p->loginMC.get());
+        EXPECT_EQ(p->user_field->text(), server->user);
+        EXPECT_EQ(p->pass_field->text(), server->password);
+        EXPECT_EQ(p->ip_field->text(), server->address);
+        EXPECT_TRUE(apptest::settleUntil([] { return positionsShown(); })) << "signed in with what was typed";
+        App::ME->unLoad();
+        resetEngine();
+        forgetSignIn();
+    }
+}
+
+TEST_F(LoginPageTest, ALaterStartWithoutAKeptPasswordShowsTheFilledFormAndNoError) {
+    // Where no keyring keeps the password, it is gone when the program starts again; the user
+    // and the address, kept in the store, are not.
+    startSignedIn();
+    App::ME->unLoad();
+    resetEngine();
+    WebManager::data_employeeList = nullptr;
+    myWebService::setTicket(QString());
+    for (const QString& key : {WebManager::s_pass, WebManager::s_ticket}) rt::CredentialStore::remove(key);
+    WebManager::data_login = nullptr;
+
+    start();
+    ASSERT_TRUE(apptest::settleUntil([] { return page() != nullptr; }));
+    apptest::settle(60);
+    EXPECT_TRUE(onForm()) << "the form, not the position view";
+    LogInPage* p = page();
+    EXPECT_FALSE(p->preLoader1MC->visible());
+    EXPECT_TRUE(p->loginMC->visible());
+    EXPECT_EQ(p->user_field->text(), server->user);
+    EXPECT_EQ(p->ip_field->text(), server->address);
+    EXPECT_TRUE(p->pass_field->showsHint()) << "the password box asks for the password";
+    EXPECT_FALSE(Hints::isOpen()) << "no error is shown";
+    EXPECT_FALSE(PopMenu2::isOpen());
+    EXPECT_FALSE(WebManager::isLogedIn());
+    EXPECT_FALSE(WebManager::data_login) << "no sign-in was sent";
+
+    // Typing the password signs in.
+    typeInto(*p->pass_field, server->password);
+    roottest::tap(p->loginMC.get());
+    EXPECT_TRUE(apptest::settleUntil([] { return positionsShown(); }));
 }
 
 TEST_F(LoginPageTest, EnterTheSecondEnterAndARowTapOpenTheWorkbenchWithTheirPosition) {

@@ -46,15 +46,20 @@ inline unsigned keyCodeOf(QChar c) {
     return c.isLetter() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode();
 }
 
-/// Taps the field (which opens the native editor over it), erases what it holds, types the text
-/// and leaves the editor.
-inline void typeInto(rt::TextField* field, const QString& text) {
+/// Taps the field (which opens the native editor over it), erases what it holds and types the
+/// text, leaving the editor open: the next tap elsewhere ends the edit, as a user's does.
+inline void tapAndType(rt::TextField* field, const QString& text) {
     rt::Stage* stage = field->stage();
     ASSERT_TRUE(stage) << "the field is not on the stage";
     roottest::tap(field);
     for (qsizetype i = field->text().size(); i > 0; --i) key(stage, rt::Keyboard::BACKSPACE);
     for (QChar c : text) key(stage, keyCodeOf(c), QString(c));
-    stage->setFocus(nullptr);
+}
+
+/// Taps the field, erases what it holds, types the text and leaves the editor.
+inline void typeInto(rt::TextField* field, const QString& text) {
+    tapAndType(field, text);
+    if (rt::Stage* stage = field->stage()) stage->setFocus(nullptr);
     roottest::tick();
 }
 

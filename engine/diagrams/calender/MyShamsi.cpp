@@ -1,6 +1,8 @@
 #include "diagrams/calender/MyShamsi.h"
 
 #include "Tolvar/Shamsi.h"
+#include "Tolvar/TimeToString.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "runtime/lang/Date.h"
 #include "runtime/system/ClassRegistry.h"
 
@@ -20,6 +22,17 @@ QString MyShamsi::showStringFormat(bool showTime, bool showSeconds) const {
 QString MyShamsi::toString() const {
     return n(fullYear) + u'/' + n(month + 1) + u'/' + n(date) + QStringLiteral("   ") + n(hours) + u':' + n(minutes)
            + u':' + n(seconds);
+}
+
+QString MyShamsi::shownText(bool withTime) const {
+    const QString day = n(fullYear) + u'/' + TimeToString::numToString(month + 1) + u'/' + TimeToString::numToString(date);
+    QString text = UnicodeStatic::arabicNumber(day);
+    if (withTime) text += QStringLiteral("  ") + clockText(hours, minutes);
+    return text;
+}
+
+QString MyShamsi::clockText(double hours, double minutes) {
+    return UnicodeStatic::arabicNumber(TimeToString::numToString(hours) + u':' + TimeToString::numToString(minutes));
 }
 
 rt::Ref<MyShamsi> MyShamsi::miladiToShamsi(const rt::Date& date) {

@@ -4,6 +4,7 @@
 //
 //   auto day = MyShamsi::miladiToShamsi(*today);
 //   label->setUp(day->showStringFormat(false));          // "1402/1/1"
+//   field->setText(day->shownText(true));                 // "۱۴۰۲/۰۱/۰۱  ۰۹:۰۵", as a user reads it
 #include "Tolvar/DateManager/DateShamsi.h"
 
 class MyShamsi : public DateShamsi {
@@ -16,6 +17,11 @@ public:
     QString showStringFormat(bool showTime = true, bool showSeconds = true) const;
     /// year/month/day, three spaces, hours:minutes:seconds.
     QString toString() const override;
+    /// The date as the screens show it to a user: Persian digits, month and day of two digits
+    /// ("۱۴۰۲/۰۱/۰۱"); with the time two spaces and the time as a clock writes it.
+    QString shownText(bool withTime = false) const;
+    /// A time of day as a clock writes it: Persian digits, two for each part, no seconds ("۰۹:۰۵").
+    static QString clockText(double hours, double minutes);
 
     /// The Solar Hijri day of the date's local calendar day, with its time of day.
     static rt::Ref<MyShamsi> miladiToShamsi(const rt::Date& date);

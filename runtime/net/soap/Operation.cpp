@@ -29,8 +29,8 @@ struct Operation::Call {
 
 namespace {
 
-Ref<Fault> requestFault(const QString& detail) {
-    return make<Fault>(QStringLiteral("Server.Error.Request"), QStringLiteral("HTTP request error"), detail);
+Ref<Fault> requestFault(Fault::Kind kind, const QString& detail) {
+    return make<Fault>(kind, QStringLiteral("Server.Error.Request"), QStringLiteral("HTTP request error"), detail);
 }
 
 }  // namespace
@@ -59,11 +59,11 @@ Ref<AsyncToken> Operation::send(const Args& args) {
 
     Ref<WebService> ws = service_.lock();
     if (!ws) {
-        faultLater(id, make<Fault>(QStringLiteral("Client.NoService"), QStringLiteral("The web service of this operation is gone")));
+        faultLater(id, make<Fault>(Fault::Kind::Client, QStringLiteral("Client.NoService"), QStringLiteral("The web service of this operation is gone")));
     } else if (ws->ready()) {
         transmit(*calls_.back());
     } else if (!ws->loading()) {
-        faultLater(id, make<Fault>(QStringLiteral("Client.NoDescription"),
+        faultLater(id, make<Fault>(Fault::Kind::Client, QStringLiteral("Client.NoDescription"),
                                    QStringLiteral("No service description is loaded"),
                                    QStringLiteral("Load the service description before sending %1.").arg(name_)));
     }
@@ -96,12 +96,12 @@ void Operation::descriptionReady() {
         if (!c->reply && !c->description) transmit(*c);
 }
 
-void Operation::descriptionFailed(const QString& why) {
+void Operation::descriptionFailed(const QString& why, Fault::Kind kind) {
     std::vector<QString> waiting;
     for (auto& c : calls_)
         if (!c->reply && !c->description) waiting.push_back(c->token->message()->messageId);
     for (const QString& id : waiting)
-        faultLater(id, make<Fault>(QStringLiteral("Client.NoDescription"),
+        faultLater(id, make<Fault>(kind, QStringLiteral("Client.NoDescription"),
                                    QStringLiteral("The service description could not be loaded"), why));
 }
 
@@ -111,7 +111,7 @@ void Operation::transmit(Call& call) {
     const QString id = call.token->message()->messageId;
     const soap::OperationInfo* info = call.description ? call.description->operation(name_) : nullptr;
     if (!info) {
-        faultLater(id, make<Fault>(QStringLiteral("Client.NoSuchOperation"),
+        faultLater(id, make<Fault>(Fault::Kind::Client, QStringLiteral("Client.NoSuchOperation"),
                                    QStringLiteral("Operation %1 is not in the service description").arg(name_)));
         return;
     }
@@ -119,7 +119,7 @@ void Operation::transmit(Call& call) {
     try {
         envelope = soap::SoapEncoder::encodeRequest(*call.description, *info, call.args);
     } catch (const Error& e) {
-        faultLater(id, make<Fault>(QStringLiteral("Client.Encoding"), QStringLiteral("The arguments could not be encoded"),
+        faultLater(id, make<Fault>(Fault::Kind::Client, QStringLiteral("Client.Encoding"), QStringLiteral("The arguments could not be encoded"),
                                    e.toString()));
         return;
     }
@@ -142,7 +142,8 @@ void Operation::replied(const QString& messageId) {
 
     if (status == 0 && reply->error() != QNetworkReply::NoError) {
         trace(QStringLiteral("Operation"), name_, net::failureText(reply, call->endpoint));
-        return deliverFault(call->token, requestFault(net::failureText(reply, call->endpoint)));
+        const Fault::Kind kind = net::hostNotFound(reply) ? Fault::Kind::UnknownHost : Fault::Kind::Unreachable;
+        return deliverFault(call->token, requestFault(kind, net::failureText(reply, call->endpoint)));
     }
     const soap::OperationInfo* info = call->description->operation(name_);
     soap::DecodedReply decoded = soap::SoapDecoder::decodeReply(*info, body);
@@ -150,11 +151,11 @@ void Operation::replied(const QString& messageId) {
     if (status < 200 || status >= 300) {
         const QString detail = QStringLiteral("HTTP %1: %2").arg(status).arg(QString::fromUtf8(body.left(300)));
         trace(QStringLiteral("Operation"), name_, detail);
-        return deliverFault(call->token, requestFault(detail));
+        return deliverFault(call->token, requestFault(Fault::Kind::HttpError, detail));
     }
     if (!decoded.ok) {
         trace(QStringLiteral("Operation"), name_, QStringLiteral("reply not readable:"), decoded.error);
-        return deliverFault(call->token, make<Fault>(QStringLiteral("Client.CouldNotDecode"),
+        return deliverFault(call->token, make<Fault>(Fault::Kind::Unreadable, QStringLiteral("Client.CouldNotDecode"),
                                                      QStringLiteral("The reply could not be read"), decoded.error));
     }
     call->token->result = decoded.result;

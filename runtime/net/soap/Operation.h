@@ -11,11 +11,11 @@
 
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/net/soap/AsyncToken.h"
+#include "runtime/net/soap/Fault.h"
 
 namespace rt {
 
 class WebService;
-class Fault;
 
 class Operation : public EventDispatcher {
     RT_OBJECT("rt.rpc.soap::Operation")
@@ -41,7 +41,7 @@ private:
     friend class WebService;
     struct Call;
     void descriptionReady();
-    void descriptionFailed(const QString& why);
+    void descriptionFailed(const QString& why, Fault::Kind kind);
     void transmit(Call& call);
     void replied(const QString& messageId);
     void faultLater(const QString& messageId, Ref<Fault> fault);

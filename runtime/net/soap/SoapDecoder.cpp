@@ -227,7 +227,7 @@ private:
             else if (name == QLatin1String("detail")) detail = readDetail();
             else r_.skipCurrentElement();
         }
-        return make<Fault>(code.trimmed(), string, detail);
+        return make<Fault>(Fault::Kind::Server, code.trimmed(), string, detail);
     }
 
     // A detail of plain text gives that text; one with elements gives their markup.

@@ -46,10 +46,14 @@ void WebService::loaded(Load* load) {
     Ref<WebService> hold(this);
 
     QString why;
+    Fault::Kind kind = Fault::Kind::Unreadable;
     std::shared_ptr<const soap::ServiceDescription> description;
     QByteArray document;
     if (!net::succeeded(done->reply)) {
         why = net::failureText(done->reply, done->address);
+        kind = net::httpStatus(done->reply) != 0 ? Fault::Kind::HttpError
+               : net::hostNotFound(done->reply)  ? Fault::Kind::UnknownHost
+                                                 : Fault::Kind::Unreachable;
     } else {
         document = done->reply->readAll();
         description = soap::ServiceDescription::parse(document, done->address, &why);
@@ -59,10 +63,10 @@ void WebService::loaded(Load* load) {
     if (!description) {
         trace(QStringLiteral("WebService: description not loaded:"), why);
         if (loads_.empty()) {
-            for (const Ref<Operation>& op : operations_) op->descriptionFailed(why);
+            for (const Ref<Operation>& op : operations_) op->descriptionFailed(why, kind);
         }
         dispatchEvent(make<FaultEvent>(FaultEvent::FAULT,
-                                       make<Fault>(QStringLiteral("Client.WSDL.Load"),
+                                       make<Fault>(kind, QStringLiteral("Client.WSDL.Load"),
                                                    QStringLiteral("The service description could not be loaded"), why),
                                        nullptr));
         return;

@@ -44,6 +44,7 @@ void InputTexts::clearAfterClick() {
 
 void InputTexts::attach(bool clearInput) {
     showingHint = false;
+    clearing = clearInput;
     editor_ = FarsiInputCorrection::setUp(tf.get(), keyBoardTypeCashed, isArabicCash, true, clearInput, false, true,
                                           true, QStringLiteral("default"), nullptr);
 }

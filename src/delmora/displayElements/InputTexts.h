@@ -43,6 +43,10 @@ public:
 
     /// The editor attached last, while it is attached.
     rt::Ref<FarsiInputCorrection> editor() const;
+    /// Whether the box is empty and shows its greyed hint.
+    bool showsHint() const { return showingHint; }
+    /// Whether the editor attached last empties the box as editing starts (clearAfterClick).
+    bool clearsWhenEdited() const { return clearing; }
 
     rt::Ref<rt::TextField> tf;
     bool isWrong = false;
@@ -64,4 +68,5 @@ private:
     rt::WeakRef<FarsiInputCorrection> editor_;
     /// The display copy shows the greyed hint, not typed text.
     bool showingHint = false;
+    bool clearing = false;
 };

@@ -6,6 +6,7 @@
 #include "PopMenu1.h"
 #include "PopMenu2.h"
 #include "TextPutter.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "UnicodeStatic.h"
 #include "delmora/pages/BodyManager.h"
 #include "delmora/pages/BodyManagerEvent.h"
@@ -81,7 +82,7 @@ void BodyDisplay::setUp2(const rt::Ref<InboxModel>& mail, bool useCache) {
 
 void BodyDisplay::reLoad() { setUp2(myMail, false); }
 
-void BodyDisplay::proccess(BodyManagerEvent& event) { hintText->setText(QStringLiteral("%") + QString::number(event.precent)); }
+void BodyDisplay::proccess(BodyManagerEvent& event) { hintText->setText(QChar(0x066A) + UnicodeStatic::arabicNumber(QString::number(event.precent))); }
 
 void BodyDisplay::noPDF(BodyManagerEvent& event) {
     preLoaderMC->setVisible(false);

@@ -18,6 +18,7 @@
 #include "delmora/pages/MailManager.h"
 #include "delmora/pages/MailsList.h"
 #include "delmora/pages/OpenedMail.h"
+#include "delmora/pages/ServerRefusal.h"
 #include "delmora/pages/SingleMail.h"
 #include "delmora/pages/SingleMailInterFace.h"
 #include "popForm/PopButtonData.h"
@@ -39,6 +40,7 @@
 #include "webService/webCallers/GetSentInboxByFolderReq.h"
 #include "webService/webCallers/GetSentInboxByReferTypeReq.h"
 #include "webService/webCallers/SetLetterReferFlag.h"
+#include "webService/webCallers/WebServiceCaller.h"
 #include "webServiceManager/WebManager.h"
 
 rt::WeakRef<MainMailLoader> MainMailLoader::ME;
@@ -50,7 +52,7 @@ rt::Ref<PageData> MainMailLoader::morePageData;
 namespace {
 
 template <class C>
-rt::Ref<C> listRequest(MainMailLoader* page, void (MainMailLoader::*failed)()) {
+rt::Ref<C> listRequest(MainMailLoader* page, void (MainMailLoader::*failed)(rt::Event&)) {
     auto caller = rt::makePart<C>(page, true, false);
     rt::WeakRef<MainMailLoader> self(page);
     rt::WeakRef<C> weak(caller);
@@ -124,7 +126,51 @@ MainMailLoader::MainMailLoader(const rt::Symbol* art) : rt::MovieClip(art) {
 
 void MainMailLoader::setUp(const rt::Ref<PageData>& pageData) {
     myPageData = pageData;
-    startToLoad(WebManager::getFolderFromUnicID(pageData->content));
+    if (auto folder = WebManager::getFolderFromUnicID(pageData->content)) {
+        startToLoad(folder);
+        return;
+    }
+    waitForFolders();
+}
+
+void MainMailLoader::waitForFolders() {
+    stopWaitingForFolders();
+    awaitedFolders_ = WebManager::missingFolderListsOf(myPageData->content);
+    if (awaitedFolders_.empty()) {
+        rt::trace(QStringLiteral("The box names no folder:"), myPageData->content);
+        return;
+    }
+    for (const rt::Ref<WebServiceCaller>& list : awaitedFolders_) {
+        list->addEventListener(rt::Event::COMPLETE, this, &MainMailLoader::folderListArrived);
+        list->addEventListener(rt::Event::UNLOAD, this, &MainMailLoader::folderListFailed);
+        // One on its way is waited for; any other is asked for now.
+        if (!list->myToken) list->reLoad(0);
+    }
+}
+
+void MainMailLoader::folderListArrived() {
+    const rt::Ref<Folder> folder = WebManager::getFolderFromUnicID(myPageData->content);
+    if (!folder) return;  // another list is still to come
+    stopWaitingForFolders();
+    closeFailure();
+    startToLoad(folder);
+}
+
+void MainMailLoader::folderListFailed(rt::Event& event) {
+    auto* list = dynamic_cast<WebServiceCaller*>(event.target());
+    showFailure(list);
+    if (list) list->reLoad(20000);
+}
+
+void MainMailLoader::stopWaitingForFolders() {
+    for (const rt::Ref<WebServiceCaller>& list : awaitedFolders_) {
+        list->removeEventListener(rt::Event::COMPLETE, this, &MainMailLoader::folderListArrived);
+        list->removeEventListener(rt::Event::UNLOAD, this, &MainMailLoader::folderListFailed);
+        // A repetition this page asked for is no longer wanted; a request on its way is left to
+        // whoever else waits for it.
+        if (list->timerId) list->cansel();
+    }
+    awaitedFolders_.clear();
 }
 
 void MainMailLoader::startToLoad(const rt::Ref<Folder>& folder) {
@@ -171,6 +217,7 @@ void MainMailLoader::startToLoad(const rt::Ref<Folder>& folder) {
 
 void MainMailLoader::addMails(const rt::Ref<rt::Vector>& list, unsigned total) {
     ++mailIndex;
+    closeFailure();
     myPreLoader->setVisible(false);
     rt::WeakRef<MainMailLoader> self(this);
     myMailLoader->addMailList(list, total, [self] {
@@ -178,16 +225,32 @@ void MainMailLoader::addMails(const rt::Ref<rt::Vector>& list, unsigned total) {
     });
 }
 
-void MainMailLoader::noInternetConnection() {
-    if (!Constants::show_no_connection_error_on_kartablList) return;
-    auto content = rt::make<PopMenuContent>(t("no_internet"), nullptr, std::vector<rt::Value>{rt::Value(t("back")), rt::Value(t("retry"))});
+void MainMailLoader::noInternetConnection(rt::Event& event) {
+    // Once letters are shown, a later page that fails leaves them be; before, the user would
+    // otherwise be left with the busy indicator alone.
+    if (mailIndex > 0 && !Constants::show_no_connection_error_on_kartablList) return;
+    showFailure(dynamic_cast<WebServiceCaller*>(event.target()));
+}
+
+void MainMailLoader::showFailure(const WebServiceCaller* caller) {
+    QString text = caller ? ServerRefusal::textOf(*caller) : QString();
+    if (text.isEmpty()) text = t("no_internet");
+    failureShown_ = rt::make<PopMenuContent>(text, nullptr, std::vector<rt::Value>{rt::Value(t("back")), rt::Value(t("retry"))});
     rt::WeakRef<MainMailLoader> self(this);
-    PopMenu2::popUp(t("error"), PopMenuTypes::CAUTION(), content, 0, [self](PopMenuEvent& e) {
+    PopMenu2::popUp(t("error"), PopMenuTypes::CAUTION(), failureShown_, 0, [self](PopMenuEvent& e) {
         if (auto page = self.lock()) page->onErrorActSelected(e);
     });
 }
 
+void MainMailLoader::closeFailure() {
+    if (!failureShown_) return;
+    const rt::Ref<PopMenu2> window = PopMenu2::ME2.lock();
+    if (window && PopMenu2::isOpen() && window->cashedContents == failureShown_) PopMenu2::close();
+    failureShown_ = nullptr;
+}
+
 void MainMailLoader::onErrorActSelected(PopMenuEvent& event) {
+    failureShown_ = nullptr;
     if (event.buttonTitle == t("retry")) setUp(myPageData);
     else dispatchEvent(History::lastPage());
 }
@@ -245,6 +308,7 @@ void MainMailLoader::refreshTheMailList() {
 void MainMailLoader::RefreshMailPage() { dispatchEvent(AppEvent::refreshEvent()); }
 
 void MainMailLoader::unLoad() {
+    stopWaitingForFolders();
     InboxMailLoader->cansel();
     SentMailLoader->cansel();
     DraftMailLoader->cansel();

@@ -8,7 +8,13 @@
 // The first page of a box may come from the reply cache (useOldDatas) until the user opens a
 // letter, pulls the list to refresh, or an action changes the box; then the next box asks the
 // server first.
+//
+// A box whose folder list has not arrived (it failed, or is still on its way) asks for that list
+// again and loads once it comes; a list that fails again is asked for every 20 seconds while the
+// box waits. Until the box shows its first letters, every failure is told (the server's words,
+// or that it was not reached) with back and retry, so the user never waits on a spinner alone.
 #include <functional>
+#include <vector>
 
 #include "contents/interFace/DisplayPageInterface.h"
 #include "runtime/display/MovieClip.h"
@@ -34,6 +40,7 @@ class PageData;
 class PopMenuContent;
 class PopMenuEvent;
 class PreLoaderDM;
+class WebServiceCaller;
 
 class MainMailLoader : public rt::MovieClip, public DisplayPageInterface {
     RT_OBJECT("delmora.pages::MainMailLoader")
@@ -92,7 +99,15 @@ public:
 
 private:
     void singleMailSelects(MailEvent& event);
-    void noInternetConnection();
+    void noInternetConnection(rt::Event& event);
+    /// The failure of the caller, told with back and retry.
+    void showFailure(const WebServiceCaller* caller);
+    /// Closes the failure's window when it is still the one shown.
+    void closeFailure();
+    void waitForFolders();
+    void folderListArrived();
+    void folderListFailed(rt::Event& event);
+    void stopWaitingForFolders();
     void onErrorActSelected(PopMenuEvent& event);
     void wrongFolder();
     void unLoad();
@@ -100,4 +115,9 @@ private:
     static void toggleFlag();
     /// The letter's own page on a tab, for the tabs a full-screen box cannot show.
     static void openOnTab(unsigned mode);
+
+    /// The folder lists the box waits for.
+    std::vector<rt::Ref<WebServiceCaller>> awaitedFolders_;
+    /// The content of the failure's window while this page shows one.
+    rt::Ref<PopMenuContent> failureShown_;
 };

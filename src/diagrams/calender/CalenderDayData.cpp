@@ -1,5 +1,6 @@
 #include "diagrams/calender/CalenderDayData.h"
 
+#include "Tolvar/UnicodeStatic.h"
 #include "diagrams/calender/DateManager.h"
 #include "runtime/system/Log.h"
 
@@ -13,7 +14,7 @@ CalenderDayData::CalenderDayData(const rt::Date& date, const MyShamsi& shamsi, c
     }
     _isCurrentDay = Mdate->fullYear() == today.fullYear() && Mdate->month() == today.month()
                     && Mdate->date() == today.date();
-    _title = rt::Value::numberToString(SHdate->date);
+    _title = UnicodeStatic::arabicNumber(rt::Value::numberToString(SHdate->date));
     _isFriday = Mdate->day() == 5;
 }
 

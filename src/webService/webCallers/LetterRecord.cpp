@@ -2,7 +2,9 @@
 
 #include "Tolvar/Obj.h"
 #include "runtime/core/Error.h"
+#include "runtime/system/Log.h"
 #include "webService/WebServiceParser.h"
+#include "webService/myWebService.h"
 #include "webService/types/LetterDetailModel.h"
 
 namespace {
@@ -21,6 +23,16 @@ rt::Value LetterRecord::forSending(const LetterDetailModel& letter) {
     if (inner.object() && inner[QStringLiteral("LetterTemplateId")].toNumber() < 0)
         inner.object()->set(QStringLiteral("LetterTemplateId"), rt::Value::null());
     return copy;
+}
+
+rt::Args LetterRecord::requestArguments(const rt::Ref<LetterDetailModel>& letter, bool first, bool followUp) {
+    const bool hasLetter = letter && letter->Letter;
+    rt::trace(QStringLiteral("Letter draft type : ") + (hasLetter ? letter->Letter->LetterDraftTypeKind.toString() : QStringLiteral("none")));
+    return {rt::Value(myWebService::ticket()),
+            rt::Value(myWebService::employeePositionId()),
+            letter ? forSending(*letter) : rt::Value::null(),
+            rt::Value(first),
+            rt::Value(followUp)};
 }
 
 rt::Ref<LetterDetailModel> LetterRecord::read(const rt::Ref<rt::Array>& reply) {

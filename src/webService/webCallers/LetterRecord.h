@@ -11,6 +11,9 @@ public:
     /// plain arrays), with a template id below 0 (no template) sent as null. The letter itself is
     /// left as it is.
     static rt::Value forSending(const LetterDetailModel& letter);
+    /// What saving and sending a letter both send: the ticket, the position, the letter as above
+    /// (null without one), then `first` and `followUp`.
+    static rt::Args requestArguments(const rt::Ref<LetterDetailModel>& letter, bool first, bool followUp);
     /// The letter, its bodies, receivers, attachments and relations from the reply's record.
     /// Throws when the reply holds no record.
     static rt::Ref<LetterDetailModel> read(const rt::Ref<rt::Array>& reply);

@@ -11,6 +11,7 @@
 #include "Lang.h"
 #include "PopMenu1.h"
 #include "QVTextField.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "fileBrowser/FileBrowser.h"
 #include "popForm/PopButton.h"
 #include "popForm/PopField.h"
@@ -317,7 +318,7 @@ TEST_F(FileBrowserSearchTest, ALongSearchCountsAsItGoesAndShowsWhatItFoundWhenAs
     const size_t soFar = FileBrowser::foundedFiles.size();
     EXPECT_GT(soFar, 10u);
     EXPECT_LT(soFar, 200u);
-    const uint counted = FileBrowser::searchTF->text().toUInt();
+    const uint counted = UnicodeStatic::numberCorrection(FileBrowser::searchTF->text()).toUInt();
     EXPECT_GT(counted, 0u) << "the counter shows the count at the start of each frame";
     EXPECT_LE(counted, soFar);
     choose(t("see_the_result"));

@@ -1,11 +1,12 @@
 // The side menu driven by mouse drags on a stage of the design size: where a drag starts, when a
 // released menu stays open, how it eases, which frame it shows, and what locking, hiding and the
-// menu button do.
+// menu button do, and that a press beside the open menu is the menu's alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "Tolvar/ScrollTestSupport.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -236,4 +237,49 @@ TEST_F(SliderManagerTest, TheMenuButtonOpensAClosedMenuAndClosesAnOpenOne) {
     EXPECT_NEAR(m->x(), kW - kMenu, 0.01);
     finger.tap(60, 50);
     EXPECT_FALSE(SliderManager::isOpen());
+}
+
+TEST_F(SliderManagerTest, APressBesideTheOpenMenuReachesNothingUnderIt) {
+    // The page under the menu counts every pointer event that reaches it.
+    auto page = utilstest::box(0, 0, kW, kH, QStringLiteral("letters"), 0xffffff);
+    root->addChild(page.get());
+    QStringList heard;
+    for (const QString& type : {rt::MouseEvent::MOUSE_DOWN, rt::MouseEvent::MOUSE_MOVE, rt::MouseEvent::MOUSE_UP,
+                                rt::MouseEvent::CLICK})
+        page->addEventListener(type, [&heard](rt::Event& e) { heard << e.type(); });
+    auto m = rightMenu();
+    auto open = [&] {
+        SliderManager::openMenu(SliderManager::RIGHT_MENU);
+        frames(30);
+        ASSERT_NEAR(m->x(), kW - kMenu, 0.01);
+        heard.clear();
+    };
+
+    struct Case {
+        const char* what;
+        double dx;
+        bool open;
+    } cases[] = {
+        {"a tap beside the menu", 0, true},
+        {"a short push", 100, true},
+        {"a push of more than half the menu", 320, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        pull(100, 500, c.dx);
+        EXPECT_TRUE(heard.isEmpty()) << heard.join(u' ').toStdString();
+        EXPECT_EQ(SliderManager::isOpen(), c.open);
+    }
+
+    // Once the menu is closed, and after every press the menu took, the page hears taps again.
+    SliderManager::hide(true);
+    finger.tap(100, 500);
+    EXPECT_EQ(heard, (QStringList{rt::MouseEvent::MOUSE_DOWN, rt::MouseEvent::MOUSE_UP, rt::MouseEvent::CLICK}));
+    // A click that follows no press (sent by code) is not taken for the menu's either.
+    open();
+    finger.tap(100, 500);
+    frames(1);
+    page->dispatchEvent(rt::make<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(heard, QStringList{rt::MouseEvent::CLICK});
 }

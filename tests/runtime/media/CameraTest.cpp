@@ -156,6 +156,61 @@ TEST_F(CameraTest, BrowsingShowsTheLibrarysPicturesAndHandsOverTheOneChosen) {
     EXPECT_THROW(heard.promise->open(), rt::Error);
 }
 
+TEST_F(CameraTest, AnApplicationsPresenterShowsThePickerAndTakesItAwayHoweverItEnds) {
+    putInLibrary(QStringLiteral("wide.jpg"), jpegOf(Qt::red, 160, 40));
+    putInLibrary(QStringLiteral("tall.jpg"), jpegOf(Qt::blue, 40, 160));
+    QStringList shown;  // what the presenter was asked, in order
+    rt::ImagePicker::setPresenter({[&](rt::ImagePicker& p) { shown << QStringLiteral("show %1").arg(p.files().size()); },
+                                   [&] { shown << QStringLiteral("hide"); }});
+    struct Reset {
+        ~Reset() { rt::ImagePicker::setPresenter({}); }
+    } reset;
+    auto roll = rt::make<rt::CameraRoll>();
+    Heard heard;
+    heard.listen(*roll);
+
+    // Chosen: the view goes before the choice is told.
+    roll->browseForImage();
+    rt::ImagePicker* picker = rt::ImagePicker::current();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->presented());
+    EXPECT_FALSE(picker->hasWindow());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("show 2")});
+    roll->addEventListener(rt::MediaEvent::SELECT, [&](rt::Event&) { shown << QStringLiteral("told"); });
+    picker->choose(1);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("show 2"), QStringLiteral("hide"), QStringLiteral("told")}));
+    EXPECT_EQ(heard.types, QStringList{rt::MediaEvent::SELECT});
+
+    // Cancelled, or given way to the next picker: hidden each time, once.
+    shown.clear();
+    roll->browseForImage();
+    roll->browseForImage();
+    rt::ImagePicker::current()->cancel();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("show 2"), QStringLiteral("hide"), QStringLiteral("show 2"),
+                                  QStringLiteral("hide")}));
+    EXPECT_EQ(heard.types, (QStringList{rt::MediaEvent::SELECT, rt::Event::CANCEL, rt::Event::CANCEL}));
+}
+
+TEST_F(CameraTest, AThumbnailFillsItsSquareWithTheMiddleOfThePicture) {
+    // A wide picture: red middle, green ends that a filled square cuts off.
+    rt::BitmapData wide(300, 100, false, 0xFF00FF00);
+    wide.fillRect(rt::Rectangle(100, 0, 100, 100), 0xFFFF0000);
+    putInLibrary(QStringLiteral("a.jpg"), wide.encode(wide.rect(), rt::JPEGEncoderOptions(95)));
+    putInLibrary(QStringLiteral("b.jpg"), "not a picture after all");
+    rt::ImagePicker* picker = rt::ImagePicker::open(
+        {rt::CameraRoll::libraryFolder() + QStringLiteral("/a.jpg"), rt::CameraRoll::libraryFolder() + QStringLiteral("/b.jpg")},
+        [](const QString&) {});
+    const rt::Ref<rt::BitmapData> square = picker->thumbnail(0, 90);
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->width(), 90);
+    EXPECT_EQ(square->height(), 90);
+    for (int x : {12, 45, 78}) EXPECT_GT(qRed(square->getPixel(x, 45)), 200) << x;
+    const rt::Ref<rt::BitmapData> unreadable = picker->thumbnail(1, 90);
+    ASSERT_TRUE(unreadable) << "an unreadable file keeps a grey place";
+    EXPECT_EQ(qGray(unreadable->getPixel(45, 45)), 0xDD);
+    EXPECT_FALSE(picker->thumbnail(2, 90)) << "past the end";
+}
+
 TEST_F(CameraTest, CancellingOrBrowsingAgainCancels) {
     auto first = rt::make<rt::CameraRoll>();
     auto second = rt::make<rt::CameraRoll>();

@@ -18,6 +18,7 @@ struct Outcomes {
     int loads = 0;
     QList<rt::Ref<rt::FaultEvent>> serviceFaults;
     QHash<QString, QString> byMessage;  // message id -> "result: ..." or "fault: ..."
+    QHash<QString, rt::Fault::Kind> kinds;  // message id -> the kind of its fault
     QStringList order;
 
     void watch(rt::WebService& ws) {
@@ -33,6 +34,7 @@ struct Outcomes {
         });
         op.addEventListener(rt::FaultEvent::FAULT, [this](rt::Event& e) {
             auto& f = static_cast<rt::FaultEvent&>(e);
+            kinds.insert(f.messageId(), f.fault->kind);
             note(f.messageId(), QStringLiteral("fault: ") + f.fault->faultCode + QStringLiteral(" | ") + f.fault->faultString +
                                     QStringLiteral(" | ") + f.fault->faultDetail);
         });
@@ -43,6 +45,7 @@ struct Outcomes {
         order << id;
     }
     QString of(const rt::Ref<rt::AsyncToken>& t) const { return byMessage.value(t->message()->messageId); }
+    rt::Fault::Kind kindOf(const rt::Ref<rt::AsyncToken>& t) const { return kinds.value(t->message()->messageId); }
     bool has(const rt::Ref<rt::AsyncToken>& t) const { return byMessage.contains(t->message()->messageId); }
 };
 
@@ -110,15 +113,20 @@ TEST_F(WebServiceTest, CallsMadeWhileTheDescriptionLoadsGoOutWhenItArrives) {
 
 TEST_F(WebServiceTest, ADescriptionThatDoesNotLoadFaultsTheServiceAndItsWaitingCalls) {
     server.on("/broken", FakeReply{200, "<html>not a description</html>", "text/html"});
-    const QString addresses[] = {server.url(QStringLiteral("/missing?singleWsdl")), server.url(QStringLiteral("/broken")),
-                                 QStringLiteral("http://127.0.0.1:1/svc?singleWsdl")};
-    for (const QString& address : addresses) {
+    using Kind = rt::Fault::Kind;
+    const std::pair<QString, Kind> addresses[] = {{server.url(QStringLiteral("/missing?singleWsdl")), Kind::HttpError},
+                                                  {server.url(QStringLiteral("/broken")), Kind::Unreadable},
+                                                  {QStringLiteral("http://127.0.0.1:1/svc?singleWsdl"), Kind::Unreachable},
+                                                  {QStringLiteral("http://no-such-host.invalid/svc?singleWsdl"), Kind::UnknownHost}};
+    for (const auto& [address, kind] : addresses) {
         seen.serviceFaults.clear();
         ws->loadWSDL(address);
         auto waiting = call(QStringLiteral("x"));
         ASSERT_TRUE(pumpUntil([&] { return seen.has(waiting); })) << str(address);
         EXPECT_TRUE(seen.of(waiting).startsWith(QStringLiteral("fault: Client.NoDescription"))) << str(seen.of(waiting));
+        EXPECT_EQ(seen.kindOf(waiting), kind) << str(address);
         ASSERT_EQ(seen.serviceFaults.size(), 1);
+        EXPECT_EQ(seen.serviceFaults[0]->fault->kind, kind) << str(address);
         EXPECT_FALSE(seen.serviceFaults[0]->token) << "a failed load belongs to no call";
         EXPECT_FALSE(ws->ready());
     }
@@ -161,6 +169,13 @@ TEST_F(WebServiceTest, EveryKindOfFailureReachesItsOwnCallAsAFault) {
     startsWith("hang", QStringLiteral("fault: Server.Error.Request"));
     startsWith("wrong", QStringLiteral("fault: Client.CouldNotDecode"));
     startsWith("unknown", QStringLiteral("fault: Client.NoSuchOperation"));
+    // Only the server's SOAP fault carries the server's own words.
+    using Kind = rt::Fault::Kind;
+    const std::pair<const char*, Kind> kinds[] = {{"garbage", Kind::Unreadable}, {"html500", Kind::HttpError},
+                                                  {"fault500", Kind::Server},     {"close", Kind::Unreachable},
+                                                  {"hang", Kind::Unreachable},    {"wrong", Kind::Unreadable},
+                                                  {"unknown", Kind::Client}};
+    for (const auto& [k, kind] : kinds) EXPECT_EQ(seen.kindOf(tokens.value(QString::fromLatin1(k))), kind) << k;
     EXPECT_EQ(seen.of(tokens.value(QStringLiteral("fine"))), QStringLiteral("result: true")) << "the service stays usable";
     EXPECT_TRUE(ws->ready());
 }

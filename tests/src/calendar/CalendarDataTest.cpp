@@ -8,6 +8,7 @@
 #include "diagrams/calender/CalenderDayData.h"
 #include "diagrams/calender/CalenderEvent.h"
 #include "diagrams/calender/DateManager.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "diagrams/calender/MyShamsi.h"
 #include "runtime/lang/Date.h"
 #include "support/QStringPrinter.h"
@@ -91,7 +92,7 @@ TEST_F(CalendarData, AnyDayOfAMonthGivesTheSameMonthInEveryZone) {
                 ASSERT_EQ(month->eachDayData.size(), size_t(length));
                 for (int i = 0; i < length; ++i) {
                     const CalenderDayData& d = *month->eachDayData[i];
-                    EXPECT_EQ(d.title(), QString::number(i + 1));
+                    EXPECT_EQ(d.title(), UnicodeStatic::arabicNumber(QString::number(i + 1))) << "in Persian digits";
                     EXPECT_EQ(d.Mdate->hours(), 0);
                     EXPECT_EQ(d.SHdate->date, i + 1);
                     EXPECT_EQ(ymdOf(*d.to), ymdOf(*(i + 1 < length ? month->eachDayData[i + 1]->Mdate : month->lastDate)));
@@ -132,14 +133,13 @@ TEST_F(CalendarData, TodayIsMarkedInItsMonthOnly) {
     const auto today = gregorian({2024, 3, 15}, 23, 59);  // 25 Esfand 1402, a Friday, late evening
     const auto esfand = monthOf(*gregorian({2024, 2, 25}), *today);
     EXPECT_TRUE(esfand->todayIsInThisMonth());
-    std::vector<QString> marked, fridays;
+    std::vector<int> marked, fridays;
     for (const auto& d : esfand->eachDayData) {
-        if (d->isCurrentDay()) marked.push_back(d->title());
-        if (d->isFriday()) fridays.push_back(d->title());
+        if (d->isCurrentDay()) marked.push_back(int(d->SHdate->date));
+        if (d->isFriday()) fridays.push_back(int(d->SHdate->date));
     }
-    EXPECT_EQ(marked, std::vector<QString>{QStringLiteral("25")});
-    EXPECT_EQ(fridays, (std::vector<QString>{QStringLiteral("4"), QStringLiteral("11"), QStringLiteral("18"),
-                                             QStringLiteral("25")}));
+    EXPECT_EQ(marked, std::vector<int>{25});
+    EXPECT_EQ(fridays, (std::vector<int>{4, 11, 18, 25}));
 
     const auto farvardin = monthOf(*esfand->nextMonth(), *today);
     EXPECT_FALSE(farvardin->todayIsInThisMonth());
@@ -176,6 +176,27 @@ TEST_F(CalendarData, TheDateWrapperWritesPlainNumbers) {
     EXPECT_EQ(d->showStringFormat(false, false), QStringLiteral("1394/5/9"));
     EXPECT_EQ(d->toString(), QStringLiteral("1394/5/9   8:5:7"));
     EXPECT_EQ(rt::make<MyShamsi>(rt::Value::null(), rt::Value(), "3")->showStringFormat(false), QStringLiteral("0/1/3"));
+}
+
+TEST_F(CalendarData, UsersReadDatesAndTimesInPersianDigitsAsAClockWritesThem) {
+    struct Case {
+        const char* what;
+        rt::Ref<MyShamsi> day;
+        const char16_t* date;
+        const char16_t* withTime;
+    };
+    const Case cases[] = {
+        {"single digits are filled to two", rt::make<MyShamsi>(1403, 0, 3, 9, 5, 7), u"۱۴۰۳/۰۱/۰۳", u"۱۴۰۳/۰۱/۰۳  ۰۹:۰۵"},
+        {"midnight", rt::make<MyShamsi>(1402, 11, 29, 0, 0, 59), u"۱۴۰۲/۱۲/۲۹", u"۱۴۰۲/۱۲/۲۹  ۰۰:۰۰"},
+        {"two-digit parts stay", rt::make<MyShamsi>(1394, 9, 21, 23, 30), u"۱۳۹۴/۱۰/۲۱", u"۱۳۹۴/۱۰/۲۱  ۲۳:۳۰"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.day->shownText(), QString::fromUtf16(c.date));
+        EXPECT_EQ(c.day->shownText(true), QString::fromUtf16(c.withTime)) << "never the seconds";
+    }
+    EXPECT_EQ(MyShamsi::clockText(12, 0), QString::fromUtf16(u"۱۲:۰۰"));
+    EXPECT_EQ(MyShamsi::clockText(3, 0), QString::fromUtf16(u"۰۳:۰۰"));
 }
 
 TEST_F(CalendarData, TheOrderKeyFollowsTheCalendarAcrossMonthAndYearEnds) {

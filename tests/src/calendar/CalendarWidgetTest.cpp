@@ -16,6 +16,7 @@
 #include "diagrams/calender/CalenderEvent.h"
 #include "diagrams/calender/CalenderTitle.h"
 #include "diagrams/calender/CelenderBoxContent.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "diagrams/calender/MyShamsi.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Matrix.h"
@@ -91,7 +92,7 @@ TEST_F(CalendarWidget, DaysFillTheGridFromTheRightAndTheLastOnesWrapToTheFirstRo
             EXPECT_TRUE(taken.insert(cellOf(*calendar, day)).second) << "day " << day;
             const CalenderBox& box = *calendar->storedBoxes[size_t(day - 1)];
             EXPECT_LE(box.y() + box.height(), kH + 0.01);
-            EXPECT_EQ(box.data->title(), QString::number(day));
+            EXPECT_EQ(box.data->title(), UnicodeStatic::arabicNumber(QString::number(day)));
         }
         // Saturday's name over the rightmost column, Friday's over the leftmost.
         EXPECT_EQ(calendar->storedTitles.front()->x(), 6 * columnWidth());

@@ -70,16 +70,16 @@ TEST_F(ClockSelectorTest, OpenedTimesShowOnTheDialsAndComeBackUnchanged) {
     struct Case {
         int hours, minutes;
         int hourSector;
-        const char* hourText;
-        const char* minuteText;
+        const char16_t* hourText;  // as a clock writes them: two Persian digits
+        const char16_t* minuteText;
         bool afternoon;
     };
     const Case cases[] = {
-        {15, 30, 3, "3", "30", true},
-        {12, 10, 0, "12", "10", true},
-        {0, 10, 0, "12", "10", false},
-        {9, 5, 9, "9", "5", false},
-        {23, 59, 11, "11", "59", true},
+        {15, 30, 3, u"۰۳", u"۳۰", true},
+        {12, 10, 0, u"۱۲", u"۱۰", true},
+        {0, 10, 0, u"۱۲", u"۱۰", false},
+        {9, 5, 9, u"۰۹", u"۰۵", false},
+        {23, 59, 11, u"۱۱", u"۵۹", true},
     };
     start();
     for (const Case& c : cases) {
@@ -88,8 +88,8 @@ TEST_F(ClockSelectorTest, OpenedTimesShowOnTheDialsAndComeBackUnchanged) {
         open(rt::make<rt::Date>(2024, 2, 21, c.hours, c.minutes, 17, 250));
         EXPECT_EQ(highlighted(*picker->houreDivider), c.hourSector);
         EXPECT_EQ(highlighted(*picker->minutesDivider), c.minutes);
-        EXPECT_EQ(picker->houreTF->text(), QString::fromLatin1(c.hourText));
-        EXPECT_EQ(picker->minutesTF->text(), QString::fromLatin1(c.minuteText));
+        EXPECT_EQ(picker->houreTF->text(), QString::fromUtf16(c.hourText));
+        EXPECT_EQ(picker->minutesTF->text(), QString::fromUtf16(c.minuteText));
         EXPECT_EQ(picker->switchMC->status, c.afternoon);
         confirm();
         EXPECT_EQ(answers, QStringList{QStringLiteral("21 %1:%2:17.250").arg(c.hours).arg(c.minutes)});
@@ -123,13 +123,13 @@ TEST_F(ClockSelectorTest, AFingerSlidOverTheDialsSetsTheTime) {
     open(rt::make<rt::Date>(2024, 2, 21, 9, 5));
     // From hour 10 over 11 and 12 round to 2; from minute 5 round to 45.
     slide(*picker->houreDivider, hourAngle(10), hourAngle(12 + 2));
-    EXPECT_EQ(picker->houreTF->text(), QStringLiteral("2"));
+    EXPECT_EQ(picker->houreTF->text(), QString::fromUtf16(u"۰۲"));
     EXPECT_EQ(highlighted(*picker->houreDivider), 2);
     slide(*picker->minutesDivider, minuteAngle(5), minuteAngle(45));
-    EXPECT_EQ(picker->minutesTF->text(), QStringLiteral("45"));
+    EXPECT_EQ(picker->minutesTF->text(), QString::fromUtf16(u"۴۵"));
     // A pointer passing over a dial without a press changes nothing.
     for (double a : {0.5, 2.5, 4.5}) stage->sendMouseMove(on(*picker->minutesDivider, a).x, on(*picker->minutesDivider, a).y);
-    EXPECT_EQ(picker->minutesTF->text(), QStringLiteral("45"));
+    EXPECT_EQ(picker->minutesTF->text(), QString::fromUtf16(u"۴۵"));
     roottest::tap(picker->switchMC.get());
     roottest::tick(10);
     confirm();

@@ -62,18 +62,18 @@ struct DateSelectorTest : apptest::AppScreenTest {
     CalenderBox* box(int day) const { return picker->mainCalender->storedBoxes.at(size_t(day - 1)).get(); }
     QString title() const { return picker->monthNameTF->text(); }
     static QString titleOf(const char* year, const char* month) {
-        return QString::fromUtf8(year) + u'/' + UnicodeStatic::convert(QString::fromUtf8(month));
+        return UnicodeStatic::arabicNumber(QString::fromUtf8(year)) + u'/' + UnicodeStatic::convert(QString::fromUtf8(month));
     }
     /// The days whose boxes show a content, and the one marked today.
     std::vector<int> markedDays() const {
         std::vector<int> out;
         for (const auto& b : picker->mainCalender->storedBoxes)
-            if (b->cahsedContents && !b->cahsedContents->contents.empty()) out.push_back(b->data->title().toInt());
+            if (b->cahsedContents && !b->cahsedContents->contents.empty()) out.push_back(int(b->data->SHdate->date));
         return out;
     }
     int today() const {
         for (const auto& b : picker->mainCalender->storedBoxes)
-            if (b->data->isCurrentDay()) return b->data->title().toInt();
+            if (b->data->isCurrentDay()) return int(b->data->SHdate->date);
         return 0;
     }
 
@@ -198,7 +198,7 @@ TEST_F(DateSelectorOnServer, TodayComesFromTheServersClockAndRemovingWorksBefore
     const auto wall = rt::make<rt::Date>(double(QDateTime::currentMSecsSinceEpoch()));
     const auto serverToday = MyShamsi::miladiToShamsi(*picker->serverDate->data);
     EXPECT_EQ(shamsiText(*picker->serverDate->data), shamsiText(*wall));
-    EXPECT_EQ(title(), rt::Value::numberToString(serverToday->fullYear) + u'/'
+    EXPECT_EQ(title(), UnicodeStatic::arabicNumber(rt::Value::numberToString(serverToday->fullYear)) + u'/'
                            + UnicodeStatic::convert(CalenderConstants::monthNames[int(serverToday->month)]));
     EXPECT_EQ(today(), int(serverToday->date));
     EXPECT_TRUE(picker->topMenuMC->visible());

@@ -19,6 +19,8 @@
 #include "appManager/displayContentElemets/LightImage.h"
 #include "darkBox/ImageFile.h"
 #include "delmora/dialogs/FileManagerDM.h"
+#include "delmora/dialogs/PhotoLibraryDM.h"
+#include "delmora/dialogs/PhotoLibraryGrid.h"
 #include "fileBrowser/FileBrowser.h"
 #include "popForm/PopField.h"
 #include "popForm/PopMenuContent.h"
@@ -100,6 +102,19 @@ struct FileDialogsTest : apptest::AppScreenTest {
         ASSERT_FALSE(column().field.empty()) << "no name field";
         poptest::typeInto(dynamic_cast<PopField*>(column().field[0].get())->textField(), name);
     }
+    /// Lets the photo library open in the window and its pictures come in.
+    static PhotoLibraryGrid* libraryShown() {
+        roottest::tickUntil([] { return PhotoLibraryDM::grid() && PhotoLibraryDM::grid()->stage() && PhotoLibraryDM::grid()->complete(); }, 60);
+        roottest::tick(12);
+        return PhotoLibraryDM::grid();
+    }
+    /// Taps the library's picture of that index, as a finger does on its grid.
+    static void tapPicture(int index) {
+        PhotoLibraryGrid* grid = libraryShown();
+        ASSERT_TRUE(grid) << "the photo library did not open";
+        ASSERT_TRUE(grid->tile(index));
+        roottest::tap(grid->tile(index));
+    }
     static QString nameField() {
         return column().field.empty() ? QStringLiteral("<none>") : column().field[0]->data().toString();
     }
@@ -122,9 +137,7 @@ TEST_F(FileDialogsTest, APictureFromTheLibraryIsPreviewedNamedAndHandedOver) {
     EXPECT_EQ(captions(), QStringList({t("select_from_gallery"), t("take_a_photo"), t("select_file"), t("back")}));
 
     choose(t("select_from_gallery"));
-    rt::ImagePicker* picker = rt::ImagePicker::current();
-    ASSERT_TRUE(picker) << "the library's picker did not open";
-    picker->choose(0);
+    tapPicture(0);
     settlePick();
     LightImage* preview = previewPicture();
     ASSERT_TRUE(preview) << "no preview";
@@ -156,17 +169,29 @@ TEST_F(FileDialogsTest, EveryWayOutHandsOverNothing) {
              roottest::key(rt::Keyboard::BACK);
              roottest::tick(12);
          }},
-        {"the library's picker cancelled", [] {
+        {"back in the photo library", [] {
              choose(t("select_from_gallery"));
-             ASSERT_TRUE(rt::ImagePicker::current());
-             rt::ImagePicker::current()->cancel();
+             ASSERT_TRUE(libraryShown());
+             choose(t("back"));
+         }},
+        {"the back key in the photo library", [] {
+             choose(t("select_from_gallery"));
+             ASSERT_TRUE(libraryShown());
+             roottest::key(rt::Keyboard::BACK);
              roottest::tick(12);
+         }},
+        {"the photo library put away by another window", [] {
+             choose(t("select_from_gallery"));
+             ASSERT_TRUE(libraryShown());
+             PopMenu1::popUp(QStringLiteral("other"), nullptr, rt::make<PopMenuContent>(QStringLiteral("other")));
+             roottest::tick(12);
+             EXPECT_FALSE(rt::ImagePicker::current()) << "the picker no one sees any more ends";
+             PopMenu1::close();
          }},
         {"no camera and no stand-in picture", [] { choose(t("take_a_photo")); }},
         {"back in the preview", [this] {
              choose(t("select_from_gallery"));
-             ASSERT_TRUE(rt::ImagePicker::current());
-             rt::ImagePicker::current()->choose(0);
+             tapPicture(0);
              settlePick();
              ASSERT_TRUE(previewPicture());
              choose(t("back"));
@@ -336,6 +361,47 @@ TEST_F(FileDialogsTest, CancellingTheWaitStopsTheDownload) {
 }
 
 // The source choice is written to /tmp to look at, on both profiles.
+TEST_F(FileDialogsTest, ThePhotoLibraryOpensInTheWindowWithEveryPictureAndSaysWhenItIsEmpty) {
+    struct Case {
+        const char* what;
+        int pictures;
+    };
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        for (const Case& c : {Case{"seven pictures", 7}, Case{"an empty library", 0}}) {
+            SCOPED_TRACE(profile.name.toStdString() + " " + c.what);
+            QDir(rt::CameraRoll::libraryFolder()).removeRecursively();
+            for (int i = 0; i < c.pictures; ++i)
+                put(rt::CameraRoll::libraryFolder() + QStringLiteral("/IMG_%1.jpg").arg(i), picture(400 + 40 * i, 300));
+            useProfile(profile);
+            start();
+            startLoad();
+            choose(t("select_from_gallery"));
+            PhotoLibraryGrid* grid = libraryShown();
+            ASSERT_TRUE(grid);
+            ASSERT_TRUE(rt::ImagePicker::current());
+            EXPECT_FALSE(rt::ImagePicker::current()->hasWindow()) << "no window of its own beside the application";
+            EXPECT_EQ(PopMenu1::ME1.lock()->cashedContents->displayObject.get(), grid);
+            EXPECT_EQ(captions(), QStringList{t("back")});
+            EXPECT_EQ(browsertest::mainText(), c.pictures ? QString() : t("no_picture_in_gallery"));
+            // Every picture has its tile, shown whole inside the window's column, the first at the
+            // right as a Persian page reads; each shows its picture.
+            const rt::Rectangle area = browsertest::column().maxAreaMC->getBounds(stage.get());
+            for (int i = 0; i < c.pictures; ++i) {
+                rt::Sprite* tile = grid->tile(i);
+                ASSERT_TRUE(tile);
+                const rt::Rectangle r = tile->getBounds(stage.get());
+                EXPECT_GE(r.x, area.x - 1);
+                EXPECT_LE(r.x + r.width, area.x + area.width + 1);
+                EXPECT_EQ(tile->numChildren(), 3) << "its place, its picture and the picture's rounded corners";
+            }
+            if (c.pictures > 1) EXPECT_GT(grid->tile(0)->x(), grid->tile(1)->x());
+            screenshot(QStringLiteral("/tmp/delmora-photo-library-%1-%2.png").arg(profile.name).arg(c.pictures));
+            choose(t("back"));
+            expectNothingHandedOver();
+        }
+    }
+}
+
 TEST_F(FileDialogsTest, TheSourceChoiceOnBothProfiles) {
     for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
         useProfile(profile);

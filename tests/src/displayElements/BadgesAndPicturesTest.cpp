@@ -11,7 +11,9 @@
 #include "delmora/displayElements/UserImage.h"
 #include "delmora/pages/profileInfo/AvatarAndNamePage.h"
 #include "runtime/core/Array.h"
+#include "runtime/display/Graphics.h"
 #include "runtime/lang/MathUtil.h"
+#include "runtime/text/TextField.h"
 #include "webService/types/EmployeePositionModel.h"
 #include "webService/webCallers/GetDashboardReq.h"
 #include "webService/webCallers/GetUserEmployeePositionReq.h"
@@ -213,19 +215,74 @@ TEST_F(PositionsTest, UnreadBadgeFollowsEveryDashboardReply) {
 
 // ---- the page title -----------------------------------------------------------------------------
 
-TEST_F(ElementTest, PageTitleIsCutToAboutFiftyCharacters) {
-    auto title = placed<PageTitleText>(QStringLiteral("PageTitleText"));
+TEST_F(ElementTest, APageTitleStopsWithAnEllipsisBeforeTheButtonsOfItsBar) {
+    // A bar as the application's: the title area at its left edge with the title at x 168, and
+    // buttons of 72 units where the menus put theirs.
+    auto bar = rt::make<rt::Sprite>();
+    page->addChild(bar.get());
+    auto area = rt::make<rt::Sprite>();
+    bar->addChild(area.get());
+    auto title = made<PageTitleText>(QStringLiteral("PageTitleText"));
     ASSERT_TRUE(title);
-    const QString word = QString::fromUtf16(u"نامه‌ها ");
+    title->setX(168);
+    area->addChild(title.get());
+    auto button = [&](double x, bool shown = true) {
+        auto b = rt::make<rt::Sprite>();
+        b->graphics()->beginFill(0xffffff, 0);
+        b->graphics()->drawRect(0, 0, 72, 88);
+        b->graphics()->endFill();
+        b->setX(x);
+        b->setButtonMode(true);
+        b->setVisible(shown);
+        bar->addChild(b.get());
+        return b;
+    };
+    const double full = title->myText->width();
+    const double middle = 168 + full / 2;
+
     QString longTitle;
-    while (longTitle.size() < 120) longTitle += word;
-    const QString shortTitle = QString::fromUtf16(u"کارتابل نامه‌های رسیده");
-    title->setUp(shortTitle);
-    EXPECT_EQ(title->text(), UnicodeStatic::convert(shortTitle, true));
-    title->setText(longTitle);
-    EXPECT_LT(title->text().size(), 56);
-    EXPECT_GT(title->text().size(), 40);
-    EXPECT_TRUE(title->text().contains(QStringLiteral("...")));
+    while (longTitle.size() < 120) longTitle += QString::fromUtf16(u"نامه‌های رسیده ");
+    const QString shortTitle = QString::fromUtf16(u"کارتابل");
+    const QString latin = QStringLiteral("Monthly report of the purchasing committee of the company");
+    struct Case {
+        const char* what;
+        std::vector<double> buttons;  // left edges
+        QString text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a short title, a bare bar", {}, shortTitle, false},
+        {"a long title, a bare bar", {}, longTitle, true},
+        {"a short title between the letter page's buttons", {96, 168, 456, 528, 600}, shortTitle, false},
+        {"a long title between the letter page's buttons", {96, 168, 456, 528, 600}, longTitle, true},
+        {"a long title beside the main menu's buttons", {96, 168, 600}, longTitle, true},
+        {"a Latin title", {96, 168, 600}, latin, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<rt::Ref<rt::Sprite>> shown;
+        for (double x : c.buttons) shown.push_back(button(x));
+        double left = 168, right = 168 + full;
+        for (double x : c.buttons) {
+            if (x + 72 <= middle) left = std::max(left, x + 72);
+            else right = std::min(right, x);
+        }
+        const double room = 2 * (std::min(middle - left, right - middle) - PageTitleText::buttonGap);
+        EXPECT_DOUBLE_EQ(title->room(), room);
+
+        title->setUp(c.text);
+        rt::TextField& field = *title->myText;
+        EXPECT_EQ(title->text().contains(QStringLiteral("...")), c.cut);
+        EXPECT_LE(field.textWidth(), room) << "clear of the buttons on both sides";
+        EXPECT_DOUBLE_EQ(field.scaleX(), 1) << "cut, not shrunk";
+        if (!c.cut) EXPECT_EQ(title->text(), UnicodeStatic::convert(c.text, true));
+        if (c.text == latin) EXPECT_TRUE(title->text().startsWith(QStringLiteral("Monthly report"))) << "read from its start";
+        if (c.cut && c.text != latin) EXPECT_GT(field.textWidth(), room - 60) << "cut no shorter than it needs";
+        for (const auto& b : shown) bar->removeChild(b.get());
+    }
+    // A button the bar does not show leaves the title its room.
+    auto hidden = button(456, false);
+    EXPECT_DOUBLE_EQ(title->room(), full - 2 * PageTitleText::buttonGap);
 }
 
 }  // namespace

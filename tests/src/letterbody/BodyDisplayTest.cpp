@@ -85,7 +85,7 @@ TEST_F(BodyDisplayTest, ShowsTheBusyStateThePercentageThePdfAndTheErrorAtBothPro
         const QImage busyScreen = look(QStringLiteral("body-loading"));
 
         ASSERT_TRUE(runUntil([&] { return !hint().isEmpty(); }));
-        EXPECT_EQ(hint(), QStringLiteral("%25")) << "the percent sign, then the number, no space";
+        EXPECT_EQ(hint(), QString::fromUtf16(u"٪۲۵")) << "the percent sign, then the number in Persian digits, no space";
         roottest::tick(3);
         look(QStringLiteral("body-percent"));
 

@@ -11,6 +11,7 @@
 #include "contents/PageData.h"
 #include "delmora/pages/MailsList.h"
 #include "delmora/pages/MainMailLoader.h"
+#include "delmora/pages/SingleMailItem.h"
 #include "runtime/core/Array.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/system/DeviceProfile.h"
@@ -140,6 +141,42 @@ TEST_F(SideMenuServedTest, TheMenuButtonOpensTheMenuAndEntriesOpenTheirGroupsAnd
     roottest::tap(entry(Constants::link_kartabl));
     EXPECT_EQ(links()->lastOpenedMenuIndex, -1);
     EXPECT_DOUBLE_EQ(links()->menuPose[size_t(inboxIndex + 1)], belowHome);
+}
+
+TEST_F(SideMenuServedTest, ATapBesideTheOpenMenuClosesItAndOpensNothingUnderIt) {
+    auto root = startInside();
+    openSideMenu(*root);
+    roottest::tap(entry(Constants::link_kartabl));
+    ASSERT_TRUE(apptest::settleUntil([] { return MainMailLoader::ME.lock() && MainMailLoader::ME.lock()->mailIndex > 0; }));
+    apptest::settle(40);
+    ASSERT_EQ(App::currentAppEvent->myID, Constants::link_kartabl);
+
+    // The strip of the inbox left beside the open menu: over the first letter row, and over the
+    // top bar's home button.
+    rt::MovieClip* rows = MainMailLoader::ME.lock()->myMailLoader->mailsList.get();
+    SingleMailItem* letter = nullptr;
+    for (int i = 0; rows && !letter && i < rows->numChildren(); ++i) letter = dynamic_cast<SingleMailItem*>(rows->getChildAt(i));
+    ASSERT_TRUE(letter);
+    struct Case {
+        const char* what;
+        double y;
+    };
+    const rt::Rectangle firstRow = letter->getBounds(stage.get());
+    for (const Case& c : {Case{"over a letter", firstRow.y + firstRow.height / 2}, Case{"over the top bar", 48}}) {
+        SCOPED_TRACE(c.what);
+        openSideMenu(*root);
+        ASSERT_TRUE(SliderManager::isOpen());
+        const rt::Rectangle menu = root->sliderMenuMC->getBounds(stage.get());
+        ASSERT_GT(menu.x, 80) << "a strip of the page shows beside the menu";
+        stage->sendMouseDown(menu.x / 2, c.y);
+        stage->sendMouseUp(menu.x / 2, c.y);
+        apptest::settle(40);
+        EXPECT_FALSE(SliderManager::isOpen());
+        EXPECT_EQ(App::currentAppEvent->myID, Constants::link_kartabl) << "the page under the finger stays";
+    }
+    // With the menu closed the same tap opens the letter.
+    roottest::tap(letter);
+    EXPECT_TRUE(apptest::settleUntil([] { return App::currentAppEvent->myID != Constants::link_kartabl; }));
 }
 
 TEST_F(SideMenuServedTest, ASecondPositionReplacesTheFoldersAndTheArchiveEntriesAreBuiltAgain) {

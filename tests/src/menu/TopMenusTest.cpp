@@ -10,6 +10,7 @@
 #include "contents/LinkData.h"
 #include "delmora/menus/InboxMenu1.h"
 #include "delmora/menus/MainMenu.h"
+#include "delmora/displayElements/PageTitleText.h"
 #include "delmora/menus/NewMailMenu.h"
 #include "delmora/pages/newMail/NewMailPageManager.h"
 #include "popForm/PopMenu.h"
@@ -21,6 +22,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/system/DeviceProfile.h"
+#include "runtime/text/TextField.h"
 #include "src/support/AppScreenTestSupport.h"
 
 namespace {
@@ -178,6 +180,47 @@ TEST_F(TopMenusTest, TheTopBarsAtBothProfiles) {
                 roottest::tick(12);
                 screenshot(QStringLiteral("/tmp/delmora-topbar-chooser-%1.png").arg(profile.name));
             }
+            App::ME->unLoad();
+            resetEngine();
+        }
+    }
+}
+
+TEST_F(TopMenusTest, ALongTitleStopsBeforeTheIconsOfEveryBar) {
+    QString longTitle;
+    while (longTitle.size() < 60) longTitle += QString::fromUtf16(u"پیگیری پرداخت صورت‌حساب ");
+    for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
+        for (const char* page : {"mizKar", "single_mails", "newMail"}) {
+            SCOPED_TRACE(profile.name.toStdString() + " " + page);
+            useProfile(profile);
+            DevicePrefrence::bigScreen = -1;
+            auto root = startOn(QString::fromLatin1(page));
+            auto* title = Obj::findThisClass<PageTitleText>(root->topMenuAreaMC.get(), true);
+            ASSERT_TRUE(title);
+            title->setUp(longTitle);
+            roottest::tick(2);
+            EXPECT_TRUE(title->text().contains(QStringLiteral("...")));
+
+            // The drawn line, centred on the title's middle, and every button the bar shows.
+            const rt::Rectangle field = title->myText->getBounds(stage.get());
+            const double middle = field.x + field.width / 2, half = title->myText->textWidth() * title->myText->scaleX() / 2;
+            int buttons = 0;
+            std::function<void(rt::DisplayObject*)> visit = [&](rt::DisplayObject* o) {
+                if (!o->visible() || o->alpha() == 0) return;
+                if (auto* s = dynamic_cast<rt::Sprite*>(o); s && s->buttonMode()) {
+                    const rt::Rectangle b = o->getBounds(stage.get());
+                    ++buttons;
+                    EXPECT_TRUE(b.x + b.width <= middle - half || b.x >= middle + half)
+                        << "a button at " << b.x << ".." << b.x + b.width << " under the title " << middle - half << ".."
+                        << middle + half;
+                    return;
+                }
+                if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(o))
+                    for (int i = 0; i < c->numChildren(); ++i) visit(c->getChildAt(i));
+            };
+            visit(root->topMenuAreaMC.get());
+            EXPECT_GE(buttons, 3);
+            screenshot(QStringLiteral("/tmp/delmora-topbar-long-title-%1-%2.png").arg(QLatin1String(page), profile.name));
             App::ME->unLoad();
             resetEngine();
         }

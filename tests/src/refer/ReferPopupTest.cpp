@@ -298,8 +298,9 @@ TEST_F(ReferPopupTest, TheCompactFormColoursTheReferralTexts) {
     };
     EXPECT_EQ(count("<>"), 3) << shown.toStdString();
     EXPECT_EQ(count("[]"), 10) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("FONT COLOR")) && shown.contains(QStringLiteral("amp;")) &&
-                shown.contains(QStringLiteral("co:")) && shown.count(QLatin1Char('&')) == 2)
+    // In the right-to-left line the "&" of "&amp;" stands right of "amp" and the ";" left of it.
+    EXPECT_TRUE(shown.contains(QStringLiteral("FONT COLOR")) && shown.contains(QStringLiteral(";amp&")) &&
+                shown.contains(QStringLiteral(":co")) && shown.count(QLatin1Char('&')) == 2)
         << shown.toStdString();
 }
 

@@ -140,8 +140,7 @@ TEST_F(ReferralRulesTest, TheOptionRowsShowTheReferralsValues) {
     rows = RefferOptionMenu::rowTexts(r);
     EXPECT_EQ(rows[0], Constants::copy_type_copy);
     EXPECT_EQ(rows[1], Lang::t(QStringLiteral("is_confidetial")));
-    EXPECT_TRUE(rows[4].startsWith(QStringLiteral("1394/1/1"))) << rows[4].toStdString();
-    EXPECT_TRUE(rows[4].contains(QStringLiteral("14:5")) || rows[4].contains(QStringLiteral("14:05"))) << rows[4].toStdString();
+    EXPECT_EQ(rows[4], QString::fromUtf16(u"۱۳۹۴/۰۱/۰۱  ۱۴:۰۵")) << "in Persian digits, as a clock writes the time";
 }
 
 TEST_F(ReferralRulesTest, TheCompactFormsTextNamesEachReceiverAndItsText) {
@@ -193,7 +192,7 @@ TEST_F(ReferralRulesTest, ConfirmingThePickerStampsItsContentIntoEveryReceiver) 
         ASSERT_TRUE(picker->erjaOptions);
         picker->addThisReceiver(*person(QStringLiteral("1")));
         picker->addThisReceiver(*person(QStringLiteral("2")));
-        EXPECT_EQ(picker->receiverNames(), QStringLiteral("کاربر 1 ,کاربر 2"));
+        EXPECT_EQ(picker->receiverNames(), QStringLiteral("کاربر 1، کاربر 2")) << "a comma after each name, as Persian is written";
         if (picker->textPadMC) picker->textPadMC->setText(QStringLiteral("جهت اقدام"));
         picker->erjaOptions->val_due_date = rt::make<rt::Date>(2026, 2, 5, 1, 0);  // 01:00 in Tehran
         picker->saveAndClose();

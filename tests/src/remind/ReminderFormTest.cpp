@@ -10,6 +10,7 @@
 #include "delmora/pages/erja/ClockSelector.h"
 #include "delmora/pages/erja/DateSelector.h"
 #include "delmora/pages/remind/RemindManager.h"
+#include "diagrams/calender/MyShamsi.h"
 #include "popForm/PopButton.h"
 #include "popForm/PopField.h"
 #include "runtime/core/Array.h"
@@ -103,7 +104,7 @@ TEST_F(ReminderFormTest, SubmitAsksForReceiversThenADateAndSendsTheReminderAsCho
     removeReceiver(*form, found.front());
     EXPECT_EQ(receiverNames(*form), QStringList{self});
 
-    // With receivers and no date submit opens the date picker, the form showing today at 7:0.
+    // With receivers and no date submit opens the date picker, the form showing today at 07:00.
     EXPECT_FALSE(form->clockButton->mouseEnabled()) << "no time before a date";
     roottest::tap(form->button_ok.get());
     apptest::settle(8);
@@ -111,7 +112,8 @@ TEST_F(ReminderFormTest, SubmitAsksForReceiversThenADateAndSendsTheReminderAsCho
     ASSERT_TRUE(form->val_due_date);
     EXPECT_EQ(form->val_due_date->hours(), 7);
     EXPECT_EQ(form->val_due_date->minutes(), 0);
-    EXPECT_EQ(form->clockTF->text(), QStringLiteral("7:0"));
+    EXPECT_EQ(form->clockTF->text(), QString::fromUtf16(u"۰۷:۰۰")) << "as a clock writes it";
+    EXPECT_EQ(form->dateTF->text(), MyShamsi::miladiToShamsi(*form->val_due_date)->shownText()) << "in Persian digits";
     EXPECT_TRUE(form->clockButton->mouseEnabled());
     EXPECT_EQ(form->dateButton->colorTransform().color(), 0xF46E31u) << "the date button turns orange";
 
@@ -130,7 +132,7 @@ TEST_F(ReminderFormTest, SubmitAsksForReceiversThenADateAndSendsTheReminderAsCho
     at->setHours(9, 30);
     clock->onDone(at);
     apptest::settle(8);
-    EXPECT_EQ(form->clockTF->text(), QStringLiteral("9:30"));
+    EXPECT_EQ(form->clockTF->text(), QString::fromUtf16(u"۰۹:۳۰"));
 
     const QString text = QString::fromUtf16(u"جلسه هماهنگی فردا");
     poptest::typeInto(form->inputTF.get(), text);

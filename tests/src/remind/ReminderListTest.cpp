@@ -10,6 +10,7 @@
 #include "appManager/mains/App.h"
 #include "contents/Contents.h"
 #include "delmora/pages/remind/RemindManager.h"
+#include "diagrams/calender/MyShamsi.h"
 #include "runtime/system/DeviceProfile.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "runtime/text/TextField.h"
@@ -78,6 +79,8 @@ TEST_F(ReminderListTest, OpenRemindersComePageByPageAndThenTheDoneOnes) {
             EXPECT_EQ(shown[i]->model->IsFinal, done) << i;
             EXPECT_EQ(shown[i]->checkMC->visible(), done) << i;
             EXPECT_EQ(shown[i]->textContainer->colorTransform().color(), done ? RemindItem::canseledJobColor : 0u) << i;
+            // Its time as a clock writes it, in Persian digits, without seconds.
+            EXPECT_EQ(shown[i]->dateTF->text(), MyShamsi::miladiToShamsi(*shown[i]->model->FireDate)->shownText(true)) << i;
         }
         App::ME->unLoad();
     }

@@ -127,7 +127,7 @@ TEST_F(ReminderPictures, TheFormWithReceiversDateAndTime) {
         PopMenu2::close();
         poptest::typeInto(form->inputTF.get(), QString::fromUtf16(u"جلسه هماهنگی بودجه با واحد مالی"));
         roottest::tick(20);
-        EXPECT_EQ(form->clockTF->text(), QStringLiteral("9:30"));
+        EXPECT_EQ(form->clockTF->text(), QString::fromUtf16(u"۰۹:۳۰"));
         screenshot(QStringLiteral("/tmp/delmora-remind-form-") + profile.name + QStringLiteral(".png"));
         PopMenu1::close();
         roottest::tick(4);

@@ -7,6 +7,7 @@
 #include "Constants.h"
 #include "Lang.h"
 #include "delmora/pages/erja/DateSelector.h"
+#include "diagrams/calender/MyShamsi.h"
 #include "popForm/PopMenuContenDisplay.h"
 #include "src/support/SearchTestSupport.h"
 #include "webService/types/InboxModel.h"
@@ -170,7 +171,7 @@ TEST_F(AdvancedSearchTest, TheDatePickersStartAtTheDaysBoundsAndNoLetterIsFoundO
     EXPECT_FALSE(PopMenu2::isOpen());
     ASSERT_TRUE(FullSearchInput::searchModel->StartLetterDate);
     EXPECT_EQ(FullSearchInput::searchModel->StartLetterDate->time(), future->time());
-    EXPECT_EQ(form->f_dateFrom->text(), Constants::dateToShamsiString(*future, false, false));
+    EXPECT_EQ(form->f_dateFrom->text(), MyShamsi::miladiToShamsi(*future)->shownText()) << "in Persian digits";
 
     roottest::tap(form->f_dateTo.get());
     ASSERT_TRUE(apptest::settleUntil([&] { return PopMenu2::isOpen(); }));

@@ -66,9 +66,10 @@ inline void folderCounts(const QString& mode) {
 }
 
 struct SideMenuTest : apptest::ServedAppTest {
-    /// Signed in, in the workbench, with the menu built and its first counts shown.
-    rt::Ref<DelmoraMain> startInside() {
-        auto root = startSignedIn();
+    /// Signed in (at the server's address unless another is given), in the workbench, with the
+    /// menu built and its first counts shown.
+    rt::Ref<DelmoraMain> startInside(const QString& address = QString()) {
+        auto root = startSignedIn(address);
         roottest::tap(page()->enterMC.get());
         EXPECT_TRUE(apptest::settleUntil([] { return countsShown(); })) << "the menu is built and counted";
         apptest::settle(30);

@@ -135,12 +135,12 @@ struct ServedAppTest : AppScreenTest {
         roottest::tap(p->loginMC.get());
     }
 
-    /// Started past the intro, signed in through the form with the demo user and settled on the
-    /// position view with the positions shown.
-    rt::Ref<DelmoraMain> startSignedIn() {
+    /// Started past the intro, signed in through the form with the demo user (at the server's
+    /// address unless another is given) and settled on the position view with the positions shown.
+    rt::Ref<DelmoraMain> startSignedIn(const QString& address = QString()) {
         auto root = start();
         EXPECT_TRUE(settleUntil([] { return page() != nullptr; })) << "the home state shows the login page";
-        signInWith(server->user, server->password, server->address);
+        signInWith(server->user, server->password, address.isEmpty() ? server->address : address);
         EXPECT_TRUE(settleUntil([] { return positionsShown(); })) << "signed in and the positions arrived";
         settleUntil([] { return pageAtRest(); });
         return root;

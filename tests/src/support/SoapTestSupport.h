@@ -87,6 +87,38 @@ private:
     std::shared_ptr<int> count_ = std::make_shared<int>(0);
 };
 
+/// Stands in front of a server as the address the client is given: every request is passed on
+/// and its answer passed back, except the operations a test scripts, which get the scripted
+/// answer instead, as a server that misbehaves would give it. It can stop listening and start
+/// again on the same port, as a server switched off and on.
+class ScriptedProxy {
+public:
+    explicit ScriptedProxy(const QString& upstream);
+    ~ScriptedProxy();
+    QString address() const;  // "127.0.0.1:PORT"
+    /// The next `times` calls of the operation (every one with -1) are answered with this
+    /// status and body instead of the server's.
+    void script(const QString& operation, int status, const QByteArray& body, int times = -1);
+    void clearScripts();
+    /// Calls of the operation that reached the proxy, answered by the script or passed on.
+    int calls(const QString& operation) const;
+    /// Nothing listens at the address until start().
+    void stop();
+    bool start();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    std::unique_ptr<QTcpServer> server_;
+    quint16 port_ = 0;
+};
+
+/// A fault as a data-contract service sends it: a fault code of its own, a fault string, and a
+/// detail holding a typed element whose Message holds `message`.
+QByteArray dataContractFault(const QString& message);
+/// A reply whose envelope is not well-formed: it uses a namespace prefix it never declares.
+QByteArray undeclaredPrefixReply(const QString& operation);
+
 /// Switches the log on and keeps its lines for the length of a test.
 class LogCapture {
 public:

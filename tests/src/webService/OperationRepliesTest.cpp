@@ -93,8 +93,8 @@ std::function<void(const char*, unsigned&, rt::Ref<rt::Vector>&)> paged() {
 
 }  // namespace
 
-TEST(OperationReplies, PagedLettersGiveTheTotalAndThePageInOrderWithWhereTheyCameFrom) {
-    const PagedCase table[] = {
+const std::vector<PagedCase>& letterListCallers() {
+    static const std::vector<PagedCase> table = {
         {"GetInboxByFolder", "GetInboxByFolderResult", paged<GetInboxByFolderReq>(), false, false},
         {"GetSentInboxByFolder", "GetSentInboxByFolderResult", paged<GetSentInboxByFolderReq>(), true, false},
         {"GetDraftInboxByFolder", "GetDraftInboxByFolderResult", paged<GetDraftInboxByFolderReq>(), false, false},
@@ -106,7 +106,11 @@ TEST(OperationReplies, PagedLettersGiveTheTotalAndThePageInOrderWithWhereTheyCam
         {"AdvancedSearchInbox", "AdvancedSearchInboxResult", paged<AdvancedSearchInbox>(), false, true},
         {"AdvancedStringSearchInbox", "AdvancedStringSearchInboxResult", paged<AdvancedStringSearchInbox>(), false, true},
     };
-    for (const PagedCase& c : table) {
+    return table;
+}
+
+TEST(OperationReplies, PagedLettersGiveTheTotalAndThePageInOrderWithWhereTheyCameFrom) {
+    for (const PagedCase& c : letterListCallers()) {
         SCOPED_TRACE(c.caller);
         // Another operation's result list beside it must not be taken for this one's.
         const QString reply = QStringLiteral(R"([{"itemCount":"12","OtherResult":[{"LetterCode":"x"}],"%1":[{"LetterCode":"b"},{"LetterCode":"a"}]}])")
@@ -131,6 +135,35 @@ TEST(OperationReplies, PagedLettersGiveTheTotalAndThePageInOrderWithWhereTheyCam
         EXPECT_EQ(count, 0u);
         // A reply without a page record is a failure of the request, not an empty box.
         EXPECT_THROW(c.feed("[]", count, data), rt::Error);
+    }
+}
+
+TEST(OperationReplies, ARecordThatIsItselfAListIsLeftOutOfTheLetterPageAndNamedInTheLog) {
+    for (const PagedCase& c : letterListCallers()) {
+        SCOPED_TRACE(c.caller);
+        LogCapture log;
+        const QString reply =
+            QStringLiteral(R"([{"itemCount":"5","%1":[{"LetterCode":"a"},[{"LetterCode":"x"}],{"LetterCode":"b"},[],{"LetterCode":"c"}]}])")
+                .arg(QLatin1String(c.resultName));
+        unsigned count = 0;
+        rt::Ref<rt::Vector> data;
+        c.feed(reply.toUtf8().constData(), count, data);
+        EXPECT_EQ(count, 5u);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(column(data, QStringLiteral("LetterCode")), QStringLiteral("a,b,c"));
+        for (const rt::Value& v : data->items()) {
+            EXPECT_EQ(v.as<InboxModel>()->isLoadedFromSentBox, c.fromSentBox);
+            EXPECT_EQ(v.as<InboxModel>()->isLoadedBySearch, c.bySearch);
+        }
+        const QString name = QString::fromLatin1(c.caller);
+        EXPECT_TRUE(log.contains(name + QStringLiteral(": record 2 of the page is not a letter")));
+        EXPECT_TRUE(log.contains(name + QStringLiteral(": record 4 of the page is not a letter")));
+        EXPECT_EQ(log.count(QStringLiteral("is not a letter")), 2);
+
+        // A page of nothing but such records is an empty page, not a failure.
+        const QByteArray onlyLists = QStringLiteral(R"([{"itemCount":"1","%1":[[1,2]]}])").arg(QLatin1String(c.resultName)).toUtf8();
+        c.feed(onlyLists.constData(), count, data);
+        EXPECT_EQ(data->length(), 0);
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Constants.h"
+#include "Lang.h"
 #include "runtime/core/Array.h"
 #include "runtime/lang/Date.h"
 #include "runtime/lang/XmlList.h"
 #include "runtime/net/soap/AbstractMessage.h"
+#include "runtime/net/soap/Fault.h"
+#include "runtime/net/soap/FaultEvent.h"
 #include "runtime/net/soap/Operation.h"
 #include "runtime/net/soap/ResultEvent.h"
 #include "runtime/net/soap/WebService.h"
@@ -74,6 +77,10 @@ Waiter waiter(QStringList& order, const QString& name) {
 
 class SoapClient : public ::testing::Test {
 protected:
+    // The sentence a reply that cannot be read is told with comes from the shipped texts.
+    static void SetUpTestSuite() { Lang::load(QStringLiteral("Data/language.xml")); }
+    static QString unreadable() { return Lang::t(QStringLiteral("server_reply_unreadable")); }
+
     // Sends and waits for that request's own RESULT or NO_CONNECTTION.
     rt::Ref<WebEvent> send(const QString& operation, std::vector<rt::Value> args) {
         myWebService::setOperation(operation);
@@ -290,7 +297,71 @@ TEST_F(SoapClient, AReplyThatCannotBeReadIsAFailureOfTheOperationNotOfTheLogin) 
     EXPECT_EQ(e->type(), WebEvent::NO_CONNECTTION);
     EXPECT_EQ(e->token, token);
     EXPECT_EQ(e->connectionProblemCode, WebEvent::error_not_done);
-    EXPECT_EQ(e->problemHint, QStringLiteral(""));
+    ASSERT_FALSE(unreadable().isEmpty());
+    EXPECT_EQ(e->problemHint, unreadable());
+}
+
+// Faults are fed to the client's handler as the SOAP library delivers them, one kind at a time:
+// only the server's own words ever reach the hint a user is shown, never markup or a technical
+// description.
+TEST_F(SoapClient, EveryKindOfFaultBecomesACodeAndAHintAUserCanRead) {
+    const QString probe = QStringLiteral("FaultProbe");
+    myWebService::setOperation(probe);
+    auto op = myWebService::ws().getOperation(probe);
+    using Kind = rt::Fault::Kind;
+    const QString words = QStringLiteral("خطایی در سرور رخ داد؛ دوباره تلاش کنید.");
+    const QString typedDetail = QStringLiteral(
+        "<a:ServiceFault xmlns:a=\"urn:contracts\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">"
+        "<a:Code i:nil=\"true\"/><a:Message><![CDATA[خطایی در سرور]]> رخ داد&#x061B; دوباره تلاش کنید.</a:Message></a:ServiceFault>");
+    const QString transport = QStringLiteral("Error #2032: Stream Error. URL: http://127.0.0.1:1/x (Connection refused)");
+    struct Case {
+        const char* name;
+        Kind kind;
+        QString code, string, detail;
+        unsigned expectedCode;
+        QString expectedHint;
+    };
+    const Case cases[] = {
+        {"a detail holding a typed element", Kind::Server, QStringLiteral("a:InternalServiceFault"),
+         QStringLiteral("The server was unable to process the request."), typedDetail, WebEvent::error_connection_problem, words},
+        {"members of a detail on lines of their own", Kind::Server, QStringLiteral("s:Server"), QStringLiteral("x"),
+         QStringLiteral("<E><Code>E17</Code><Message>نامه پیدا نشد.</Message></E>"), WebEvent::error_connection_problem,
+         QStringLiteral("E17\nنامه پیدا نشد.")},
+        {"a detail of text", Kind::Server, QStringLiteral("s:Client"), QStringLiteral("x"), words, WebEvent::error_connection_problem, words},
+        {"no detail: the fault string", Kind::Server, QStringLiteral("s:Server"), QStringLiteral(" Internal error "), QString(),
+         WebEvent::error_connection_problem, QStringLiteral("Internal error")},
+        {"a detail that does not read: the fault string", Kind::Server, QStringLiteral("s:Server"), QStringLiteral("Odd detail"),
+         QStringLiteral("<b>not closed"), WebEvent::error_connection_problem, QStringLiteral("Odd detail")},
+        {"no words at all", Kind::Server, QStringLiteral("s:Server"), QString(), QString(), WebEvent::error_not_done, QString()},
+        {"a login text", Kind::Server, QStringLiteral("s:Client"), QStringLiteral("FailedAuthentication"), QString(),
+         WebEvent::error_loginProblem, QString()},
+        {"not reached", Kind::Unreachable, QStringLiteral("Server.Error.Request"), QStringLiteral("HTTP request error"), transport,
+         WebEvent::error_connection_problem, QString()},
+        {"no such host", Kind::UnknownHost, QStringLiteral("Server.Error.Request"), QStringLiteral("HTTP request error"),
+         QStringLiteral("Error #2032: Stream Error. URL: http://abc/x (Host abc not found)"), WebEvent::error_connection_problem, QString()},
+        {"an error page", Kind::HttpError, QStringLiteral("Server.Error.Request"), QStringLiteral("HTTP request error"),
+         QStringLiteral("HTTP 500: <html><body>Server Error</body></html>"), WebEvent::error_not_done, QString()},
+        {"a reply that is not well-formed", Kind::Unreadable, QStringLiteral("Client.CouldNotDecode"),
+         QStringLiteral("The reply could not be read"), QStringLiteral("Namespace prefix 'xsi' not declared"), WebEvent::error_not_done,
+         unreadable()},
+        {"a call that could not be made", Kind::Client, QStringLiteral("Client.NoSuchOperation"),
+         QStringLiteral("Operation FaultProbe is not in the service description"), QString(), WebEvent::error_not_done, QString()},
+    };
+    ASSERT_FALSE(unreadable().isEmpty());
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.events.clear();
+        auto token = rt::make<rt::AsyncToken>(rt::make<rt::AbstractMessage>());
+        op->dispatchEvent(rt::make<rt::FaultEvent>(rt::FaultEvent::FAULT, rt::make<rt::Fault>(c.kind, c.code, c.string, c.detail), token));
+        ASSERT_EQ(events.events.size(), 1);
+        const auto e = events.events.first();
+        EXPECT_EQ(e->type(), WebEvent::NO_CONNECTTION);
+        EXPECT_EQ(e->token, token);
+        EXPECT_EQ(e->connectionProblemCode, c.expectedCode);
+        EXPECT_EQ(e->problemHint, c.expectedHint.isNull() ? QStringLiteral("") : c.expectedHint);
+        if (c.kind != Kind::Server && !c.detail.isEmpty()) EXPECT_TRUE(log.contains(c.detail)) << "the cause goes to the log";
+    }
 }
 
 TEST_F(SoapClient, RepliesOfTheServerArriveAsArraysOfPlainValues) {
@@ -341,7 +412,7 @@ TEST_F(SoapClient, FaultsAreClassifiedByTheirLoginTextsAndExplainedByTheirDetail
         QString operation;
         std::vector<rt::Value> args;
         unsigned code;
-        QString hintContains;  // "" means the hint must be empty
+        QString hint;  // the whole hint; null: it must be empty
     };
     const Case cases[] = {
         {"dead ticket", QStringLiteral("Echo"), echo(QStringLiteral("no-such-ticket"), QStringLiteral("1")), 1, QString()},
@@ -356,7 +427,8 @@ TEST_F(SoapClient, FaultsAreClassifiedByTheirLoginTextsAndExplainedByTheirDetail
          QStringLiteral("Internal error")},
         {"fault with a broken detail", QStringLiteral("Misbehave"), {rt::Value(QStringLiteral("faultWithBadDetail"))}, 0,
          QStringLiteral("Odd detail")},
-        {"an HTTP error page", QStringLiteral("Misbehave"), {rt::Value(QStringLiteral("http500"))}, 0, QStringLiteral("")},
+        {"an HTTP error page", QStringLiteral("Misbehave"), {rt::Value(QStringLiteral("http500"))}, 2, QString()},
+        {"a reply that is not XML", QStringLiteral("Misbehave"), {rt::Value(QStringLiteral("garbage"))}, 2, unreadable()},
     };
     for (const Case& c : cases) {
         auto e = send(c.operation, c.args);
@@ -364,8 +436,8 @@ TEST_F(SoapClient, FaultsAreClassifiedByTheirLoginTextsAndExplainedByTheirDetail
         EXPECT_EQ(e->type(), WebEvent::NO_CONNECTTION) << c.name;
         EXPECT_TRUE(e->token) << c.name;
         EXPECT_EQ(e->connectionProblemCode, c.code) << c.name;
-        if (c.hintContains.isNull()) EXPECT_EQ(e->problemHint, QStringLiteral("")) << c.name;
-        else EXPECT_TRUE(e->problemHint.contains(c.hintContains)) << c.name << ": " << e->problemHint.toStdString();
+        // The server's words exactly: no markup around them, no technical text beside them.
+        EXPECT_EQ(e->problemHint, c.hint.isNull() ? QStringLiteral("") : c.hint) << c.name;
     }
     EXPECT_TRUE(myWebService::isitConnected());
 }

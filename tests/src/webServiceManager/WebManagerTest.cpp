@@ -249,14 +249,15 @@ TEST_F(LoginManager, ASignInThatFailsTellsTheLoginPageAndShowsWhyWhenTheServerSa
         QString user;
         QString password;
         bool reachable;
-        QString hint;  // empty: nothing shown
+        QString hint;
         bool logsOut;
     };
     const Case cases[] = {
         {"wrong password", server.user, QStringLiteral("wrong"), true, hintOf(QStringLiteral("login_values_are_wrong")), true},
         {"answer without a ticket", QStringLiteral("test-no-ticket"), QStringLiteral("x"), true,
          hintOf(QStringLiteral("login_values_are_wrong")), true},
-        {"server unreachable", server.user, server.password, false, QString(), false},
+        // The user is told where no server answered (the address follows on a line of its own).
+        {"server unreachable", server.user, server.password, false, hintOf(QStringLiteral("server_unreachable")), false},
     };
     for (const Case& c : cases) {
         RefusingServer dead;
@@ -273,8 +274,7 @@ TEST_F(LoginManager, ASignInThatFailsTellsTheLoginPageAndShowsWhyWhenTheServerSa
         EXPECT_FALSE(journal.has(WebManagerEvent::LOGED_IN)) << c.name;
         EXPECT_FALSE(WebManager::isLogedIn()) << c.name;
         EXPECT_EQ(journal.has(WebManagerEvent::LOGED_OUT), c.logsOut) << c.name;
-        if (c.hint.isEmpty()) EXPECT_FALSE(log.contains(QStringLiteral("Hint:"))) << c.name;
-        else EXPECT_TRUE(log.contains(c.hint)) << c.name;
+        EXPECT_TRUE(log.contains(c.hint)) << c.name;
     }
 }
 

@@ -187,7 +187,8 @@ TEST_F(BannerTest, TheBriefOrElseTheBodyAndThePictureOrElseTheMegaphoneShow) {
         const auto model = announcement(7, c.picture, c.brief);
         content->setUp(model);
         EXPECT_EQ(content->titleTF->text(), UnicodeStatic::convert(model->Title, true));
-        EXPECT_EQ(content->dateTF->text(), UnicodeStatic::convert(model->StartDateStandard, true));
+        EXPECT_EQ(content->dateTF->text(), UnicodeStatic::convert(UnicodeStatic::arabicNumber(model->StartDateStandard), true))
+            << "in Persian digits";
         auto probe = made<TextParag>(QStringLiteral("BannerBrief"));
         probe->setUp(c.brief ? model->Brief : model->Body, true, false, true, false, false, true, false, true, true, false, false);
         EXPECT_EQ(content->contentTF->myTextTF->text(), probe->myTextTF->text());
@@ -248,7 +249,7 @@ TEST_F(NewsPageTest, TheTextTakesTheRightHalfBesideAPictureAndTheWholeWidthWitho
         ASSERT_TRUE(news && news->title && news->date && news->parag && news->image);
         news->setUp(nullptr);
         EXPECT_EQ(news->title->text(), UnicodeStatic::convert(NewsConstant::currentNew()->Title, true));
-        EXPECT_EQ(news->date->text(), UnicodeStatic::convert(QStringLiteral("1405/02/4"), true));
+        EXPECT_EQ(news->date->text(), QString::fromUtf16(u"۱۴۰۵/۰۲/۴")) << "in Persian digits";
         EXPECT_NEAR(news->date->y() + news->date->height(), 1278, 24) << "the date at the bottom";
         EXPECT_LE(news->parag->y() + news->parag->height(), news->date->y()) << "the text stops above the date";
         EXPECT_EQ(news->image->visible(), picture);

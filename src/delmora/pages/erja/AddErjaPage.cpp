@@ -183,7 +183,7 @@ void AddErjaPage::addThisReceiver(const LetterPersonModel& person) {
 QString AddErjaPage::receiverNames() const {
     QString joined;
     for (const rt::Value& v : receivers->items())
-        if (auto* r = v.as<LetterReceiverModel>()) joined += r->ContactName + QStringLiteral(" ,");
+        if (auto* r = v.as<LetterReceiverModel>()) joined += r->ContactName + Constants::namesSeparator;
     if (joined.size() > 2) joined.chop(2);
     return joined;
 }

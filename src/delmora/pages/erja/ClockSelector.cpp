@@ -3,6 +3,8 @@
 #include "Lang.h"
 #include "Tolvar/Obj.h"
 #include "Tolvar/TextPutter.h"
+#include "Tolvar/TimeToString.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "delmora/displayElements/Switch.h"
 #include "delmora/pages/erja/ClockDivider.h"
 #include "diagrams/calender/DateManager.h"
@@ -67,12 +69,12 @@ double ClockSelector::height() const { return backMC ? backMC->height() : rt::Mo
 
 void ClockSelector::onHoureChanged(uint32_t index) {
     myDate->setHours(index);
-    if (houreTF) houreTF->setText(index == 0 ? QStringLiteral("12") : QString::number(index));
+    if (houreTF) houreTF->setText(UnicodeStatic::arabicNumber(TimeToString::numToString(index == 0 ? 12.0 : double(index))));
 }
 
 void ClockSelector::onMiutesChanged(uint32_t index) {
     myDate->setMinutes(index);
-    if (minutesTF) minutesTF->setText(QString::number(index));
+    if (minutesTF) minutesTF->setText(UnicodeStatic::arabicNumber(TimeToString::numToString(double(index))));
 }
 
 void ClockSelector::okTheTime() {

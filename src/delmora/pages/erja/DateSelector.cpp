@@ -151,7 +151,7 @@ void DateSelector::dateSelects(CalenderEvent& event) {
 
 void DateSelector::showMonthTitle() {
     if (!monthNameTF || !mainCalender) return;
-    monthNameTF->setText(mainCalender->currentYear() + u'/' + UnicodeStatic::convert(mainCalender->currentMonthName()));
+    monthNameTF->setText(UnicodeStatic::arabicNumber(mainCalender->currentYear()) + u'/' + UnicodeStatic::convert(mainCalender->currentMonthName()));
 }
 
 void DateSelector::unLoad() {

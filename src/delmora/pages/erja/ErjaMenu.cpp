@@ -158,8 +158,8 @@ void ErjaMenu::manageDateClockButtons() {
         }
         if (dateButton) dateButton->setColorTransform(orange);
         auto day = MyShamsi::miladiToShamsi(*val_due_date);
-        putLabel(dateTF.get(), day->showStringFormat(false), false);
-        putLabel(clockTF.get(), QStringLiteral("%1:%2").arg(int(val_due_date->hours())).arg(int(val_due_date->minutes())), false);
+        putLabel(dateTF.get(), day->shownText(), false);
+        putLabel(clockTF.get(), MyShamsi::clockText(val_due_date->hours(), val_due_date->minutes()), false);
     } else {
         if (clockButton) {
             clockButton->setMouseEnabled(false);

@@ -306,17 +306,22 @@ void LogInPage::onAppLogedOut() {
 // ---- the form -----------------------------------------------------------------------------------
 
 void LogInPage::controllHelpers() {
-    if (user_field->text().isEmpty()) {
+    // Runs whenever an edit ends, which is also while the finger that ended it lands on the next
+    // box: a box is set up again only when its look must change, or that next box would lose the
+    // editor the tap is opening and take no keys.
+    if (user_field->text().isEmpty() && !user_field->showsHint()) {
         user_field->setText(t("login_user_name"));
         user_field->clearAfterClick();
     }
     if (pass_field->text().isEmpty()) {
-        pass_field->setText(t("login_pass"));
-        pass_field->clearAfterClick();
-    } else {
+        if (!pass_field->showsHint()) {
+            pass_field->setText(t("login_pass"));
+            pass_field->clearAfterClick();
+        }
+    } else if (pass_field->clearsWhenEdited()) {
         pass_field->setUp(true, QStringLiteral("default"), true);
     }
-    if (ip_field->text().isEmpty()) {
+    if (ip_field->text().isEmpty() && !ip_field->showsHint()) {
         ip_field->setText(UnicodeStatic::convert(t("login_ip"), false, false));
         ip_field->clearAfterClick();
     }

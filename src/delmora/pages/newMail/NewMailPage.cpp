@@ -4,6 +4,7 @@
 #include "Hints.h"
 #include "Lang.h"
 #include "PopMenu2.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "appManager/event/AppEventContent.h"
 #include "contents/LinkData.h"
 #include "Tolvar/Obj.h"
@@ -720,8 +721,9 @@ void NewMailPage::mailSent() {
     const QString number = sent ? sent->Letter->LetterNumber : QString();
     const QString date = sent ? sent->Letter->LetterDateStandard : QString();
     finishWith(sent ? sent->Letter->LetterCode : QString(), Lang::t(QStringLiteral("mail_sent")),
-               Lang::t(QStringLiteral("letter_number")) + QStringLiteral(" ( ") + number + QStringLiteral(" ) \n") +
-                   Lang::t(QStringLiteral("letter_date")) + QStringLiteral(" ( ") + date + QStringLiteral(" ) "));
+               Lang::t(QStringLiteral("letter_number")) + QStringLiteral(" (") + UnicodeStatic::arabicNumber(number) +
+                   QStringLiteral(")\n") + Lang::t(QStringLiteral("letter_date")) + QStringLiteral(" (") +
+                   UnicodeStatic::arabicNumber(date) + QStringLiteral(")"));
 }
 
 void NewMailPage::finishWith(const QString& letterCode, const QString& title, const QString& text) {

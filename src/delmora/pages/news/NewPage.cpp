@@ -5,6 +5,7 @@
 #include "Constants.h"
 #include "NewsConstant.h"
 #include "Tolvar/Obj.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "appManager/displayContentElemets/LightImage.h"
 #include "appManager/displayContentElemets/TextParag.h"
 #include "appManager/displayContentElemets/TitleText.h"
@@ -49,7 +50,7 @@ void NewPage::setUp(const rt::Ref<PageData>&) {
     if (!news) return;
     title->setUp(news->Title);
     parag->setUp(news->Body, true, false, true, true, false, true, false, true, true, false, false);
-    date->setUp(news->StartDateStandard);
+    date->setUp(UnicodeStatic::arabicNumber(news->StartDateStandard));
 }
 
 RT_REGISTER_CLASS(NewPage, "delmora.pages.news.NewPage", "rt.display.MovieClip", {DisplayPageInterface::interfaceName})

@@ -4,6 +4,7 @@
 #include "NewsConstant.h"
 #include "Tolvar/AnimData.h"
 #include "Tolvar/Obj.h"
+#include "Tolvar/UnicodeStatic.h"
 #include "appManager/displayContentElemets/LightImage.h"
 #include "appManager/displayContentElemets/TextParag.h"
 #include "appManager/displayContentElemets/TitleText.h"
@@ -42,7 +43,7 @@ void NewsBannerContent::setUp(const rt::Ref<AnnouncementModel>& model) {
     if (contentTF)
         contentTF->setUp(model->Brief.isEmpty() ? model->Body : model->Brief, true, false, true, false, false, true, false,
                          true, true, false, false);
-    if (dateTF) dateTF->setUp(model->StartDateStandard);
+    if (dateTF) dateTF->setUp(UnicodeStatic::arabicNumber(model->StartDateStandard));
     const bool hasPicture = !model->ImageUrl.isEmpty();
     if (image) {
         image->setVisible(hasPicture);

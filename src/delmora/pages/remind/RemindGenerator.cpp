@@ -274,7 +274,7 @@ void RemindGenerator::showRcievers() {
     receversTF->setText(QStringLiteral(""));
     QString names;
     for (const rt::Value& v : receivers->items())
-        if (auto* receiver = v.as<NotifyReceiverModel>()) names += receiver->ContactName + QStringLiteral(" ,");
+        if (auto* receiver = v.as<NotifyReceiverModel>()) names += receiver->ContactName + Constants::namesSeparator;
     if (names.length() > 2) names.chop(2);
     UnicodeStatic::fastUnicodeOnLines(*receversTF, names, false);
 }
@@ -291,9 +291,8 @@ void RemindGenerator::manageDateClockButtons() {
     clockButton->setColorTransform(set ? orange : plain);
     dateButton->setColorTransform(set ? orange : plain);
     if (set) {
-        TextPutter::OnButton(dateTF.get(), MyShamsi::miladiToShamsi(*val_due_date)->showStringFormat(false), false);
-        TextPutter::OnButton(clockTF.get(),
-                             QStringLiteral("%1:%2").arg(int(val_due_date->hours())).arg(int(val_due_date->minutes())), false);
+        TextPutter::OnButton(dateTF.get(), MyShamsi::miladiToShamsi(*val_due_date)->shownText(), false);
+        TextPutter::OnButton(clockTF.get(), MyShamsi::clockText(val_due_date->hours(), val_due_date->minutes()), false);
     } else {
         TextPutter::OnButton(dateTF.get(), t("due_date"), true);
         TextPutter::OnButton(clockTF.get(), t("clock"), true);

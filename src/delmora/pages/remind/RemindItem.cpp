@@ -74,7 +74,7 @@ void RemindItem::setUp(const rt::Ref<LinkData>& link) {
     const double oneLine = textTF->height();
     TextPutter::onTextArea(textTF.get(), model->NotifyText, true);
     const double extra = std::max(0.0, textTF->height() - oneLine);
-    TextPutter::OnButton(dateTF.get(), model->FireDate ? MyShamsi::miladiToShamsi(*model->FireDate)->showStringFormat(true, true)
+    TextPutter::OnButton(dateTF.get(), model->FireDate ? MyShamsi::miladiToShamsi(*model->FireDate)->shownText(true)
                                                        : QStringLiteral(""),
                          false);
     backMC->setHeight(backHeight0_ + extra);

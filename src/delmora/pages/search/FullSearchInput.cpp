@@ -7,6 +7,7 @@
 #include "PopMenu2.h"
 #include "delmora/pages/erja/DateSelector.h"
 #include "delmora/pages/newMail/NewMailField.h"
+#include "diagrams/calender/MyShamsi.h"
 #include "popForm/PopButtonData.h"
 #include "popForm/PopMenuContent.h"
 #include "popForm/PopMenuEvent.h"
@@ -287,8 +288,8 @@ void FullSearchInput::closeDateSelector() { PopMenu2::close(); }
 void FullSearchInput::manageDateButtons() {
     f_dateFrom->setText(QStringLiteral(""));
     f_dateTo->setText(QStringLiteral(""));
-    if (searchModel->StartLetterDate) f_dateFrom->setText(Constants::dateToShamsiString(*searchModel->StartLetterDate, false, false));
-    if (searchModel->EndLetterDate) f_dateTo->setText(Constants::dateToShamsiString(*searchModel->EndLetterDate, false, false));
+    if (searchModel->StartLetterDate) f_dateFrom->setText(MyShamsi::miladiToShamsi(*searchModel->StartLetterDate)->shownText());
+    if (searchModel->EndLetterDate) f_dateTo->setText(MyShamsi::miladiToShamsi(*searchModel->EndLetterDate)->shownText());
 }
 
 // ---- search -------------------------------------------------------------------------------------

@@ -96,7 +96,7 @@ QStringList RefferOptionMenu::rowTexts(const LetterReceiverModel& refer) {
     else if (refer.CopyTypeKind == Constants::copy_type_copy_id) copyType = Constants::copy_type_copy;
     else if (refer.CopyTypeKind == Constants::copy_type_BlindCarbonCopy_id) copyType = Constants::copy_type_BlindCarbonCopy;
     const QString confidential = Lang::t(refer.IsConfidential ? QStringLiteral("is_confidetial") : QStringLiteral("is_not_confidetial"));
-    const QString date = refer.AnswerDate ? MyShamsi::miladiToShamsi(*refer.AnswerDate)->showStringFormat(true, false) : QString();
+    const QString date = refer.AnswerDate ? MyShamsi::miladiToShamsi(*refer.AnswerDate)->shownText(true) : QString();
     return {copyType, confidential, refer.LetterReferSendTypeName, refer.LetterReferTypeName, date};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A one-line text field made in code with an embedded font: the search line of the file browser
-// and other lines that take their look from the caller rather than from the art.
+// and other lines that take their look from the caller rather than from the art. The file browser
+// in the engine makes one, so it sits in the engine.
 //
 //   auto line = rt::make<QVTextField>(0x000000, 30);   // black, 30 units, centred
 //   line->setWidth(400);

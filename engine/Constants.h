@@ -5,6 +5,7 @@
 // few small operations on them (server file addresses, joined ids, Solar Hijri date text).
 //
 // Everything is set once when the program starts; only the server address changes afterwards.
+// It sits in the engine, below the application, because the engine reads its switches too.
 // The switches are plain statics so that a test can turn one for the length of a test.
 #include <QString>
 #include <QStringList>
@@ -139,6 +140,9 @@ public:
     static inline const unsigned mails_per_request = 10;
     static inline const double sliderMenu_anim_speed = 4;
     static inline const unsigned yaddashtFieldsHeight = 3;
+
+    /// Between the names of a list shown on one line: a Persian comma after each name.
+    static inline const QString namesSeparator = QStringLiteral("، ");
 
     // ---- sizes and colours ----
     static inline const double popContentWidth = 760;

@@ -1,6 +1,7 @@
 #pragma once
 // The large pop-up window, for whole forms, behind static operations. It is placed in the main
-// timeline's art; `popUp` shows a content over a blurred picture of the screen.
+// timeline's art; `popUp` shows a content over a blurred picture of the screen. Both windows sit in
+// the engine, the layer of their base class, so its file browser opens them as the application does.
 //
 //   PopMenu1::popUp(Lang::t("reminder"), nullptr, content, 0, [](PopMenuEvent& e) { ... });
 #include "popForm/PopMenu.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The table of every user-visible text of the application, loaded at start-up from
-// "Data/language.xml" and read by key: Lang::t("please_wait").
+// "Data/language.xml" and read by key: Lang::t("please_wait"). It sits in the engine, below the
+// application, because the engine's own screens (the file browser, the media viewer) show texts too.
 //
 // The file's root holds `currentlang` (the code of the language in use) and `texts`, whose
 // children are the entries: an element named after the key holding one element per language
