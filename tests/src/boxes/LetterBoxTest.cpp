@@ -96,6 +96,7 @@ TEST_F(LetterBox, PullingTheListDownFollowsTheFingerAndLettingGoPastTheSignReloa
             continue;
         }
         EXPECT_TRUE(busyMark()->visible()) << "a busy mark in the sign";
+        look(QStringLiteral("boxes-refreshing"));
         EXPECT_NEAR(list().mailsList->y(), sign, 0.5) << "the sign stays in view";
         EXPECT_FALSE(MainMailLoader::useOldDatas) << "the box asks the server, not the cache";
         ASSERT_TRUE(settleUntil([&] { return box() && box() != before.lock().get() && box()->mailIndex > 0; })) << "the box comes again";
