@@ -231,11 +231,13 @@ void LogInPage::showSelectedEmployeePosition() {
 }
 
 QString LogInPage::choiceTitle(const EmployeePositionModel& position) {
-    // The server joins the holder's name and the title with a bare dash.
-    QStringList parts = position.FullName.split(QLatin1Char('-'));
-    for (QString& part : parts) part = part.trimmed();
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(" - "));
+    // The server joins the holder's name and the title with a bare dash; a dash inside the title
+    // stays as it is.
+    const qsizetype dash = position.FullName.indexOf(QLatin1Char('-'));
+    if (dash < 0) return position.FullName.trimmed();
+    const QString name = position.FullName.left(dash).trimmed(), title = position.FullName.mid(dash + 1).trimmed();
+    if (name.isEmpty() || title.isEmpty()) return name + title;
+    return name + QStringLiteral(" - ") + title;
 }
 
 void LogInPage::showPosition(const EmployeePositionModel* position) {
