@@ -198,9 +198,20 @@ TEST_F(AttachmentsTabTest, TheOpenedLetterOffersANewAttachmentOnlyOnTheUsersOwnD
     // The draft's add button reaches the file source, as the user means it to.
     PopButton* add = Obj::findThisClass<PopButton>(inView.addMC.get());
     ASSERT_TRUE(add && add->visible());
+    // A refusal of the sign-in before this one may still be on screen: out of the way first.
+    PopMenu1::close();
+    PopMenu2::close();
+    roottest::tick(30);
     roottest::tap(add);
     roottest::tick(12);
-    EXPECT_TRUE(PopMenu2::isOpen() || PopMenu1::isOpen()) << "the file source asks where the file comes from";
+    const auto asking = [] {
+        for (const rt::Ref<PopMenu> window : {rt::Ref<PopMenu>(PopMenu1::ME1.lock()), rt::Ref<PopMenu>(PopMenu2::ME2.lock())})
+            if (window && window->show && window->cashedContents &&
+                window->cashedContents->mainTXT == Lang::t(QStringLiteral("select_file_type")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asking()) << "the file source asks where the file comes from";
     PopMenu1::close();
     PopMenu2::close();
     rt::DisplayObjectContainer* holder = view->parent();
