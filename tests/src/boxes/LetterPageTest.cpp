@@ -96,12 +96,7 @@ struct LetterPage : boxtest::BoxScreenTest {
     /// user meets it.
     [[nodiscard]] bool openFirstLetterAfresh(unsigned mode, bool throughWorkbench) {
         if (root) {
-            BodyManager::reset();
-            PopMenu1::close();
-            PopMenu2::close();
-            settle(10);
-            App::ME->unLoad();
-            root = nullptr;
+            restart();
             History::clear();
         }
         if (throughWorkbench) {
