@@ -27,6 +27,20 @@ void removeFromParent(rt::DisplayObject* o, rt::DisplayObjectContainer* parent) 
     if (o && parent && o->parent() == parent) parent->removeChild(o);
 }
 
+// How far a measured content reaches from its own origin, in its parent's units: down (up for a
+// content that grows upwards from its origin) and right. What it draws on the other side of the
+// origin (a sign pulled into view over a list) is no room to scroll to at the far end, and room
+// left between the origin and its first child is.
+double reachDown(const rt::DisplayObject& c, bool upwards) {
+    if (!c.parent()) return c.height();
+    const rt::Rectangle b = c.getBounds(c.parent());
+    return std::max(0.0, upwards ? c.y() - b.top() : b.bottom() - c.y());
+}
+double reachRight(const rt::DisplayObject& c) {
+    if (!c.parent()) return c.width();
+    return std::max(0.0, c.getBounds(c.parent()).right() - c.x());
+}
+
 }  // namespace
 
 ScrollQV::ScrollQV(rt::DisplayObject* content, const rt::Rectangle& window, const std::optional<rt::Rectangle>& contentRect,
@@ -44,7 +58,7 @@ ScrollQV::ScrollQV(rt::DisplayObject* content, const rt::Rectangle& window, cons
 
     const bool measured = !contentRect;
     maskRect = window;
-    targetRect = contentRect ? *contentRect : rt::Rectangle(0, 0, content->width(), content->height());
+    targetRect = contentRect ? *contentRect : rt::Rectangle(0, 0, reachRight(*content), reachDown(*content, reverse));
     imageFirstPose = rt::Point(-targetRect.x, -targetRect.y);
 
     // An axis moves when the content is larger than the window on it, or when it is free. A
@@ -307,7 +321,7 @@ void ScrollQV::scrollAnim(bool onFrame, bool noStop) {
     if (onFrame) {
         // Free axes follow the content's size as it grows or shrinks.
         if (freeScrollOnTarget_TD) {
-            targetRect.height = c->height();
+            targetRect.height = reachDown(*c, revertY);
             if (maskRect.height < targetRect.height) {
                 if (targetRect.height != drawnHeight_) drawVerticalBar();
                 unLockTopDown = true;
@@ -316,7 +330,7 @@ void ScrollQV::scrollAnim(bool onFrame, bool noStop) {
             }
         }
         if (freeScrollOnTarget_LR) {
-            targetRect.width = c->width();
+            targetRect.width = reachRight(*c);
             if (maskRect.width < targetRect.width) {
                 if (targetRect.width != drawnWidth_) drawHorizontalBar();
                 unLockLeftRight = true;

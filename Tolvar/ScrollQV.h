@@ -45,7 +45,8 @@ public:
     static inline const QString THEMP_LOCK = QStringLiteral("THEMP_LOCK");
 
     /// `window` is in the parent's coordinates; `contentRect` in the content's own (none: the
-    /// content's current size from 0, 0). A free axis measures the content again on every frame;
+    /// content measured from its origin to its bottom and right edges, so that what it draws
+    /// above its origin adds no room at the end). A free axis measures again on every frame;
     /// revertY keeps the content's bottom at the window's bottom; stepSizes > 0 snaps the
     /// horizontal glide to pages of that width. The eighth argument has no effect.
     ScrollQV(rt::DisplayObject* content, const rt::Rectangle& window,

@@ -55,8 +55,9 @@ void PopMenu2::popUp(const QString& title, const rt::Ref<PopMenuTypes>& type, co
     window->popUp2(title, type, content, autoCloseMs, std::move(onButton));
     PopMenu1::showBackground(holder.get(), wasOpen);
 
-    if (column && column->height() > column->height0) {
-        const double d = std::clamp((column->height() - column->height0) / 2, 0.0, maxShift);
+    const double laidOut = column ? std::max(column->height(), column->placedHeight()) : 0;
+    if (column && laidOut > column->height0) {
+        const double d = std::clamp((laidOut - column->height0) / 2, 0.0, maxShift);
         window->setY(-d);
         if (holder) holder->setY(d);  // the picture of the screen stays where the screen is
         if (back && window->fakeBackHeight_ > 0) back->setHeight(window->fakeBackHeight_ + 2 * d);

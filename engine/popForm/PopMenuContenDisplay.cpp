@@ -110,6 +110,7 @@ void PopMenuContenDisplay::setUp(const rt::Ref<PopMenuContent>& content) {
         if (b) Obj::remove(b.get());
     buttonList.clear();
     contentBottom_ = 0;
+    placedHeight_ = 0;
     if (!content) return;
 
     if (mainText) {
@@ -170,7 +171,11 @@ rt::Rectangle PopMenuContenDisplay::contentArea(double height) const {
 }
 
 rt::Rectangle PopMenuContenDisplay::drawDragArea(double H) {
-    const rt::Rectangle area = contentArea(contentBottom_ > H + 10 ? contentBottom_ + H / 2 : contentBottom_);
+    // A scrolling form keeps half a window of room under its last row, to lift a field above the
+    // device's keyboard; a column of buttons and text ends at its last button.
+    const bool scrolls = contentBottom_ > H + 10;
+    placedHeight_ = scrolls ? contentBottom_ + H / 2 : contentBottom_;
+    const rt::Rectangle area = contentArea(scrolls && !field.empty() ? placedHeight_ : contentBottom_);
     graphics()->clear();
     graphics()->beginFill(0xFFFFFF, 0);
     graphics()->drawRect(area.x, area.y, area.width, area.height);

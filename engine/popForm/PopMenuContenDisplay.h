@@ -49,11 +49,14 @@ public:
     /// A fixed visible height; the column itself is not scaled.
     void setHeight(double value) override { absoluteHeight = value; }
     /// Rebuilds the scroller for the current visible height; a content that now fits no longer
-    /// scrolls, and one that still does keeps half a visible height of room under its end.
+    /// scrolls, and a form that still does keeps half a visible height of room under its end.
     void updateScrollheight();
     /// Where the laid-out content ends (text, picture, fields and buttons), before any room added
     /// for scrolling; 0 while empty.
     double contentHeight() const { return contentBottom_; }
+    /// The height a window makes room for: the content, and half a visible height more when it
+    /// scrolls (whether or not the column scrolls into that room); 0 while empty.
+    double placedHeight() const { return placedHeight_; }
     /// The height the column shows: its content, or the visible height when the content scrolls.
     double shownHeight() const { return std::min(contentBottom_, visibleHeight()); }
     /// The visible height: the area's own, the extra heights added, or the fixed one.
@@ -104,4 +107,5 @@ private:
     double areaW_ = 0;
     double areaH_ = 0;
     double contentBottom_ = 0;
+    double placedHeight_ = 0;
 };

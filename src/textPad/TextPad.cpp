@@ -4,6 +4,7 @@
 
 #include "Tolvar/Obj.h"
 #include "runtime/core/Error.h"
+#include "runtime/display/Point.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Parts.h"
 #include "runtime/storage/SharedObject.h"
@@ -120,6 +121,9 @@ void TextPad::reposeTextArea() {
     const double bar = topMenu->getBounds(s).height;
     port.y += bar;
     port.height -= bar;
+    const double inset = localToGlobal(rt::Point(innerMargin, 0)).x - localToGlobal(rt::Point(0, 0)).x;
+    port.x += inset;
+    port.width = std::max(0.0, port.width - 2 * inset);
     textArea->setViewPort(port);
     // A native editor lies above everything: it shows only while nothing covers the pad.
     const bool reachable = Obj::getVisible(this) && Obj::isAccesibleByMouse(this, true);

@@ -40,6 +40,9 @@ public:
     QString cash_size = QStringLiteral("mySize");
     QString cashed_align = QStringLiteral("myAlign");
 
+    /// Room between the pad's sides and its text, as the one-line form fields keep inside theirs.
+    static constexpr double innerMargin = 16;
+
     void setVisible(bool on) override;
     /// The editor's text, every carriage return read as a line feed (off the stage: the text it
     /// will show when it comes back).

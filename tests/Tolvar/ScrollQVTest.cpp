@@ -449,6 +449,40 @@ TEST_F(ScrollQVTest, AFreeAxisFollowsTheContentsSize) {
     f.release();
 }
 
+// A measured content scrolls from its origin to its bottom edge: a sign drawn above the origin
+// (pulled into view over a list) leaves no blank under the last row, and a margin above the first
+// row does not cut the last one off.
+TEST_F(ScrollQVTest, AMeasuredContentEndsWithItsLastRowAtTheWindowsBottom) {
+    struct Case {
+        const char* name;
+        double rowsTop;
+        bool signAbove;
+        double restY;  // where the content rests pulled past its end
+    };
+    const Case cases[] = {
+        {"rows from the origin", 0, false, 500 - 2000},
+        {"a sign above the origin", 0, true, 500 - 2000},
+        {"a margin above the first row", 40, false, 500 - 2040},
+    };
+    for (const Case& c : cases) {
+        holder->removeChildren();
+        content = rt::make<rt::Sprite>();
+        auto rows = utilstest::rowsSprite(40);
+        rows->setY(c.rowsTop);
+        content->addChild(rows.get());
+        if (c.signAbove) content->addChild(box(0, -80, 300, 80).get());
+        holder->addChild(content.get());
+        auto scroller = vertical();
+        scroller->setPose(NAN, -1600);
+        Finger f(stage.get());
+        f.press(150, 400);
+        f.drag(0, -20, 6);
+        f.release();
+        frames(120);
+        EXPECT_NEAR(content->y(), c.restY, 0.5) << c.name;
+    }
+}
+
 TEST_F(ScrollQVTest, PositionsFromCode) {
     auto scroller = vertical(rt::Rectangle(10, 20, 300, 500));
     scroller->setPose(NAN, -100);

@@ -185,12 +185,8 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
 
     // ---- what the steps share ----------------------------------------------------------------
 
-    /// Taps the side menu's entry; a letter shown on another tab first goes back to its text
-    /// (the letter page keeps the user on it until then).
-    bool menuEntry(const QString& id) {
-        if (BoxScreenTest::letterPage() && letter().mode != 1) tapTab(letter().mailButtonsMC->viewMailMC.get());
-        return openEntry(*root, id);
-    }
+    /// Taps the side menu's entry (a letter shown on any tab is left at once).
+    bool menuEntry(const QString& id) { return openEntry(*root, id); }
     /// Opens the box of a side-menu entry and settles on its first rows.
     void openBox(const QString& id) {
         const rt::WeakRef<MainMailLoader> before = MainMailLoader::ME;
@@ -369,8 +365,8 @@ void Journey::referIt() {
                 if (auto* card = dynamic_cast<ErjaDynamicItem*>(item.get())) out.push_back(card);
         return out;
     };
-    // From another tab the letter page first goes back to the letter's text, as the back key does.
-    tapTab(letter().mailButtonsMC->viewMailMC.get());
+    // Straight from the referrals tab.
+    ASSERT_EQ(letter().mode, 3u);
     tapTab(letter().mailButtonsMC->erjaButton.get());
     ASSERT_TRUE(settleUntil([&] { return referPage() && shownPage() == QStringLiteral("erja_full_page"); })) << "the referral page opens";
     settle(30);

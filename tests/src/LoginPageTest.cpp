@@ -463,31 +463,51 @@ TEST_F(LoginPageTest, TheLockAndTheBottomIconsKeepTheirDistanceOnBothDevices) {
     }
 }
 
-TEST_F(LoginPageTest, TheChooserListsDefaultPositionsFirstAndSelectsByServerIndex) {
+// The chooser lists "name - title" (the server writes "name-title"), the default positions first,
+// with a mark on the position in force; a choice selects by the server's index.
+TEST_F(LoginPageTest, TheChooserListsDefaultPositionsFirstMarksTheCurrentAndSelectsByServerIndex) {
     startSignedIn();
     LogInPage* p = page();
     const auto positions = serverPositions();
     ASSERT_GE(positions.size(), 3u) << "the demo user holds three positions";
+    auto titled = [](const EmployeePositionModel* position) {
+        const QStringList parts = position->FullName.split(QLatin1Char('-'));
+        return parts.value(0).trimmed() + QStringLiteral(" - ") + parts.value(1).trimmed();
+    };
+    // The rows shown with the mark: the window button's look of the choice in force (frame 24).
+    auto marked = [] {
+        QStringList out;
+        for (PopButton* b : poptest::buttonsOf(chooser()))
+            if (b->currentFrame() == 24) out << b->title;
+        return out;
+    };
     roottest::tap(p->switchMC.get());
     apptest::settle(12);
     ASSERT_TRUE(PopMenu1::isOpen());
     QStringList expected;
     for (bool defaults : {true, false})
         for (auto* position : positions)
-            if (position->IsDefault == defaults) expected << position->FullName;
+            if (position->IsDefault == defaults) expected << titled(position);
     QStringList listed;
     for (PopButton* b : poptest::buttonsOf(chooser()))
         if (b->title != t("back")) listed << b->title;
     EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(expected.first().contains(QStringLiteral(" - ")));
+    EXPECT_EQ(marked(), QStringList{titled(positions[WebManager::getSelectedPosition(false)])});
     screenshot(QStringLiteral("/tmp/delmora-login-chooser-iphone.png"));
 
     // Server index 2, wherever the chooser lists it.
-    roottest::tap(poptest::buttonTitled(chooser(), positions[2]->FullName));
+    roottest::tap(poptest::buttonTitled(chooser(), titled(positions[2])));
     apptest::settle(12);
     EXPECT_FALSE(PopMenu1::isOpen());
     EXPECT_EQ(WebManager::getSelectedPosition(false), 2u);
     EXPECT_EQ(WebManager::getSelectedPosition2().get(), positions[2]);
     EXPECT_EQ(shown(p->userNameField), shaped(positions[2]->FullName.split(QLatin1Char('-'))[0].trimmed()));
+    roottest::tap(p->switchMC.get());
+    apptest::settle(12);
+    EXPECT_EQ(marked(), QStringList{titled(positions[2])}) << "the mark follows the choice";
+    PopMenu1::close();
+    apptest::settle(12);
 
     // The back entry and Escape change nothing.
     for (const char* leave : {"back entry", "Escape"}) {

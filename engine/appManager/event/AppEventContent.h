@@ -14,6 +14,9 @@ public:
     rt::Ref<LinkData> linkData;
     rt::Ref<PageData> pageData;
     bool SkipHistory = false;
+    /// Made by History::lastPage: a step back, taken on the stack already. A page that holds the
+    /// change has the step undone until it lets the change go.
+    bool backStep = false;
 
     /// The copy made by the latest construction, whatever its purpose.
     static rt::Ref<LinkData> currentLink;

@@ -92,10 +92,7 @@ bool AppWithContent::holdsPageChanges() const {
 
 bool AppWithContent::managePages(AppEvent& event) {
     SliderManager::hide(false);
-    if (haveToGetPermition(rt::Ref<AppEvent>(&event))) {
-        prventedPageWasLastPage = History::undoLastPageHisotry();
-        return false;
-    }
+    if (haveToGetPermition(rt::Ref<AppEvent>(&event))) return false;
     if (!App::managePages(event)) return false;
     auto* content = dynamic_cast<AppEventContent*>(&event);
     if (content && !content->SkipHistory) {
@@ -118,6 +115,11 @@ bool AppWithContent::haveToGetPermition(const rt::Ref<AppEvent>& event) {
     // must not call a holder it never had.
     if (holdsPageChanges()) {
         rt::trace(QStringLiteral("The page changing needs a permition"));
+        // A held back step waits undone, and is undone before the page is asked: a page that
+        // agrees at once, inside this call, has the step taken again on release and the change
+        // carried out there, with the stack as the page shown.
+        auto* content = dynamic_cast<AppEventContent*>(event.get());
+        prventedPageWasLastPage = content && content->backStep && History::undoLastPageHisotry();
         auto function = preventorFunction;
         if (function->length() >= 1) function->call({rt::Value(event)});
         else function->call();

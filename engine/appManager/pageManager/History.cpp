@@ -44,11 +44,15 @@ unsigned History::length() { return history ? unsigned(history->size()) : 0; }
 rt::Ref<AppEventContent> History::lastPage() {
     resetHistory();
     lastPopedHistory = *history;
+    rt::Ref<AppEventContent> back;
     if (history->size() >= 2) {
         history->pop_back();
-        return rt::make<AppEventContent>(history->back(), true, false);
+        back = rt::make<AppEventContent>(history->back(), true, false);
+    } else {
+        back = rt::make<AppEventContent>(Contents::homeLink(), true, false);
     }
-    return rt::make<AppEventContent>(Contents::homeLink(), true, false);
+    back->backStep = true;
+    return back;
 }
 
 bool History::undoLastPageHisotry() {

@@ -1,5 +1,7 @@
 #include "delmora/pages/MailsList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "AnimData.h"
@@ -15,7 +17,9 @@
 #include "runtime/art/Symbol.h"
 #include "runtime/core/Array.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/Point.h"
+#include "runtime/display/Stage.h"
 #include "runtime/system/ClassRegistry.h"
 #include "runtime/text/TextField.h"
 #include "webService/types/InboxModel.h"
@@ -26,26 +30,36 @@ MailsList::MailsList(const rt::Symbol* art) : rt::MovieClip(art) {
     totalMails = std::numeric_limits<double>::infinity();
     refresher_mc = Obj::get<rt::MovieClip>(QStringLiteral("refresher_mc"), this);
     refresherMC = refresher_mc;
-    if (auto* text = Obj::get<rt::TextField>(QStringLiteral("text_txt"), refresherMC.get()))
-        text->setText(UnicodeStatic::convert(Lang::t(QStringLiteral("refresh_mail_page")), true));
+    refreshText_ = Obj::get<rt::TextField>(QStringLiteral("text_txt"), refresherMC.get());
+    refreshArrow_ = Obj::get<rt::MovieClip>(QStringLiteral("arrow_mc"), refresherMC.get());
+    // The busy mark takes the arrow's place, sized to the sign.
+    refreshBusy_ = rt::make<PreLoaderDM>();
+    const rt::MovieClip* signBack = Obj::get<rt::MovieClip>(QStringLiteral("back_mc"), refresherMC.get());
+    const double signHeight = signBack ? signBack->height() : 80;
+    const double scale = std::min(1.0, signHeight * 0.66 / refreshBusy_->height());
+    refreshBusy_->setScaleX(scale);
+    refreshBusy_->setScaleY(scale);
+    refreshBusy_->setX(refreshArrow_ ? refreshArrow_->getBounds(refresherMC.get()).x + refreshArrow_->width() / 2 : 0);
+    refreshBusy_->setY((signHeight - refreshBusy_->height()) / 2);
+    refreshBusy_->setVisible(false);
+    refresherMC->addChild(refreshBusy_.get());
     pageHeight = Constants::stageSize.height;
     mailsList = rt::make<rt::MovieClip>();
     addChild(mailsList.get());
     areaDetector = rt::make<rt::MovieClip>();
-    areaDetector->graphics()->beginFill(0x0000FF, 0);
-    areaDetector->graphics()->drawRect(0, 0, 1024, 300);
-    areaDetector->graphics()->endFill();
     preLoaderMC = rt::make<PreLoaderDM>();
     preLoaderMC->setY(24);
     preLoaderMC->setVisible(false);
-    areaDetector->addChild(preLoaderMC.get());
     manageY0();
     reset(width(), Constants::pagesSize().height);
     setUp(true, true);
     controllDetector();
     addEventListener(rt::Event::ENTER_FRAME, this, &MailsList::controllDetector);
     addEventListener(MailEvent::MAIL_SELECTED, this, &MailsList::somMailSelects);
+    addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &MailsList::pointerPressed);
+    addEventListener(rt::Event::ADDED_TO_STAGE, this, &MailsList::listenForRelease);
     addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &MailsList::unLoad);
+    if (stage()) listenForRelease();
 }
 
 void MailsList::setUp(bool refresherVisible, bool slideOptions) {
@@ -54,6 +68,8 @@ void MailsList::setUp(bool refresherVisible, bool slideOptions) {
 }
 
 void MailsList::reset(double width, double height) {
+    showRefreshing(false);
+    detectorHeight_ = -1;
     shownMail = 0;
     myMails.clear();
     listWidth = width;
@@ -87,9 +103,54 @@ void MailsList::addMailList(const rt::Ref<rt::Vector>& letters, double total, st
 }
 
 void MailsList::controllDetector() {
+    sizeDetector();
     if (areaDetector->localToGlobal(rt::Point(0, 0)).y < pageHeight) addOtherMailToList();
-    if (refresherMC->visible() && refresherMC->localToGlobal(rt::Point(0, 0)).y > myY0)
-        dispatchEvent(rt::make<MailEvent>(MailEvent::REFRESH_NEEDED));
+    // The sign wholly in view under a finger that pulls: letting go reloads.
+    refreshArmed_ = !refreshing_ && pressed_ && refresherMC->visible() && refresherMC->localToGlobal(rt::Point(0, 0)).y > myY0;
+}
+
+void MailsList::sizeDetector() {
+    const double room = shownMail < totalMails ? detectorRoom : 0;
+    if (room == detectorHeight_) return;
+    detectorHeight_ = room;
+    // The detector is measured with the rows it follows: room it keeps is room the list scrolls to.
+    areaDetector->graphics()->clear();
+    if (room > 0) {
+        areaDetector->graphics()->beginFill(0x0000FF, 0);
+        areaDetector->graphics()->drawRect(0, 0, 1024, room);
+        areaDetector->graphics()->endFill();
+        areaDetector->addChild(preLoaderMC.get());
+    } else if (preLoaderMC->parent()) {
+        areaDetector->removeChild(preLoaderMC.get());
+    }
+}
+
+void MailsList::pointerPressed() { pressed_ = true; }
+
+void MailsList::listenForRelease() {
+    if (auto* s = stage()) s->addEventListener(rt::MouseEvent::MOUSE_UP, this, &MailsList::pointerReleased);
+}
+
+void MailsList::pointerReleased() {
+    pressed_ = false;
+    if (refreshArmed_) startRefresh();
+    refreshArmed_ = false;
+}
+
+void MailsList::startRefresh() {
+    showRefreshing(true);
+    // The rows stay pulled down under the sign until the owner has reloaded.
+    scroll->setPose(NAN, -refresherMC->y());
+    scroll->lock();
+    dispatchEvent(rt::make<MailEvent>(MailEvent::REFRESH_NEEDED));
+}
+
+void MailsList::showRefreshing(bool busy) {
+    refreshing_ = busy;
+    refreshBusy_->setVisible(busy);
+    if (refreshArrow_) refreshArrow_->setVisible(!busy);
+    if (refreshText_)
+        refreshText_->setText(UnicodeStatic::convert(Lang::t(busy ? QStringLiteral("please_wait") : QStringLiteral("refresh_mail_page")), true));
 }
 
 void MailsList::addOtherMailToList() {
@@ -135,6 +196,7 @@ void MailsList::mailSelects(int index, bool dispatch) {
 void MailsList::somMailSelects(MailEvent& event) { mailSelects(event.index, false); }
 
 void MailsList::unLoad() {
+    if (auto* s = stage()) s->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &MailsList::pointerReleased);
     removeEventListener(rt::Event::ENTER_FRAME, this, &MailsList::controllDetector);
     removeEventListener(MailEvent::MAIL_SELECTED, this, &MailsList::somMailSelects);
     removeEventListener(rt::Event::REMOVED_FROM_STAGE, this, &MailsList::unLoad);

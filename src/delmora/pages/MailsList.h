@@ -7,6 +7,11 @@
 //   list->addMailList(letters, total, [this] { startToLoad(); });
 //
 // An empty first page hides the list and dispatches MAIL_SELECTED with no letter.
+//
+// Pulled down, the rows follow the finger and uncover the sign above the first one; let go with
+// the sign wholly in view, the list holds it there with a busy mark and dispatches
+// REFRESH_NEEDED once: its owner reloads the box. Under the last row the list keeps room for the
+// busy mark of the next page only while letters are still to come.
 #include <functional>
 
 #include "runtime/display/MovieClip.h"
@@ -58,10 +63,29 @@ public:
     bool activeSlideOptions = true;
     double listWidth = 0;
 
+    /// Room under the last row for the next page's busy mark.
+    static constexpr double detectorRoom = 136;
+
 private:
     void controllDetector();
+    /// Gives the end detector its room while letters are still to come, none once all are shown.
+    void sizeDetector();
+    void pointerPressed();
+    void listenForRelease();
+    void pointerReleased();
+    /// Holds the sign in view with its busy mark and asks the owner to reload.
+    void startRefresh();
+    void showRefreshing(bool busy);
     void addOtherMailToList();
     void manageY0();
     void somMailSelects(MailEvent& event);
     void unLoad();
+
+    rt::Ref<PreLoaderDM> refreshBusy_;
+    rt::TextField* refreshText_ = nullptr;
+    rt::MovieClip* refreshArrow_ = nullptr;
+    double detectorHeight_ = -1;
+    bool pressed_ = false;
+    bool refreshArmed_ = false;
+    bool refreshing_ = false;
 };

@@ -20,6 +20,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/events/Parts.h"
 #include "runtime/system/ClassRegistry.h"
+#include "webService/myWebService.h"
 #include "webService/types/InboxModel.h"
 #include "webService/webCallers/SetReadFlagReq.h"
 
@@ -104,7 +105,7 @@ void OpenedMail::setUp2(const rt::Ref<InboxModel>& mail, bool dontSendReadFlag) 
     mailCOntentsMC->setUp2(mail);
     mailYaddashts->setUp2(mail->Response, code);
     mailRefers->setUp2(code);
-    mailAttaches->setUp2(code);
+    mailAttaches->setUp2(code, mail->isDraftOf(myWebService::employeePositionId()));
     if (!mail->LetterNumber.isNull()) {
         // The composer belongs to the draft shown before: a registered letter opens on its contents.
         if (mode == 4 || mode == 5) mode = 1;

@@ -85,7 +85,7 @@ void SingleMail::inboxLoaded() { setUp2(service_getInboxModel->data); }
 
 void SingleMail::noNet() {
     Hints::noInternet();
-    dispatchEvent(AppEventContent::lastPage());
+    leaveBack();
 }
 
 void SingleMail::unLoad() {
@@ -113,11 +113,19 @@ void SingleMail::singleMailSelects(MailEvent& event) {
     }
 }
 
-void SingleMail::onDeleted() { dispatchEvent(History::lastPage()); }
+void SingleMail::onDeleted() { leaveBack(); }
+
+void SingleMail::leaveBack() {
+    leaving_ = true;
+    dispatchEvent(History::lastPage());
+    leaving_ = false;
+}
 
 void SingleMail::getPageControllPermition(AppEvent& event) {
     const bool refresh = AppEvent::isRefereshEvent(event);
-    if (openMail->mode != 1 && !refresh) {
+    const auto* content = dynamic_cast<const AppEventContent*>(&event);
+    const bool backPress = content && content->backStep && !leaving_;
+    if (openMail->mode != 1 && backPress) {
         openMail->func_showMailContent();
         return;
     }

@@ -2,7 +2,8 @@
 // One letter over the whole page area: the page of the record "single_mails", whose content is
 // the letter's code. It shows the letter the box remembered (or fetches it), answers the refer
 // and more buttons, and holds page changes while a tab other than the contents is shown: the
-// first back press returns to the contents, the next leaves. A refresh keeps the tab.
+// first back press returns to the contents, the next leaves; any other change (a menu choice, a
+// link) is carried out at once. A refresh keeps the tab.
 #include <functional>
 
 #include "contents/displayPages/PageContentBaseClass.h"
@@ -49,4 +50,9 @@ private:
     void inboxLoaded();
     void noNet();
     void unLoad();
+    /// Leaves for the page before this one whatever tab is shown: the page's own departures
+    /// (its letter deleted or not to be had) are not a user's back press.
+    void leaveBack();
+
+    bool leaving_ = false;
 };

@@ -155,6 +155,9 @@ void SingleMailItem::buildDecorations() {
     buttonsMC = rt::make<rt::Sprite>();
     leftButtons = buttonInterface().export_();
     rightButtons = buttonInterface2().export_();
+    // The strips trail the letter by 50 units and catch up as it opens: each starts that far
+    // behind its edge, so the whole strip shows, edge to letter, once the row is open.
+    leftButtons->setX(-buttonsLastPose);
     rightButtons->setX(slideMC->width() - maxSlidePose + buttonsLastPose);
     buttonsMC->addChild(leftButtons.get());
     buttonsMC->addChild(rightButtons.get());

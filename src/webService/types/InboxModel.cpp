@@ -132,3 +132,8 @@ QString InboxModel::letterGlobalCode() const { return isLoadedFromSentBox ? Lett
 QString InboxModel::letterTitle() const { return LetterNumber.isNull() ? QString::number(LetterId) : LetterNumber; }
 
 QString InboxModel::imageURL() const { return Constants::createImage(rt::Value(ReceiverImageUrl)); }
+
+bool InboxModel::isDraftOf(const QString& positionId) const {
+    return IsDraft.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 && !positionId.isEmpty() &&
+           EmployeePositionCreatorId == positionId;
+}

@@ -132,6 +132,8 @@ public:
     QString letterTitle() const;
     /// The full address of the receiver's picture.
     QString imageURL() const;
+    /// A draft that position wrote: the one kind of letter whose attachments it may change.
+    bool isDraftOf(const QString& positionId) const;
 
     const rt::FieldTable* fieldTable() const override;
 };

@@ -149,6 +149,47 @@ TEST_F(AppRootTest, AHoldingPageGetsEveryAttemptAndAHeldBackStepIsRepeatedOnRele
     EXPECT_EQ(historyIds(), QStringList({"home", "a"}));
 }
 
+// A page that agrees inside its own approval call (the letter page on its contents tab): every
+// change goes through at once and the history ends with the page shown, so the next back key
+// steps on from there.
+TEST_F(AppRootTest, APageThatAgreesAtOnceLeavesTheHistoryAsThePageShown) {
+    start();
+    go(QStringLiteral("a"));
+    go(QStringLiteral("b"));
+    tick(settleTicks);
+    QStringList heard;
+    auto agree = rt::Function::of(
+        [&](const rt::Args& args) {
+            auto* change = args.empty() ? nullptr : args[0].as<AppEventContent>();
+            heard << (change ? change->myID + (change->backStep ? QStringLiteral(" back") : QString()) : QStringLiteral("?"));
+            App::ME->dispatchEvent(rt::make<PageControllEvent>(PageControllEvent::LET_PAGE_CHANGE));
+            return rt::Value();
+        },
+        1);
+    auto hold = [&] {
+        shownPage()->dispatchEvent(rt::make<PageControllEvent>(PageControllEvent::PREVENT_PAGE_CHANGING, agree, shownPage()));
+    };
+
+    hold();
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("a"));
+    EXPECT_EQ(historyIds(), QStringList({"home", "a"})) << "the back step stays taken";
+    tick(settleTicks);
+
+    hold();
+    go(QStringLiteral("b"));
+    EXPECT_EQ(historyIds(), QStringList({"home", "a", "b"})) << "a link is recorded once, after the back step before it";
+    tick(settleTicks);
+
+    hold();
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("a"));
+    tick(settleTicks);
+    EXPECT_FALSE(roottest::key(rt::Keyboard::BACK));
+    EXPECT_EQ(App::currentAppEvent->myID, QStringLiteral("home")) << "the next back key leaves the page it came back to";
+    EXPECT_EQ(heard, QStringList({"a back", "b", "a back"}));
+}
+
 TEST_F(AppRootTest, APageThatLeftTheStageNoLongerHolds) {
     start();
     go(QStringLiteral("a"));

@@ -116,7 +116,7 @@ TEST_F(PopLayoutTest, ATallContentScrollsAndKeepsItsPlaceWhenLaidOutWithoutReset
     for (int i = 0; i < 30; ++i) many.emplace_back(QStringLiteral("b%1").arg(i));
     layOut(many);
     const double contentBottom = ys().back() + 30 + 10 + 20;
-    EXPECT_NEAR(column->height(), contentBottom + 150, 1) << "half the visible height more, to scroll into";
+    EXPECT_NEAR(column->height(), contentBottom, 1) << "a column of buttons scrolls no further than its last one";
     roottest::tick(2);
     roottest::drag(stage.get(), rt::Point(384, 350), rt::Point(384, 150));
     roottest::tick(60);
@@ -129,6 +129,26 @@ TEST_F(PopLayoutTest, ATallContentScrollsAndKeepsItsPlaceWhenLaidOutWithoutReset
     column->setUp(rt::make<PopMenuContent>(QString(), nullptr, many));
     roottest::tick(5);
     EXPECT_EQ(column->y(), 100);
+}
+
+// Pulled up past its end, a tall column of buttons rests with its last button at the bottom of
+// the window; a tall form keeps half a window more, to lift its last field over a keyboard.
+TEST_F(PopLayoutTest, ATallColumnRestsOnItsLastButtonAndATallFormKeepsRoomUnderIt) {
+    auto fields = rt::make<PopMenuFields>();
+    for (int i = 0; i < 6; ++i) fields->addField(QStringLiteral("f%1").arg(i), QString());
+    std::vector<rt::Value> many;
+    for (int i = 0; i < 12; ++i) many.emplace_back(QStringLiteral("b%1").arg(i));
+    for (const bool form : {false, true}) {
+        column->setUp(rt::make<PopMenuContent>(QString(), form ? fields : nullptr, many));
+        roottest::tick(2);
+        for (int i = 0; i < 8; ++i) roottest::drag(stage.get(), rt::Point(384, 380), rt::Point(384, 120), 4);
+        roottest::tick(90);
+        // The column ends 30 units under its last button (the gaps after the buttons).
+        const double end = 100 + 300 - 30;
+        const double lastBottom = poptest::buttonsOf(*column).back()->getBounds(stage.get()).bottom();
+        const double room = form ? 150 : 0;
+        EXPECT_NEAR(lastBottom, end - room, 2) << (form ? "half the window of room under the form" : "the last button ends the column");
+    }
 }
 
 TEST_F(PopLayoutTest, CaptionsBelowTheRenderLineWaitUntilTheyAreScrolledUp) {

@@ -15,6 +15,7 @@
 #include "delmora/displayElements/PreLoaderDM.h"
 #include "delmora/pages/attaches/AttachManager.h"
 #include "fileBrowser/FileBrowser.h"
+#include "webService/webCallers/GetDraftInboxByFolderReq.h"
 #include "popForm/PopButton.h"
 #include "src/attaches/AttachTestSupport.h"
 #include "src/letterbody/PanelScreenSupport.h"
@@ -44,8 +45,8 @@ struct AttachmentsTabTest : lettertest::PanelScreenTest {
         tab->setUp(rt::Rectangle(0, 0, area.width, area.height));
     }
     /// Shows the tab on the letter and waits for its list and every row.
-    void show(const QString& code) {
-        tab->setUp2(code);
+    void show(const QString& code, bool mayAdd = true) {
+        tab->setUp2(code, mayAdd);
         tab->setVisible(true);
         ASSERT_TRUE(settled(int(attachtest::attachmentsOf(code).size())));
     }
@@ -86,7 +87,7 @@ TEST_F(AttachmentsTabTest, ListsEveryKindUnderColumnTitlesWithPicturesOrFileMark
     for (const auto& profile : {rt::DeviceProfile::iphone(), rt::DeviceProfile::ipad()}) {
         SCOPED_TRACE(profile.name.toStdString());
         open(profile);
-        show(attachtest::phoneLetter());
+        show(attachtest::phoneLetter(), false);
         const auto list = rows();
         ASSERT_EQ(list.size(), 4u);
         const struct {
@@ -112,7 +113,9 @@ TEST_F(AttachmentsTabTest, ListsEveryKindUnderColumnTitlesWithPicturesOrFileMark
         }
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_EQ(list[i]->y(), list[i - 1]->y() + list[i - 1]->height()) << "rows follow each other without gaps";
-        EXPECT_TRUE(tab->addMC->visible());
+        EXPECT_FALSE(tab->addMC->visible()) << "no new files on a received letter";
+        EXPECT_FALSE(tab->bannerMC->visible());
+        EXPECT_EQ(tab->attachList->y(), 0) << "the list takes the banner's place";
         EXPECT_FALSE(tab->hintMC->visible());
         runUntil([&] {
             roottest::tickWithFiles();
@@ -145,11 +148,72 @@ TEST_F(AttachmentsTabTest, TheOpenedLettersAttachmentsTabListsTheLettersFiles) {
         return made.size() == 4 && !made[0]->ImageMC->isLoading() && !made[1]->ImageMC->isLoading();
     }));
     roottest::tick(24);
+    EXPECT_FALSE(inView.addMC->visible()) << "a received letter offers no new attachment";
     look(QStringLiteral("attachments-opened-letter"));
 
     roottest::tap(view->mailButtonsMC->yaddashtButton.get());
     EXPECT_FALSE(inView.visible());
     // Off the stage the letter's body stops asking the server before the next test signs in.
+    rt::DisplayObjectContainer* holder = view->parent();
+    holder->parent()->removeChild(holder);
+    roottest::tick(2);
+}
+
+// The server takes new files only on a draft of the position's own: the opened letter offers the
+// add button there, and on the letter shown next only if that one is such a draft too.
+TEST_F(AttachmentsTabTest, TheOpenedLetterOffersANewAttachmentOnlyOnTheUsersOwnDraft) {
+    startSignedIn(rt::DeviceProfile::iphone());
+    const QString draftCode = attachtest::newDraft();
+    auto drafts = rt::make<GetDraftInboxByFolderReq>(false, false);
+    ASSERT_TRUE(soaptest::run(*drafts, [&] { drafts->load(rt::Value::null(), rt::Value(0), rt::Value(1000)); }));
+    rt::Ref<InboxModel> draft, received;
+    for (const rt::Value& row : drafts->data->items())
+        if (row.as<InboxModel>()->LetterCode == draftCode) draft = row.ref<InboxModel>();
+    const QString receivedCode = attachtest::phoneLetter();
+    for (const auto& m : lettertest::inbox(1000))
+        if (m->LetterCode == receivedCode) received = m;
+    ASSERT_TRUE(draft && received);
+
+    auto view = addPanel<OpenedMail>(QStringLiteral("delmora.pages.OpenedMail"));
+    view->setUp(rt::Rectangle(0, 0, area.width, area.height));
+    MailAttaches& inView = *view->mailAttaches;
+    auto listed = [&] {
+        return runUntil([&] {
+            roottest::tick();
+            return !inView.preLoaderMC->visible();
+        });
+    };
+    const struct {
+        rt::Ref<InboxModel> letter;
+        bool offered;
+    } cases[] = {{draft, true}, {received, false}, {draft, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter->Subject.toStdString());
+        view->setUp2(c.letter, true);
+        view->func_showAttaches();  // as the letter page's menu does, a draft's composer filling the view
+        ASSERT_TRUE(listed());
+        EXPECT_EQ(inView.addMC->visible(), c.offered);
+        EXPECT_EQ(inView.bannerMC->visible(), c.offered);
+    }
+    // The draft's add button reaches the file source, as the user means it to.
+    PopButton* add = Obj::findThisClass<PopButton>(inView.addMC.get());
+    ASSERT_TRUE(add && add->visible());
+    // A refusal of the sign-in before this one may still be on screen: out of the way first.
+    PopMenu1::close();
+    PopMenu2::close();
+    roottest::tick(30);
+    roottest::tap(add);
+    roottest::tick(12);
+    const auto asking = [] {
+        for (const rt::Ref<PopMenu> window : {rt::Ref<PopMenu>(PopMenu1::ME1.lock()), rt::Ref<PopMenu>(PopMenu2::ME2.lock())})
+            if (window && window->show && window->cashedContents &&
+                window->cashedContents->mainTXT == Lang::t(QStringLiteral("select_file_type")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asking()) << "the file source asks where the file comes from";
+    PopMenu1::close();
+    PopMenu2::close();
     rt::DisplayObjectContainer* holder = view->parent();
     holder->parent()->removeChild(holder);
     roottest::tick(2);

@@ -56,14 +56,6 @@ rt::Ref<rt::Vector> fixedLetters() {
 }
 
 struct BoxScreens : boxtest::BoxScreenTest {
-    void restart() {
-        BodyManager::reset();
-        PopMenu1::close();
-        PopMenu2::close();
-        settle(10);
-        App::ME->unLoad();
-        root = nullptr;
-    }
     /// The box page showing the fixed letters instead of the server's.
     void showFixedLetters() {
         // No page of the server's may arrive after them.

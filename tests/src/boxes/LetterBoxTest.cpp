@@ -5,6 +5,9 @@
 // menu's entries opening their boxes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "delmora/displayElements/PreLoaderDM.h"
 #include "sliderMenu/SliderManager.h"
 #include "src/support/BoxScreenSupport.h"
 #include "src/support/MenuTestSupport.h"
@@ -50,6 +53,86 @@ TEST_F(LetterBox, InboxPagesTenLettersAtATimeAsTheListScrolls) {
     settleUntil([&] { return list().myMails.size() >= expected; });  // the page asked arrives
     EXPECT_EQ(list().myMails.size(), expected);
     EXPECT_EQ(pageShown(), QStringLiteral("box_inbox")) << "scrolling opens no letter";
+}
+
+// Pulled down, the rows follow the finger and uncover the sign; let go short of the sign's height
+// they spring back, let go with the whole sign in view the list holds it with a busy mark and the
+// box comes again from the server.
+TEST_F(LetterBox, PullingTheListDownFollowsTheFingerAndLettingGoPastTheSignReloadsWithABusyMark) {
+    openBox(QStringLiteral("box_inbox"));
+    settleUntil([] { return !box()->myPreLoader->visible(); });
+    const double sign = -list().refresherMC->y();
+    const rt::Point from = list().localToGlobal(rt::Point(384, 200));
+    auto busyMark = [] { return Obj::findThisClass<PreLoaderDM>(list().refresherMC.get()); };
+    ASSERT_TRUE(busyMark());
+    EXPECT_FALSE(busyMark()->visible());
+
+    struct Case {
+        double pull;
+        bool reloads;
+    };
+    for (const Case c : {Case{sign * 0.6, false}, Case{sign * 2, true}}) {
+        SCOPED_TRACE(c.pull);
+        const rt::WeakRef<MainMailLoader> before = MainMailLoader::ME;
+        stage->sendMouseDown(from.x, from.y);
+        // Once the scroller has taken the gesture (a few pixels of travel), every step of the
+        // finger moves the rows as far.
+        std::vector<double> ys;
+        for (int i = 1; i <= 10; ++i) {
+            stage->sendMouseMove(from.x, from.y + c.pull * i / 10);
+            settle(1);
+            ys.push_back(list().mailsList->y());
+        }
+        for (size_t i = ys.size() - 5; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], c.pull / 10, 0.5) << "the rows follow the finger";
+        EXPECT_GE(ys.back(), c.pull - 20) << "they lag it by no more than the travel that takes the gesture";
+        settle(6);
+        EXPECT_EQ(box(), before.lock().get()) << "nothing reloads while the finger holds the list";
+        stage->sendMouseUp(from.x, from.y + c.pull);
+        settle(2);
+        if (!c.reloads) {
+            settle(60);
+            EXPECT_EQ(box(), before.lock().get());
+            EXPECT_NEAR(list().mailsList->y(), 0, 0.5) << "the rows spring back";
+            continue;
+        }
+        EXPECT_TRUE(busyMark()->visible()) << "a busy mark in the sign";
+        look(QStringLiteral("boxes-refreshing"));
+        EXPECT_NEAR(list().mailsList->y(), sign, 0.5) << "the sign stays in view";
+        EXPECT_FALSE(MainMailLoader::useOldDatas) << "the box asks the server, not the cache";
+        ASSERT_TRUE(settleUntil([&] { return box() && box() != before.lock().get() && box()->mailIndex > 0; })) << "the box comes again";
+        EXPECT_FALSE(box()->InboxMailLoader->justLoadOffline());
+        EXPECT_FALSE(busyMark()->visible()) << "the new list shows its arrow again";
+    }
+}
+
+// Scrolled to its end, the list shows its last row at the bottom of the page once every letter
+// is shown; while letters are still to come it keeps the room of the next page's busy mark.
+TEST_F(LetterBox, TheListEndsAtItsLastRowOnceEveryLetterIsShown) {
+    openBox(QStringLiteral("box_inbox"));
+    settleUntil([] { return !box()->myPreLoader->visible(); });
+    box()->InboxMailLoader->cansel();
+    auto letters = [](int n) {
+        auto list = rt::make<rt::Vector>(InboxModel::staticClassName());
+        for (int i = 0; i < n; ++i) list->push(rt::Value(boxtest::letter(QStringLiteral("نامهٔ %1").arg(i), 7000 + unsigned(i))));
+        return list;
+    };
+    const double page = Constants::pagesSize().height;
+    for (const double total : {12.0, 40.0}) {
+        SCOPED_TRACE(total);
+        list().reset(Constants::pagesSize().width, page);
+        list().addMailList(letters(12), total, [] {});
+        settle(10);
+        for (int i = 0; i < 6; ++i) scrollUp();
+        settle(60);
+        const SingleMailItem* last = nullptr;
+        for (int i = 0; i < list().mailsList->numChildren(); ++i)
+            if (auto* row = dynamic_cast<SingleMailItem*>(list().mailsList->getChildAt(i)); row && row->I == 11) last = row;
+        ASSERT_TRUE(last) << "every row built";
+        const double lastBottom = last->getBounds(&list()).bottom();
+        const bool allShown = total == 12;
+        EXPECT_NEAR(lastBottom, allShown ? page : page - MailsList::detectorRoom, 1)
+            << (allShown ? "no room under the last letter" : "room for the next page's busy mark");
+    }
 }
 
 TEST_F(LetterBox, EachKindOfFolderAsksItsOwnList) {

@@ -120,6 +120,26 @@ TEST_F(SwipeRow, EveryButtonOfBothStripsSendsItsAction) {
     }
 }
 
+// Open, the strip fills the room the letter left, from the row's edge to the letter: no button
+// cut at the edge, no gap beside the letter.
+TEST_F(SwipeRow, AnOpenRowShowsItsWholeStripBetweenTheEdgeAndTheLetter) {
+    for (const double by : {300.0, -300.0}) {
+        page->removeChildren();
+        rows.clear();
+        addRows(1);
+        SingleMailItem& row = *rows[0];
+        swipe(row, 384, by);
+        ASSERT_NEAR(row.slideMC->x(), by > 0 ? SingleMailItem::maxSlidePose : -SingleMailItem::maxSlidePose, 0.5);
+        const rt::Bitmap& strip = by > 0 ? *row.leftButtons : *row.rightButtons;
+        ASSERT_TRUE(strip.visible());
+        const rt::Rectangle shown = strip.getBounds(&row);
+        const double W = row.slideMC->width();
+        const double edge = by > 0 ? 0 : W, letter = by > 0 ? row.slideMC->x() : row.slideMC->x() + W;
+        EXPECT_NEAR(shown.left(), std::min(edge, letter), 0.5) << by;
+        EXPECT_NEAR(shown.right(), std::max(edge, letter), 0.5) << by;
+    }
+}
+
 TEST_F(SwipeRow, SwipingAnotherRowClosesTheOpenOne) {
     addRows(2);
     swipe(*rows[0], 384, 300);

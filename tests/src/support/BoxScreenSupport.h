@@ -97,6 +97,16 @@ struct BoxScreenTest : lettertest::PanelScreenTest {
         // A reply from the cache can come before the page has slid into place.
         ASSERT_TRUE(atRest(*box())) << id.toStdString();
     }
+    /// Ends the application started (its letter body, its windows), so that the next openBox
+    /// starts another.
+    void restart() {
+        BodyManager::reset();
+        PopMenu1::close();
+        PopMenu2::close();
+        settle(10);
+        App::ME->unLoad();
+        root = nullptr;
+    }
     /// Settles until the object stands still on the stage for a few frames.
     static bool atRest(const rt::DisplayObject& shown) {
         rt::Point last(NAN, NAN);

@@ -138,6 +138,42 @@ TEST_F(TextPadTest, TheEditorHidesWithinAFrameWhileSomethingCoversThePad) {
     EXPECT_TRUE(pad->textArea->visible());
 }
 
+// The text keeps the form fields' inner margin from the pad's sides, whichever way it is aligned:
+// its first line is drawn no nearer the side it starts from than that margin, and not far off it.
+TEST_F(TextPadTest, TheTextKeepsTheFieldsInnerMarginFromEitherSide) {
+    auto pad = padOnStage();
+    pad->setText(QStringLiteral("سلام دنیا"));
+    roottest::tick();
+    const rt::Matrix toScreen = stage->screenMatrix();
+    const double unit = toScreen.transformPoint(rt::Point(1, 0)).x - toScreen.transformPoint(rt::Point(0, 0)).x;
+    const rt::Point top = toScreen.transformPoint(pad->localToGlobal(rt::Point(0, pad->topMenu->height())));
+    const double left = toScreen.transformPoint(pad->localToGlobal(rt::Point(0, 0))).x;
+    const double right = toScreen.transformPoint(pad->localToGlobal(rt::Point(600, 0))).x;
+    // The columns of the first line that hold ink.
+    auto inked = [&] {
+        const QImage shot = screenshot();
+        int first = -1, last = -1;
+        for (int x = int(left); x < int(right); ++x)
+            for (int y = int(top.y); y < int(top.y + 50 * unit); ++y)
+                if (qGray(shot.pixel(x, y)) < 96) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return std::make_pair(first, last);
+    };
+    const double margin = TextPad::innerMargin * unit;
+    const auto [l1, r1] = inked();
+    ASSERT_GE(r1, 0) << "the text is drawn";
+    EXPECT_LE(r1, right - margin) << "right aligned: the margin on the right";
+    EXPECT_GE(r1, right - margin - 8 * unit);
+    press(pad.get(), "align_mc");
+    roottest::tick();
+    const auto [l2, r2] = inked();
+    EXPECT_GE(l2, left + margin) << "left aligned: the margin on the left";
+    EXPECT_LE(l2, left + margin + 8 * unit);
+}
+
 TEST_F(TextPadTest, TheOptionTapReachesTheOwnerTheSizeButtonsStayInTheBar) {
     auto owner = rt::make<rt::Sprite>();
     stage->addChild(owner.get());

@@ -61,25 +61,37 @@ void MailAttaches::setUp(const rt::Rectangle& given) {
         return;
     }
     area.height -= y();
+    area_ = area;
     addMC->setX(area.x + area.width);
     attachList->setWidth(area.width);
-    // The list lies under the banner, or in its place when there is no add button.
-    const double bannerBottom = bannerMC->y() + bannerMC->height();
-    attachList->setY(dontShowAttachButton ? 0 : bannerBottom);
-    attachList->setHeight(area.height - attachList->y());
     attachList->setX(area.x);
     bannerMC->setX(area.x);
     bannerMC->setWidth(area.width);
     preLoaderMC->setX(area.x + area.width / 2);
     preLoaderMC->setY(area.height / 2);
     hintMC->setX(area.x + (area.width - hintMC->width()) / 2);
-    const rt::Rectangle hint = hintMC->getBounds(hintMC.get());
-    hintMC->setY(attachList->y() + (attachList->height() - hint.height) / 2 - hint.y);
     Width = area.width;
     Heigth = area.height;
+    layOut();
 }
 
-void MailAttaches::setUp2(const QString& code) { letterCode = code; }
+void MailAttaches::layOut() {
+    if (std::isnan(Heigth)) return;  // not laid out yet: setUp places it
+    const double bannerBottom = bannerMC->y() + bannerMC->height();
+    attachList->setY(offersAdd() ? bannerBottom : 0);
+    attachList->setHeight(area_.height - attachList->y());
+    bannerMC->setVisible(offersAdd());
+    const rt::Rectangle hint = hintMC->getBounds(hintMC.get());
+    hintMC->setY(attachList->y() + (attachList->height() - hint.height) / 2 - hint.y);
+}
+
+void MailAttaches::setUp2(const QString& code, bool mayAdd) {
+    letterCode = code;
+    if (mayAdd == mayAddAttach) return;
+    mayAddAttach = mayAdd;
+    addMC->setVisible(addMC->visible() && offersAdd());
+    layOut();
+}
 
 void MailAttaches::setVisible(bool value) {
     if (value) beginWork();
@@ -90,7 +102,7 @@ void MailAttaches::setVisible(bool value) {
 void MailAttaches::showWork(bool busy) {
     preLoaderMC->setVisible(busy);
     attachList->setVisible(!busy);
-    addMC->setVisible(!busy && !dontShowAttachButton);
+    addMC->setVisible(!busy && offersAdd());
     hintMC->setVisible(false);
 }
 

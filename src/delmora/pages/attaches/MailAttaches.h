@@ -6,9 +6,11 @@
 // pop-up, listing the composer's own list (AttachManager) without asking the server.
 //
 //   tab->setUp(area);
-//   tab->setUp2(mail->letterGlobalCode());
+//   tab->setUp2(mail->letterGlobalCode(), mail->isDraftOf(position));
 //   tab->setVisible(true);                 // every showing asks the server again
 //
+// The add button is offered only on a letter that takes new attachments (the position's own
+// draft): on any other the server would refuse the file after the user had chosen it.
 // A request that cannot reach the server shows the no-connection hint and goes again after 20
 // seconds while the tab is shown; hiding the tab or taking it off the stage ends it.
 #include <cmath>
@@ -36,7 +38,8 @@ public:
     ~MailAttaches() override;
 
     void setUp(const rt::Rectangle& area);
-    void setUp2(const QString& code);
+    /// The letter whose attachments the tab lists, and whether the user may add to them.
+    void setUp2(const QString& code, bool mayAdd = true);
     /// Showing the tab loads its list from the server.
     void setVisible(bool value) override;
     /// Lists the attachment manager's list again.
@@ -54,8 +57,14 @@ public:
     rt::Ref<GetLetterAttach> service_attachLoader;
     QString letterCode;
     double Heigth = NAN;
+    /// The letter shown takes new attachments.
+    bool mayAddAttach = true;
 
 private:
+    /// The add button and its banner show: built with them, for a letter that takes new files.
+    bool offersAdd() const { return !dontShowAttachButton && mayAddAttach; }
+    /// Puts the list under the banner, or in its place when no add button is offered.
+    void layOut();
     void beginWork();
     void attachListLoaded();
     void noNet();
@@ -63,4 +72,6 @@ private:
     void onFileAttached();
     void unLoad();
     void showWork(bool busy);
+
+    rt::Rectangle area_;
 };

@@ -230,6 +230,16 @@ void LogInPage::showSelectedEmployeePosition() {
                                 : nullptr);
 }
 
+QString LogInPage::choiceTitle(const EmployeePositionModel& position) {
+    // The server joins the holder's name and the title with a bare dash; a dash inside the title
+    // stays as it is.
+    const qsizetype dash = position.FullName.indexOf(QLatin1Char('-'));
+    if (dash < 0) return position.FullName.trimmed();
+    const QString name = position.FullName.left(dash).trimmed(), title = position.FullName.mid(dash + 1).trimmed();
+    if (name.isEmpty() || title.isEmpty()) return name + title;
+    return name + QStringLiteral(" - ") + title;
+}
+
 void LogInPage::showPosition(const EmployeePositionModel* position) {
     const QStringList parts = position ? position->FullName.split(QLatin1Char('-')) : QStringList();
     TextPutter::OnButton(userNameField->txt.get(), parts.value(0).trimmed(), true, true, false, false, 0, false);
@@ -254,11 +264,13 @@ void LogInPage::updateDynamicList() {
 void LogInPage::changeMyType() {
     if (!hasPositions()) return;
     rt::Vector* list = positions();
+    const int current = int(WebManager::getSelectedPosition(false));
     std::vector<rt::Value> buttons;
     for (bool defaults : {true, false})
         for (int i = 0; i < list->length(); ++i)
             if (auto* p = list->at(i).as<EmployeePositionModel>(); p && p->IsDefault == defaults)
-                buttons.emplace_back(rt::make<PopButtonData>(p->FullName, 15, rt::Value(i + 2), true, false, true, QString()));
+                buttons.emplace_back(rt::make<PopButtonData>(choiceTitle(*p), i == current ? chosenRowFrame : rowFrame, rt::Value(i + 2),
+                                                             true, false, true, QString()));
     buttons.emplace_back(QStringLiteral(""));
     buttons.emplace_back(rt::make<PopButtonData>(t("back"), 16, rt::Value::null(), true, false, true, QString()));
     auto content = rt::make<PopMenuContent>(QStringLiteral(""), nullptr, buttons, nullptr, std::nullopt, true, false);

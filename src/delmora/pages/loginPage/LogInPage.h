@@ -9,6 +9,7 @@
 // sign-in restored that way and then refused by the server returns to the form, values kept. An
 // empty position list selects nothing: the list says so and only exit is offered.
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -92,4 +93,10 @@ private:
     void dropEmployeeList();
     /// Whether the position list arrived with at least one position.
     bool hasPositions() const;
+    /// "name - title" of a position, as the chooser lists it.
+    static QString choiceTitle(const EmployeePositionModel& position);
+
+    /// The chooser's rows: a position, and the one in force, marked.
+    static constexpr uint32_t rowFrame = 15;
+    static constexpr uint32_t chosenRowFrame = 24;
 };
