@@ -2,9 +2,22 @@
 
 #include <QCoreApplication>
 #include <QThread>
-
+#include <atomic>
+#include <memory>
 
 namespace rt {
+
+namespace {
+
+std::atomic<int> tasksInFlight{0};
+
+// Counts a task until the function that runs it is gone: run, or dropped unrun (the program ends).
+std::shared_ptr<void> counted() {
+    ++tasksInFlight;
+    return std::shared_ptr<void>(nullptr, [](void*) { --tasksInFlight; });
+}
+
+}  // namespace
 
 WorkQueue::WorkQueue(QString name) : name_(std::move(name)) {
     thread_ = std::thread([this] { run(); });
@@ -22,7 +35,7 @@ WorkQueue::~WorkQueue() {
 void WorkQueue::post(Task task) {
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        tasks_.push_back([task = std::move(task), count = counted()] { task(); });
     }
     wake_.notify_one();
 }
@@ -59,8 +72,10 @@ void WorkQueue::toMainThread(Task task) {
     // Without an application object (the program is ending) nothing would deliver the task. The
     // log may already be gone by then, so the task is dropped silently.
     if (!app) return;
-    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, [task = std::move(task), count = counted()] { task(); }, Qt::QueuedConnection);
 }
+
+int WorkQueue::inFlight() { return tasksInFlight.load(); }
 
 bool WorkQueue::isMainThread() {
     QCoreApplication* app = QCoreApplication::instance();

@@ -35,6 +35,12 @@ public:
     /// is ending) the task is dropped: nothing would ever deliver it.
     static void toMainThread(Task task);
     static bool isMainThread();
+    /// How many tasks posted to any queue or handed to the main thread have not run to their end
+    /// yet. A task that hands on to another counts until the next one is counted: while work
+    /// goes back and forth (a file read, then its bytes decoded) the count never drops to 0
+    /// between the steps. Tests wait for 0 before a frame, so that what is read or decoded meanwhile
+    /// lands at the same frame however busy the machine is.
+    static int inFlight();
 
     /// The queue shared by the file streams, so that a write and a later read of the same file
     /// happen in that order.

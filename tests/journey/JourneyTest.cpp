@@ -144,19 +144,9 @@ struct Journey : menutest::SideMenuTest, apptest::SmallWindowChoices, ::testing:
     enum class Compare { no, golden, goldenAsDrawn };
     void shot(const char* step, Compare compare = Compare::no) {
         const QString name = QStringLiteral("journey-%1-%2-%3").arg(profile()).arg(++shots, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(step));
-        if (compare == Compare::golden) untilStill();
+        if (compare == Compare::golden) EXPECT_TRUE(apptest::settleUntilStill(*stage)) << step << " never stood still";
         const QImage image = screenshot(QStringLiteral("/tmp/delmora-") + name + QStringLiteral(".png"));
         if (compare != Compare::no) pictures::expectLikeGolden(image, golden(name), 2000);
-    }
-    /// Settles until the screen stands still: two pictures ten frames apart are the same.
-    void untilStill() {
-        QImage last = stage->renderImage();
-        for (int i = 0; i < 30; ++i) {
-            settle(10);
-            QImage now = stage->renderImage();
-            if (now == last) return;
-            last = std::move(now);
-        }
     }
     /// Lets the small windows that came be read and put away: a notice with the back key, a
     /// reminder of the demo that has fallen due put off by an hour (its window has no way back).

@@ -12,6 +12,8 @@
 //       tap(someButton);
 //   }
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -55,13 +57,26 @@ inline void tick(int n = 1) {
     }
 }
 
-/// Runs `n` frame ticks, before each letting the file reads already asked for finish and
-/// deliver their results: pictures read from files are on the stage when it returns, however
-/// slow the machine.
+/// Lets the work in flight on other threads (files read and written, pictures decoded) finish
+/// and hand its results to the main thread, step after step, until none is left: what it brings
+/// shows at the next frame, however busy the machine. False when some is still in flight after
+/// `timeoutMs` of real time.
+inline bool landWorkInFlight(int timeoutMs = 20000) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (rt::WorkQueue::inFlight() == 0) return true;
+        if (waited.elapsed() > timeoutMs) return false;
+        QThread::usleep(100);
+    }
+}
+
+/// Runs `n` frame ticks, before each letting the work in flight land (landWorkInFlight):
+/// pictures read from files are on the stage when it returns, however slow the machine.
 inline void tickWithFiles(int n = 1) {
     for (int i = 0; i < n; ++i) {
-        rt::WorkQueue::files().waitUntilIdle();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(landWorkInFlight()) << "work on other threads never ended";
         tick();
     }
 }

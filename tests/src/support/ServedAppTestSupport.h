@@ -13,6 +13,7 @@
 //   TEST_F(MyTest, OnTheWorkbench) { auto root = startOnWorkbench(); ... }
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 #include <functional>
 
@@ -26,6 +27,7 @@
 #include "delmora/displayElements/InputTexts.h"
 #include "delmora/pages/loginPage/LogInPage.h"
 #include "runtime/net/NetworkAccess.h"
+#include "runtime/storage/WorkQueue.h"
 #include "runtime/storage/CredentialStore.h"
 #include "runtime/system/KeyboardEvent.h"
 #include "runtime/time/Clock.h"
@@ -42,7 +44,8 @@ namespace apptest {
 /// One frame tick and the server's replies that came meanwhile. While a reply is on its way,
 /// frames go no faster than on a device, one a sixtieth of a second of real time apart: the
 /// application gives up on a server after a number of frames, and a slow server (a loaded machine,
-/// a sanitized build) must not look like one that never answers.
+/// a sanitized build) must not look like one that never answers. What the replies set going on
+/// other threads (files stored and read, pictures decoded) lands before the tick.
 inline void settleStep() {
     static QElapsedTimer sinceLastFrame;
     if (sinceLastFrame.isValid()) {
@@ -52,6 +55,7 @@ inline void settleStep() {
             QThread::usleep(200);
         }
     }
+    EXPECT_TRUE(roottest::landWorkInFlight()) << "work on other threads never ended";
     roottest::tick();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     sinceLastFrame.start();
@@ -78,6 +82,23 @@ inline bool dismissWindowsUntilQuiet() {
 /// Settle steps for `frames` frame ticks.
 inline void settle(int frames) {
     for (int i = 0; i < frames; ++i) settleStep();
+}
+
+/// Whether nothing is on its way: no reply of the server, no work on other threads.
+inline bool nothingInFlight() { return rt::net::runningReplies() == 0 && rt::WorkQueue::inFlight() == 0; }
+
+/// Settles until the screen stands still with nothing on its way (two pictures ten frames apart
+/// are the same, and no reply or picture is still coming): a picture that is late on a busy
+/// machine is waited for, not taken for a still screen. False when that never held.
+inline bool settleUntilStill(rt::Stage& stage, int attempts = 30) {
+    QImage last = stage.renderImage();
+    for (int i = 0; i < attempts; ++i) {
+        settle(10);
+        QImage now = stage.renderImage();
+        if (now == last && nothingInFlight()) return true;
+        last = std::move(now);
+    }
+    return false;
 }
 
 struct ServedAppTest : AppScreenTest {
