@@ -114,9 +114,23 @@ bool WebServiceCaller::reportFailure() {
     // Copies go out: an event that was sent refers to its target, and the caller keeping its own
     // target would keep itself alive.
     dispatchEvent(connectinError->clone());
-    globalEventDispatcher().dispatchEvent(connectinError->clone());
+    reportToLoginManager();
     dispatchEveryWhere(rt::Event::UNLOAD);
     return false;
+}
+
+void WebServiceCaller::reportToLoginManager() {
+    if (!connectinError) return;
+    if (connectinError->connectionProblemCode == WebEvent::error_loginProblem && myParam) {
+        const QString now = myWebService::ticket();
+        for (int slot : ticketSlots_) {
+            if (myParam->at(slot).toString() != now) {
+                rt::trace(serviceName, QStringLiteral(": refused a ticket of a session that has ended; not signing out"));
+                return;
+            }
+        }
+    }
+    globalEventDispatcher().dispatchEvent(connectinError->clone());
 }
 
 bool WebServiceCaller::generateDataAndDispatchEvent(rt::Ref<rt::Array> pureData, bool dispatchConnectionErrorNow,
@@ -145,7 +159,7 @@ bool WebServiceCaller::generateDataAndDispatchEvent(rt::Ref<rt::Array> pureData,
     rt::trace(QStringLiteral("Close this sevice"));
     if (dispatchConnectionErrorNow) {
         dispatchEveryWhere(rt::Event::UNLOAD);
-        if (connectinError) globalEventDispatcher().dispatchEvent(connectinError->clone());
+        reportToLoginManager();
     } else {
         rt::trace(QStringLiteral("Try to load onlie data"));
     }

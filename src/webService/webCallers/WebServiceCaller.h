@@ -89,6 +89,9 @@ private:
     void noInternet(WebEvent& event);
     void fail(unsigned code, const QString& hint);
     bool reportFailure();
+    /// Sends the failure to the login manager, unless the server refused a ticket of a session
+    /// that has ended since the request went out: that says nothing of the session of now.
+    void reportToLoginManager();
     bool generateDataAndDispatchEvent(rt::Ref<rt::Array> pureData, bool dispatchConnectionErrorNow = true,
                                       bool controllCashDate = false);
     bool parse(const rt::Ref<rt::Array>& pureData);

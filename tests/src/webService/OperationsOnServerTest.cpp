@@ -7,6 +7,7 @@
 #include "contents/PageData.h"
 #include "src/support/SoapTestSupport.h"
 #include "webService/WebEvent.h"
+#include "webService/webCallers/WebServiceCaller.h"
 #include "webService/WebServiceSaver.h"
 #include "webService/myWebService.h"
 #include "webService/types/ArchiveModel.h"
@@ -293,6 +294,32 @@ TEST_F(OperationsOnServer, AnInvalidTicketFailsAWriteOperationToItsPage) {
     EXPECT_FALSE(run(*flag, [&] { flag->load(QStringLiteral("1")); }, &failure));
     // The page hears a login problem, which the login manager answers by signing out.
     EXPECT_TRUE(failure.startsWith(QStringLiteral("%1 ").arg(WebEvent::error_loginProblem))) << failure.toStdString();
+}
+
+// A request still on its way when its session ends: the server refuses its old ticket, which
+// says nothing of the session signed in since, so the login manager is not told (it would sign
+// the new session out with "user name or password is wrong"). Refused with the ticket of now,
+// it is told.
+TEST_F(OperationsOnServer, ARefusedTicketSignsOutOnlyWhenItIsTheTicketOfNow) {
+    const QString current = myWebService::ticket();
+    for (const bool sessionEndedMeanwhile : {true, false}) {
+        SCOPED_TRACE(sessionEndedMeanwhile ? "the session ended meanwhile" : "the ticket of now");
+        int toldLoginManager = 0;
+        const auto global = WebServiceCaller::globalEventDispatcher().addEventListener(
+            WebEvent::NO_CONNECTTION, [&](rt::Event&) { ++toldLoginManager; });
+        myWebService::setTicket(QStringLiteral("ticket-of-an-ended-session"));
+        auto flag = rt::make<SetLetterReferFlag>();
+        QString failure;
+        EXPECT_FALSE(run(*flag, [&] {
+            flag->load(QStringLiteral("1"));
+            if (sessionEndedMeanwhile) myWebService::setTicket(current);
+        }, &failure));
+        WebServiceCaller::globalEventDispatcher().removeEventListener(WebEvent::NO_CONNECTTION, global);
+        // The page itself always hears why its request failed.
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("%1 ").arg(WebEvent::error_loginProblem))) << failure.toStdString();
+        EXPECT_EQ(toldLoginManager, sessionEndedMeanwhile ? 0 : 1);
+        myWebService::setTicket(current);
+    }
 }
 
 TEST_F(OperationsOnServer, ALetterIsSavedAsADraftReadBackAndSentWithANumber) {
