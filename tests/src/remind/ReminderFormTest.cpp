@@ -3,6 +3,7 @@
 // the reminder as the server stored it, and the failures: a lost connection, a refusal with the
 // server's words, a second press while one is on its way.
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include "Hints.h"
 #include "appManager/mains/App.h"
@@ -213,6 +214,10 @@ TEST_F(ReminderFormTest, AFormAboutALetterNamesItAndSendsItsCode) {
     EXPECT_TRUE(form->pageNameTF->visible());
     EXPECT_EQ(form->inputTF->text(), t("remind_about") + QString::fromUtf16(u" «درخواست خرید»"));
     EXPECT_EQ(form->export_().letterCode, letter->letterGlobalCode());
+    // The letter's number reads in Persian digits, as in the letter itself.
+    const QString number = form->titleTF->text();
+    EXPECT_TRUE(number.contains(QChar(0x06F3)) && number.contains(QChar(0x06F7))) << number.toStdString();
+    EXPECT_FALSE(number.contains(QRegularExpression(QStringLiteral("[0-9]")))) << number.toStdString();
     auto receiversTop = [](RemindGenerator* f) { return f->getChildByName(QStringLiteral("receivers_back"))->y(); };
     const double underTheTitle = receiversTop(form);
     EXPECT_GE(underTheTitle, form->titleTF->parent()->y() + form->titleTF->height()) << "the receivers under the letter's title";

@@ -64,7 +64,7 @@ AddErjaPage::AddErjaPage(rt::Ref<InboxModel> letter, std::function<void()> onClo
     }
     if (auto* titleHolder = Obj::get<rt::MovieClip>(QStringLiteral("mail_title_txt"), this)) {
         titleTF = Obj::get<rt::TextField>(QStringLiteral("mail_title_txt"), titleHolder);
-        if (titleTF && myMail) TextPutter::OnButton(titleTF.get(), myMail->letterTitle(), false);
+        if (titleTF && myMail) TextPutter::OnButton(titleTF.get(), myMail->letterTitle(), false, false, false, true);
     }
 
     receivers = ErjaManager::newList();

@@ -23,7 +23,7 @@ ErjaPage::ErjaPage(rt::Ref<InboxModel> letter, Action onSend, Action onMoveSend,
     backMC = Obj::get<rt::MovieClip>(QStringLiteral("back_mc"), this);
     if (auto* holder = Obj::get<rt::MovieClip>(QStringLiteral("mail_title_txt"), this))
         titleTF = Obj::get<rt::TextField>(QStringLiteral("mail_title_txt"), holder);
-    if (titleTF && myMail) TextPutter::OnButton(titleTF.get(), myMail->letterTitle(), false, true);
+    if (titleTF && myMail) TextPutter::OnButton(titleTF.get(), myMail->letterTitle(), false, true, false, true);
     erjaList = Obj::get<ReceiverList>(QStringLiteral("list_mc"), this);
     button_send = Obj::get<PopButton>(QStringLiteral("send_mc"), this);
     button_move_send = Obj::get<PopButton>(QStringLiteral("send_move_mc"), this);

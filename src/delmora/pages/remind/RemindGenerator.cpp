@@ -89,7 +89,7 @@ RemindGenerator::RemindGenerator(const rt::Symbol* art, const rt::Ref<InboxModel
         pageNameTF->setVisible(aboutALetter);
         if (aboutALetter) TextPutter::OnButton(pageNameTF.get(), t("remind_letter_title"), true);
     }
-    if (titleTF) TextPutter::OnButton(titleTF.get(), aboutALetter ? mailData->letterTitle() : QStringLiteral(""), true);
+    if (titleTF) TextPutter::OnButton(titleTF.get(), aboutALetter ? mailData->letterTitle() : QStringLiteral(""), true, false, false, true);
     if (!aboutALetter) closeUpTitleLines();
 
     if (receversTF) {
