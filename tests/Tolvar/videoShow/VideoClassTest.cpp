@@ -142,8 +142,13 @@ TEST_F(VideoClassTest, AtItsEndTheVideoGoesBackToTheStartAndStops) {
     auto v = view(320, 240);
     v->loadThiwVideo(videotest::clip(u"short.avi"_qs, 1));
     ASSERT_TRUE(videotest::waitFor([&] { return events.saw(u"VIDEO_STATUS_CHANGED true"_qs); }));
-    events.log.clear();
-    ASSERT_TRUE(videotest::waitFor([&] { return events.saw(u"VIDEO_STATUS_CHANGED false"_qs); }));
+    // On a busy machine the one-second clip may already have ended by the time the start is seen,
+    // so the stop is looked for after the start in the whole log rather than in a cleared one.
+    const auto stoppedAfterStart = [&] {
+        return events.log.lastIndexOf(u"VIDEO_STATUS_CHANGED false"_qs) >
+               events.log.indexOf(u"VIDEO_STATUS_CHANGED true"_qs);
+    };
+    ASSERT_TRUE(videotest::waitFor(stoppedAfterStart, 15000)) << events.log.join(u", "_qs).toStdString();
     EXPECT_FALSE(v->statusPlay());
     EXPECT_TRUE(videotest::waitFor([&] { return v->netStream->time() < 0.05; }, 3000));
 }
