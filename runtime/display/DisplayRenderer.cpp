@@ -43,11 +43,18 @@ bool hasEraseChild(const DisplayObject& o) {
 
 void drawContent(const DisplayObject& o, const RenderContext& ctx) {
     ctx.painter->setTransform(ctx.transform);
-    RenderContext own = ctx;
-    o.render(own);
+    DrawnPart* part = ctx.part;
+    // An ancestor of a cover draws its own content below the cover's children.
+    if (!part || part->below || part->reached || !part->isAncestor(&o)) {
+        RenderContext own = ctx;
+        o.render(own);
+    }
     if (const auto* kids = o.childList()) {
         const std::vector<Ref<DisplayObject>> snapshot = *kids;
-        for (const auto& c : snapshot) DisplayRenderer::renderChild(*c, ctx);
+        for (const auto& c : snapshot) {
+            DisplayRenderer::renderChild(*c, ctx);
+            if (part && part->below && part->reached) break;
+        }
     }
 }
 
@@ -124,9 +131,20 @@ bool mayShow(const DisplayObject& o, const QTransform& transform, const QRect& c
     for (const auto& f : o.filters()) pad += f->padding();
     return transform.mapRect(QRectF(b.x, b.y, b.width, b.height)).adjusted(-pad, -pad, pad, pad).intersects(QRectF(cull));
 }
-}  // namespace
 
-void DisplayRenderer::renderChild(const DisplayObject& child, const RenderContext& parent) {
+// Whether the child is outside the part of the display list being drawn.
+bool outsidePart(const DisplayObject& child, DrawnPart* part) {
+    if (!part) return false;
+    if (part->reached) return part->below;
+    if (&child == part->cover) {
+        part->reached = true;
+        return part->below;
+    }
+    // Before the cover: below it, unless it holds the cover.
+    return !part->below && !part->isAncestor(&child);
+}
+
+void drawChild(const DisplayObject& child, const RenderContext& parent) {
     if (!child.visible() || child.isMask()) return;
     RenderContext ctx = parent;
     ctx.transform = child.localMatrix().toQTransform() * parent.transform;
@@ -134,6 +152,18 @@ void DisplayRenderer::renderChild(const DisplayObject& child, const RenderContex
     ctx.colour = parent.colour.appliedAfter(child.colorTransform());
     if (ctx.invisible()) return;
     drawBody(child, ctx, child.blendMode(), child.filters(), child.mask());
+}
+
+}  // namespace
+
+void DisplayRenderer::renderChild(const DisplayObject& child, const RenderContext& parent) {
+    DrawnPart* part = parent.part;
+    if (outsidePart(child, part)) return;
+    const bool holdsCover = part && !part->reached && part->isAncestor(&child);
+    drawChild(child, parent);
+    // Whatever of it was drawn, what follows it in the list is drawn after the cover: a hidden
+    // or culled ancestor does not hide that order.
+    if (holdsCover) part->reached = true;
 }
 
 void DisplayRenderer::renderSource(const DisplayObject& source, const RenderContext& context, const QString& blendMode) {

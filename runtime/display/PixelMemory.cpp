@@ -1,5 +1,6 @@
 #include "runtime/display/PixelMemory.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -30,6 +31,7 @@ struct Pool {
     std::unordered_map<size_t, std::vector<char*>> kept;  // by size
     std::unordered_map<size_t, size_t> toMake;            // blocks the warmer is to make ready
     std::unordered_map<size_t, quint64> lastAsked;        // when each size was last asked for
+    std::unordered_map<size_t, size_t> readyWanted;       // sizes kept ready by request: how many
     quint64 asked = 0;
     size_t keptBytes = 0;
     bool warmerStarted = false;
@@ -65,8 +67,16 @@ bool makeRoom(Pool& p, size_t size) {
     return true;
 }
 
-// Keeps a block for reuse when the budget allows; the caller holds the lock.
+// How many blocks of a size are kept ready.
+size_t wantedReady(const Pool& p, size_t size) {
+    const auto it = p.readyWanted.find(size);
+    return it == p.readyWanted.end() ? readyPerSize : it->second;
+}
+
+// Keeps a block for reuse when the budget allows; the caller holds the lock. Of a size kept ready
+// by request no more are kept than asked for: a few of them would fill the budget.
 bool keep(Pool& p, char* block, size_t size) {
+    if (p.readyWanted.count(size) && p.kept[size].size() >= p.readyWanted[size]) return false;
     if (!makeRoom(p, size)) return false;
     p.kept[size].push_back(block);
     p.keptBytes += size;
@@ -113,6 +123,15 @@ void warm() {
     }
 }
 
+// Starts the warmer, or wakes it to make what is asked for; the caller holds the lock.
+void wakeWarmer(Pool& p) {
+    if (!p.warmerStarted) {
+        p.warmerStarted = true;
+        std::thread(warm).detach();  // lives as long as the program
+    }
+    p.wake.notify_one();
+}
+
 // A kept block of that size, or a new one; asks the warmer to have more ready.
 char* take(size_t size) {
     Pool& p = pool();
@@ -125,26 +144,43 @@ char* take(size_t size) {
         ready.pop_back();
         p.keptBytes -= size;
     }
-    const size_t have = ready.size();
-    p.toMake[size] = have < readyPerSize ? readyPerSize - have : 0;
-    if (!p.warmerStarted) {
-        p.warmerStarted = true;
-        std::thread(warm).detach();  // lives as long as the program
-    }
-    p.wake.notify_one();
+    const size_t have = ready.size(), wanted = wantedReady(p, size);
+    p.toMake[size] = have < wanted ? wanted - have : 0;
+    wakeWarmer(p);
     lock.unlock();
     return block ? block : allocate(size);
 }
 
+qsizetype bytesPerLineOf(int width, QImage::Format format) {
+    return (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+}
+
+// The size of block a picture takes; 0 for pictures that do not come from the pool.
+size_t blockSize(int width, int height, QImage::Format format) {
+    if (width <= 0 || height <= 0) return 0;
+    const size_t bytes = size_t(bytesPerLineOf(width, format)) * size_t(height);
+    if (bytes < pooledFrom || bytes > pooledUpTo) return 0;
+    return (bytes + step - 1) / step * step;
+}
+
 }  // namespace
 
+void PixelMemory::keepReady(int width, int height, QImage::Format format, int count) {
+    const size_t size = blockSize(width, height, format);
+    if (size == 0 || count <= 0) return;
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    p.lastAsked[size] = ++p.asked;
+    p.readyWanted[size] = size_t(count);
+    const size_t have = p.kept[size].size();
+    p.toMake[size] = have < size_t(count) ? size_t(count) - have : 0;
+    if (p.toMake[size] > 0) wakeWarmer(p);
+}
+
 QImage PixelMemory::image(int width, int height, QImage::Format format) {
-    if (width <= 0 || height <= 0) return QImage(width, height, format);
-    const qsizetype bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
-    const qsizetype bytesPerLine = (qsizetype(width) * bitsPerPixel + 31) / 32 * 4;
-    const size_t bytes = size_t(bytesPerLine) * size_t(height);
-    if (bytes < pooledFrom || bytes > pooledUpTo) return QImage(width, height, format);
-    const size_t size = (bytes + step - 1) / step * step;
+    const size_t size = blockSize(width, height, format);
+    if (size == 0) return QImage(width, height, format);
+    const qsizetype bytesPerLine = bytesPerLineOf(width, format);
     char* block = take(size);
     if (!block) return QImage(width, height, format);
     return QImage(reinterpret_cast<uchar*>(block + header), width, height, bytesPerLine, format, release, block);

@@ -13,6 +13,9 @@ class PixelMemory {
 public:
     /// A picture of that size and format; its pixels are not set.
     static QImage image(int width, int height, QImage::Format format);
+    /// Keeps at least `count` pictures of that size and format ready from now on, for pictures a
+    /// frame may need at once (the screen's size, when a window comes up over it).
+    static void keepReady(int width, int height, QImage::Format format, int count);
     /// The memory kept ready or for reuse now, in bytes (for tests and figures).
     static size_t keptBytes();
 };

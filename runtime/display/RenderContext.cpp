@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 #include <list>
+
+#include "runtime/display/PixelMemory.h"
 
 namespace rt {
 
@@ -40,7 +43,82 @@ QImage tint(const QImage& source, const ColorTransform& ct) {
     return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Large pictures drawn at a scale, at the scale of the target. The painter blends a picture it
+// scales with a constant alpha one pixel at a time, several times slower than one it draws
+// unscaled: a picture of the whole screen faded in over a few frames (a window's blurred
+// background) cost most of each frame. Such a picture is scaled once, the way the painter samples
+// it, into a copy that then draws unscaled; a copy is made for a faded picture and used, while it
+// lasts, whatever the alpha.
+struct ScaledCache {
+    struct Entry {
+        qint64 key;
+        QTransform scale;  // the scale and the fraction of a pixel the picture was placed at
+        bool smooth;
+        QPoint offset;     // of the copy's top-left from the whole pixel the picture is placed at
+        QImage copy;
+    };
+    std::list<Entry> entries;
+};
+ScaledCache& scaledCache() {
+    static ScaledCache c;
+    return c;
+}
+
+// Whether the picture drawn through `t` covers at least half of the target: smaller ones cost
+// too little to be worth a copy.
+bool coversHalf(const QImage& image, const QTransform& t, const QPaintDevice& target) {
+    const double pixels = image.width() * t.m11() * image.height() * t.m22();
+    return pixels * 2 >= double(target.width()) * target.height();
+}
+// Copies of screen-sized pictures are large: the background of the window opened last.
+constexpr size_t scaledCopiesKept = 1;
+
+// The scale of a transform with the fractions of a pixel of its translation, and the whole pixels.
+QTransform scalePart(const QTransform& t, QPoint& whole) {
+    const double fx = std::floor(t.dx()), fy = std::floor(t.dy());
+    whole = QPoint(int(fx), int(fy));
+    return QTransform(t.m11(), 0, 0, t.m22(), t.dx() - fx, t.dy() - fy);
+}
+
+// The copy of `image` at the scale of `t` (its top-left answered in `at`, in target pixels), made
+// when `make`; null when there is none.
+const QImage* scaledCopy(const QImage& image, const QTransform& t, bool smooth, bool make, QPoint& at) {
+    QPoint whole;
+    const QTransform scale = scalePart(t, whole);
+    ScaledCache& cache = scaledCache();
+    const qint64 key = image.cacheKey();
+    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
+        if (it->key != key || it->scale != scale || it->smooth != smooth) continue;
+        cache.entries.splice(cache.entries.begin(), cache.entries, it);
+        at = whole + it->offset;
+        return &it->copy;
+    }
+    if (!make) return nullptr;
+    const QRectF target = scale.mapRect(QRectF(image.rect()));
+    const QRect pixels(QPoint(int(std::floor(target.left())), int(std::floor(target.top()))),
+                       QPoint(int(std::ceil(target.right())) - 1, int(std::ceil(target.bottom())) - 1));
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 4 * qint64(image.width()) * image.height() + 4096)
+        return nullptr;
+    QImage copy = PixelMemory::image(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
+    if (copy.isNull()) return nullptr;
+    copy.fill(Qt::transparent);
+    {
+        QPainter p(&copy);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        p.setTransform(scale * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+        p.drawImage(QPointF(0, 0), image);
+    }
+    cache.entries.push_front({key, scale, smooth, pixels.topLeft(), std::move(copy)});
+    while (cache.entries.size() > scaledCopiesKept) cache.entries.pop_back();
+    at = whole + pixels.topLeft();
+    return &cache.entries.front().copy;
+}
+
 }  // namespace
+
+bool DrawnPart::isAncestor(const DisplayObject* object) const {
+    return std::find(ancestors.begin(), ancestors.end(), object) != ancestors.end();
+}
 
 QColor RenderContext::color(uint32_t rgb, double alpha) const {
     int a = int(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
@@ -69,11 +147,20 @@ void RenderContext::drawImage(const QImage& image, bool smooth) const {
     if (image.isNull() || invisible()) return;
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    if (colour.isAlphaOnly()) {
-        painter->setOpacity(painter->opacity() * std::clamp(colour.alphaMultiplier, 0.0, 1.0));
-        painter->drawImage(QPointF(0, 0), image);
+    if (colour.isAlphaOnly()) painter->setOpacity(painter->opacity() * std::clamp(colour.alphaMultiplier, 0.0, 1.0));
+    const QImage& shown = colour.isAlphaOnly() ? image : colourImage(image);
+    const QTransform t = painter->worldTransform();
+    QPoint at;
+    const QImage* copy = nullptr;
+    if (t.type() == QTransform::TxScale && t.m11() > 0 && t.m22() > 0 &&
+        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+        coversHalf(image, t, *painter->device()))
+        copy = scaledCopy(shown, t, smooth, painter->opacity() < 1, at);
+    if (copy) {
+        painter->resetTransform();
+        painter->drawImage(at, *copy);
     } else {
-        painter->drawImage(QPointF(0, 0), colourImage(image));
+        painter->drawImage(QPointF(0, 0), shown);
     }
     painter->restore();
 }

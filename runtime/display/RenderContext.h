@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QRect>
 #include <QTransform>
+#include <vector>
 
 #include "runtime/display/ColorTransform.h"
 
@@ -13,6 +14,22 @@ class QPainterPath;
 class QPainter;
 
 namespace rt {
+
+class DisplayObject;
+
+/// A part of the display list in the order it is drawn: everything drawn before `cover` (what
+/// lies below it), or the cover and everything drawn after it (what lies over what is below).
+class DrawnPart {
+public:
+    const DisplayObject* cover = nullptr;
+    /// The cover's ancestors, up to the top of its tree.
+    std::vector<const DisplayObject*> ancestors;
+    bool below = true;
+    /// Whether the walk has come to the cover; set while drawing, cleared before each pass.
+    bool reached = false;
+
+    bool isAncestor(const DisplayObject* object) const;
+};
 
 class RenderContext {
 public:
@@ -28,6 +45,8 @@ public:
     bool intoBitmap = false;
     /// The target pixels being drawn; objects wholly outside are skipped. Null: everything.
     QRect cull;
+    /// Only this part of the display list is drawn; null: all of it.
+    DrawnPart* part = nullptr;
 
     /// An 0xRRGGBB colour with an alpha of 0 .. 1, through the colour transform.
     QColor color(uint32_t rgb, double alpha = 1) const;

@@ -172,6 +172,12 @@ const QImage& Stage::frameImage() const {
     return frame_ ? frame_->image() : none;
 }
 
+void Stage::keepPictureBelow(DisplayObject* cover) {
+    if (frame_ && cover) frame_->keepBelow(*cover);
+}
+
+bool Stage::keepsPictureBelow() const { return frame_ && frame_->keepsBelow(); }
+
 void Stage::setDrawsFrames(bool on) {
     drawsFrames_ = on;
     if (on) drawFrame();

@@ -113,6 +113,15 @@ public:
     bool drawsFrames() const { return drawsFrames_; }
     /// Writes renderImage() as a PNG file; false (and a log line) when the file cannot be written.
     bool writePNG(const QString& path);
+    /// A window is about to show over the whole screen while what lies below it stays still (a
+    /// modal window and its shade): from now until the window no longer shows, the stage keeps the
+    /// picture of what lies below it, and frames that change only the window (or what lies over
+    /// it) draw the window over that picture instead of everything below. A change below is drawn
+    /// into that picture as well, so the screen stays what a full redraw shows. Call it before the
+    /// window shows; nothing is kept on a stage that does not keep its frames.
+    void keepPictureBelow(DisplayObject* cover);
+    /// Whether a picture below a window is kept now.
+    bool keepsPictureBelow() const;
     void addOverlay(StageOverlay* overlay);
     void removeOverlay(StageOverlay* overlay);
 

@@ -4,8 +4,11 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/display/BitmapFilter.h"
+#include "runtime/display/DisplayConstants.h"
+#include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/DisplayRenderer.h"
 #include "runtime/display/PixelMemory.h"
@@ -84,7 +87,55 @@ QTransform screenTransform(const Stage& stage) { return stage.screenMatrix().toQ
 
 QRect screenOf(const Stage& stage) { return QRect(0, 0, stage.fullScreenWidth(), stage.fullScreenHeight()); }
 
+// Whether `object` is `cover` or lies inside it.
+bool inside(const DisplayObject& object, const DisplayObject& cover) {
+    for (const DisplayObject* a = &object; a; a = a->parent())
+        if (a == &cover) return true;
+    return false;
+}
+
+// Whether the object is drawn as a group of its own, with what lies below it (filters, a blend
+// mode, or a child that erases): what lies below its children is then not separate from them.
+bool drawnAsGroup(const DisplayObject& o) {
+    if (!o.filters().empty() || (!o.blendMode().isEmpty() && o.blendMode() != BlendMode::NORMAL)) return true;
+    if (const auto* kids = o.childList())
+        for (const auto& c : *kids)
+            if (c->blendMode() == BlendMode::ERASE || c->blendMode() == BlendMode::ALPHA) return true;
+    return false;
+}
+
+// Whether anything drawn after the cover is visible.
+bool anythingVisibleAfter(const DisplayObject& cover) {
+    for (const DisplayObject* a = &cover; a->parent(); a = a->parent()) {
+        const auto& siblings = *a->parent()->childList();
+        bool after = false;
+        for (const auto& s : siblings) {
+            if (after && s->visible()) return true;
+            after = after || s.get() == a;
+        }
+    }
+    return false;
+}
+
+// A picture of that size whose pixels are those of `source`.
+QImage copyOf(const QImage& source) {
+    QImage copy = PixelMemory::image(source.width(), source.height(), source.format());
+    if (copy.isNull() || copy.bytesPerLine() != source.bytesPerLine()) return source.copy();
+    std::memcpy(copy.bits(), source.constBits(), size_t(source.sizeInBytes()));
+    return copy;
+}
+
 }  // namespace
+
+// The picture of what lies below a cover (a window over the whole screen), kept while the cover
+// shows: frames that change only the cover draw it over this picture rather than drawing
+// everything below it again. What changes below is drawn into it as it is into the screen.
+struct StageFrame::Cover {
+    WeakRef<DisplayObject> object;
+    QImage below;
+    std::vector<QRect> pending;  // areas of it to draw again
+    bool all = true;             // all of it is to be drawn
+};
 
 // Where an object sits in its tree, for finding what of the screen it covers.
 struct StageFrame::Placement {
@@ -99,6 +150,7 @@ struct StageFrame::Placement {
 StageFrame::StageFrame(Stage& stage) : stage_(stage) { keptFrames().push_back(this); }
 
 StageFrame::~StageFrame() {
+    cover_.reset();
     auto& all = keptFrames();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     forgetChanges();
@@ -113,6 +165,10 @@ void StageFrame::forgetChanges() {
 void StageFrame::redrawAll() {
     all_ = true;
     pending_.clear();
+    if (cover_) {
+        cover_->all = true;
+        cover_->pending.clear();
+    }
     forgetChanges();
 }
 
@@ -167,6 +223,15 @@ void StageFrame::damage(const QRect& area) {
     pending_.push_back(area);
 }
 
+void StageFrame::damage(const QRect& area, const DisplayObject& changed) {
+    damage(area);
+    if (!cover_ || cover_->all || area.isEmpty()) return;
+    const Ref<DisplayObject> cover = cover_->object.lock();
+    if (cover && inside(changed, *cover)) return;
+    if (cover_->pending.size() >= 4 * maxSeparateAreas) cover_->pending = joined(std::move(cover_->pending));
+    cover_->pending.push_back(area);
+}
+
 void StageFrame::noteChange(DisplayObject& object, bool drawnNow) {
     const Placement p = placementOf(object);
     if (p.inMask) {
@@ -188,7 +253,7 @@ void StageFrame::noteChange(DisplayObject& object, bool drawnNow) {
     object.damageNoted_ = true;
     frame->changed_.emplace_back(&object);
     QRect area;
-    if (drawnNow && p.shown && !p.inMask && frame->areaOf(object, p, area)) frame->damage(area);
+    if (drawnNow && p.shown && !p.inMask && frame->areaOf(object, p, area)) frame->damage(area, object);
 }
 
 void StageFrame::collectChanges() {
@@ -202,7 +267,7 @@ void StageFrame::collectChanges() {
         // An object that went over to another stage that keeps its picture shows there now.
         StageFrame* frame = p.top == &stage_ ? this : keptBy(p.top);
         QRect area;
-        if (frame && p.shown && !p.inMask && frame->areaOf(*object, p, area)) frame->damage(area);
+        if (frame && p.shown && !p.inMask && frame->areaOf(*object, p, area)) frame->damage(area, *object);
     }
 }
 
@@ -235,7 +300,12 @@ std::vector<QRect> StageFrame::draw() {
     if (image_.size() != screen.size()) {
         image_ = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
         all_ = true;
+        cover_.reset();
     }
+    // A window that comes up over the screen takes two pictures of its size at once: the picture
+    // below it and its background at the screen's scale. Made in the frame, their memory would
+    // cost more than drawing them.
+    PixelMemory::keepReady(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied, 2);
     collectChanges();
     collectOverlays();
     std::vector<QRect> areas;
@@ -243,13 +313,64 @@ std::vector<QRect> StageFrame::draw() {
     else areas = joined(std::move(pending_));
     pending_.clear();
     all_ = false;
-    if (!areas.empty()) paint(stage_, image_, areas);
+    if (!areas.empty()) {
+        if (coverUsable()) paintWithCover(areas);
+        else paint(stage_, image_, areas);
+    }
+    // Once the cover no longer shows, what lies below it is the screen again.
+    if (cover_) {
+        const Ref<DisplayObject> cover = cover_->object.lock();
+        if (!cover || !placementOf(*cover).shown) cover_.reset();
+    }
     return areas;
+}
+
+void StageFrame::keepBelow(DisplayObject& cover) {
+    cover_ = std::make_unique<Cover>();
+    cover_->object = &cover;
+    if (!coverUsable()) return;
+    // The last frame's picture is what lies below the cover when neither the cover nor anything
+    // drawn after it shows in it; the areas still to be drawn are to be drawn there too.
+    const Placement p = placementOf(cover);
+    if (all_ || image_.isNull() || (p.shown && cover.alpha() > 0) || anythingVisibleAfter(cover)) return;
+    cover_->below = copyOf(image_);
+    cover_->pending = pending_;
+    for (const auto& [overlay, area] : overlayAreas_) cover_->pending.push_back(area);
+    cover_->all = false;
+}
+
+bool StageFrame::coverUsable() {
+    if (!cover_) return false;
+    const Ref<DisplayObject> cover = cover_->object.lock();
+    bool usable = cover && placementOf(*cover).top == &stage_;
+    for (const DisplayObject* a = usable ? cover->parent() : nullptr; a && usable; a = a->parent())
+        usable = !drawnAsGroup(*a) && !a->mask();
+    if (!usable) cover_.reset();
+    return usable;
+}
+
+void StageFrame::paintWithCover(const std::vector<QRect>& areas) {
+    Cover& c = *cover_;
+    const QRect screen = screenOf(stage_);
+    if (c.below.size() != screen.size()) {
+        c.below = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
+        c.all = true;
+    }
+    const std::vector<QRect> belowAreas = c.all ? std::vector<QRect>{screen} : joined(std::move(c.pending));
+    c.pending.clear();
+    c.all = false;
+    DrawnPart part;
+    part.cover = c.object.lock().get();
+    for (const DisplayObject* a = part.cover->parent(); a; a = a->parent()) part.ancestors.push_back(a);
+    part.below = true;
+    if (!belowAreas.empty()) paint(stage_, c.below, belowAreas, &part);
+    part.below = false;
+    paint(stage_, image_, areas, &part, &c.below);
 }
 
 void StageFrame::drawAll(Stage& stage, QImage& image) { paint(stage, image, {image.rect()}); }
 
-void StageFrame::paint(Stage& stage, QImage& image, const std::vector<QRect>& areas) {
+void StageFrame::paint(Stage& stage, QImage& image, const std::vector<QRect>& areas, DrawnPart* part, const QImage* base) {
     const QTransform toScreen = screenTransform(stage);
     RenderThread::run([&] {
         QPainter p(&image);
@@ -258,19 +379,31 @@ void StageFrame::paint(Stage& stage, QImage& image, const std::vector<QRect>& ar
         ctx.painter = &p;
         ctx.transform = toScreen;
         ctx.globalToDevice = toScreen;
+        ctx.part = part;
         const std::vector<Ref<DisplayObject>> children = *stage.childList();
         for (const QRect& area : areas) {
             p.save();
             p.setClipRect(area);
-            p.fillRect(area, QColor::fromRgb(stage.color()));
+            if (base) {
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.drawImage(area.topLeft(), *base, area);
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            } else {
+                p.fillRect(area, QColor::fromRgb(stage.color()));
+            }
             ctx.cull = area;
-            for (const auto& c : children) DisplayRenderer::renderChild(*c, ctx);
+            if (part) part->reached = false;
+            for (const auto& c : children) {
+                DisplayRenderer::renderChild(*c, ctx);
+                if (part && part->below && part->reached) break;
+            }
             p.restore();
         }
     });
-    // Overlays are native views whose parts belong to the main thread: they paint here.
+    // Overlays are native views whose parts belong to the main thread: they paint here, over
+    // everything (never into the picture below a cover).
     const std::vector<StageOverlay*> overlays = stage.overlays_;
-    if (overlays.empty()) return;
+    if (overlays.empty() || (part && part->below)) return;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     for (const QRect& area : areas)

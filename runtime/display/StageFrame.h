@@ -9,6 +9,7 @@
 // until some stage does, changes cost nothing but a counter.
 #include <QImage>
 #include <QRect>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,7 @@ class QTransform;
 namespace rt {
 
 class DisplayObject;
+class DrawnPart;
 class Stage;
 class StageOverlay;
 
@@ -47,20 +49,32 @@ public:
     static void noteChange(DisplayObject& object, bool drawnNow);
     /// An overlay went away: the area it painted is drawn again.
     void overlayRemoved(StageOverlay* overlay);
+    /// Keeps the picture of what lies below `cover` (see Stage::keepPictureBelow).
+    void keepBelow(DisplayObject& cover);
+    /// Whether a picture below a cover is kept now (for tests).
+    bool keepsBelow() const { return cover_ != nullptr; }
 
 private:
     struct Placement;
+    struct Cover;
     static Placement placementOf(const DisplayObject& object);
     static StageFrame* keptBy(const DisplayObject* top);
     bool areaOf(const DisplayObject& object, const Placement& placement, QRect& out) const;
     void damage(const QRect& area);
+    /// Damages the area, and the picture below the cover too unless the change is the cover's.
+    void damage(const QRect& area, const DisplayObject& changed);
+    /// Whether the cover can still be drawn over the picture below it; drops it when not.
+    bool coverUsable();
+    void paintWithCover(const std::vector<QRect>& areas);
     /// The whole screen is drawn again at the next frame: the areas and changes noted so far go.
     void redrawAll();
     void forgetChanges();
     void collectChanges();
     void collectOverlays();
-    /// Draws the areas of the screen into `image` with one painter.
-    static void paint(Stage& stage, QImage& image, const std::vector<QRect>& areas);
+    /// Draws the areas of the screen into `image` with one painter: all of the display list, or
+    /// the part given, over the picture `base` (the stage's colour when null).
+    static void paint(Stage& stage, QImage& image, const std::vector<QRect>& areas, DrawnPart* part = nullptr,
+                      const QImage* base = nullptr);
 
     Stage& stage_;
     QImage image_;
@@ -69,6 +83,7 @@ private:
     bool all_ = true;                    // the whole screen is to be drawn again
     std::vector<WeakRef<DisplayObject>> changed_;
     std::unordered_map<StageOverlay*, QRect> overlayAreas_;  // as last painted
+    std::unique_ptr<Cover> cover_;
 };
 
 }  // namespace rt

@@ -10,6 +10,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/BlurFilter.h"
 #include "runtime/display/DisplayConstants.h"
+#include "runtime/display/RenderContext.h"
 #include "runtime/display/StageOverlay.h"
 #include "runtime/text/TextConstants.h"
 #include "runtime/text/TextField.h"
@@ -244,6 +245,113 @@ TEST_F(KeptFrame, AFrameWithoutChangesDrawsNothingAndAnOffscreenStageKeepsNoPict
     loose->setX(30);
     stage->drawFrame();
     EXPECT_TRUE(stage->lastDrawnAreas().empty());
+}
+
+// ---- a window over the whole screen ----------------------------------------------------------------
+
+// A sprite that counts how often it is drawn.
+struct CountedBox : rt::Sprite {
+    CountedBox() {
+        graphics()->beginFill(0x406080);
+        graphics()->drawRect(0, 0, 60, 40);
+    }
+    void render(rt::RenderContext& context) const override {
+        ++draws;
+        rt::Sprite::render(context);
+    }
+    mutable int draws = 0;
+};
+
+// A modal window as the application's pop-ups are: a faded picture of the whole screen, a shade
+// and a panel, inside a holder that is not the stage itself, with a badge drawn after it.
+struct WindowOver {
+    explicit WindowOver(Scene& scene) {
+        holder = make<rt::Sprite>();
+        scene.stage->addChild(holder.get());
+        below = make<CountedBox>();
+        below->setX(20.5);
+        below->setY(200);
+        holder->addChild(below.get());
+        window = make<rt::Sprite>();
+        window->setVisible(false);
+        holder->addChild(window.get());
+        backdrop = make<rt::Bitmap>(gradient(300, 240).get(), QStringLiteral("auto"), false);
+        window->addChild(backdrop.get());
+        window->addChild(box(0, 0, 300, 240, 0x1E2A32, 0.45).get());
+        panel = box(60, 50, 180, 120, 0xFFFFFF);
+        window->addChild(panel.get());
+        later = box(250, 200, 30, 20, 0x20A020);
+        later->setVisible(false);
+        holder->addChild(later.get());
+        scene.stage->drawFrame();
+    }
+    void open(rt::Stage& stage) {
+        stage.keepPictureBelow(window.get());
+        window->setVisible(true);
+        window->setAlpha(0.2);
+    }
+    Ref<rt::Sprite> holder, window, panel, later;
+    Ref<CountedBox> below;
+    Ref<rt::Bitmap> backdrop;
+};
+
+struct WindowCase {
+    const char* name;
+    std::function<void(Scene&, WindowOver&)> before;        // before the window opens
+    std::function<void(Scene&, WindowOver&, int)> inFrame;  // in each frame while it is open
+    bool keptBelow;  // what lies below is drawn only while it changes
+};
+
+TEST_F(KeptFrame, AWindowOverTheWholeScreenIsDrawnOverThePictureKeptBelowIt) {
+    const auto nothing = [](Scene&, WindowOver&) {};
+    const std::vector<WindowCase> cases = {
+        {"only the window changes", nothing, [](Scene&, WindowOver& w, int) {}, true},
+        {"something below moves", nothing, [](Scene& s, WindowOver&, int f) { s.row->setX(10 + f * 3.5); }, false},
+        {"the overlay changes", nothing, [](Scene& s, WindowOver&, int f) { s.overlay.change(QRectF(200, 60 + f, 40, 40), Qt::magenta); }, true},
+        {"something drawn after it shows and moves", nothing, [](Scene&, WindowOver& w, int f) {
+             w.later->setVisible(true);
+             w.later->setX(250 - f * 4);
+         }, true},
+        {"something drawn after it already showed", [](Scene&, WindowOver& w) { w.later->setVisible(true); },
+         [](Scene&, WindowOver&, int) {}, true},
+        {"something changed below just before it opened", [](Scene& s, WindowOver&) { s.row->setY(60); },
+         [](Scene&, WindowOver&, int) {}, true},
+        {"it already showed", [](Scene&, WindowOver& w) { w.window->setVisible(true); },
+         [](Scene&, WindowOver&, int) {}, true},
+        {"its holder is blurred halfway", nothing, [](Scene&, WindowOver& w, int f) {
+             if (f == 3) w.holder->setFilters({make<rt::BlurFilter>(2, 2, 1)});
+         }, false},
+        {"the screen's picture in it is redrawn", nothing, [](Scene&, WindowOver& w, int f) {
+             w.backdrop->bitmapData()->fillRect(rt::Rectangle(f * 10, 0, 10, 240), 0xFF000000u | uint32_t(f * 20));
+         }, true},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        WindowOver w(scene);
+        c.before(scene, w);
+        scene.stage->drawFrame();
+        w.open(*scene.stage);
+        EXPECT_TRUE(scene.stage->keepsPictureBelow());
+        int drawnBelow = 0;
+        // It fades in and slides up, stays a few frames, and goes.
+        for (int f = 0; f < 12; ++f) {
+            if (f < 8) {
+                w.window->setAlpha(0.2 + f * 0.1);
+                w.panel->setY(50 - f * 2.5);
+            }
+            c.inFrame(scene, w, f);
+            const int before = w.below->draws;
+            scene.stage->drawFrame();
+            if (f > 0) drawnBelow += w.below->draws - before;
+            ASSERT_EQ(differsFromFullRedraw(*scene.stage), 0) << "frame " << f;
+        }
+        if (c.keptBelow) EXPECT_EQ(drawnBelow, 0) << "what lies below is not drawn again";
+        w.window->setVisible(false);
+        scene.stage->drawFrame();
+        EXPECT_EQ(differsFromFullRedraw(*scene.stage), 0) << "closed";
+        EXPECT_FALSE(scene.stage->keepsPictureBelow()) << "nothing is kept once it no longer shows";
+    }
 }
 
 // ---- kept bounds ----------------------------------------------------------------------------------
