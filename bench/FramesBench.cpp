@@ -489,7 +489,9 @@ void BM_PopUpOpeningFrame(benchmark::State& state) {
         double list = 0, listFrames = 0;
         const auto content = choices(30);
         openWindow(s, [&] { PopMenu2::popUp(QStringLiteral("انتخاب"), nullptr, content); }, list, listFrames);
-        s.frame(backKey);
+        // The list has no choice for the back key: it closes as a choice closes it, and the next
+        // round opens both windows anew.
+        s.frame([] { PopMenu2::close(); });
         for (int i = 0; i < 20; ++i) s.frame();
         moreWorst = std::max(moreWorst, more);
         choicesWorst = std::max(choicesWorst, list);

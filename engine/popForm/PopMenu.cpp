@@ -121,6 +121,10 @@ void PopMenu::popUp2(const QString& title, const rt::Ref<PopMenuTypes>& typeIn,
         closeTimer->start();
     }
     const rt::Ref<PopMenuTypes> type = typeIn ? typeIn : PopMenuTypes::DEFAULT();
+    // The window covers the whole screen, which stays still under it while it shows: the stage
+    // keeps the picture under it and draws only the window over that.
+    if (!visible())
+        if (rt::Stage* screen = stage()) screen->keepPictureBelow(this);
     show = true;
     openedAt_ = ++openings;
     setVisible(true);
