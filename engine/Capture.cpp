@@ -75,7 +75,9 @@ rt::Ref<rt::BitmapData> Capture::fadeStage(rt::BitmapData* reuse) {
     const QSize size = pictureSize();
     if (size.isEmpty()) return nullptr;
     const QSize small((size.width() + reduced - 1) / reduced, (size.height() + reduced - 1) / reduced);
-    auto sketch = whitePicture(small, nullptr);
+    // Opaque white, in the format the blur works in: the blur of a picture in another format
+    // converts it to a new picture and back, which costs more than the blur.
+    auto sketch = rt::make<rt::BitmapData>(small.width(), small.height(), true, 0xFFFFFFFF);
     rt::Matrix toSketch = captureMatrix;
     toSketch.scale(1.0 / reduced, 1.0 / reduced);
     drawStage(*sketch, toSketch);
