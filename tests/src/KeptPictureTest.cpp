@@ -82,9 +82,19 @@ TEST_P(KeptPicture, EqualsAFullRedrawThroughPageChangesPopUpsScrollsAndAnimation
     swipe(*rows()[0], 300);
     tapAt(*rows()[0], 360);
     ASSERT_TRUE(PopMenu1::isOpen());
-    settle(20);
+    EXPECT_TRUE(stage->keepsPictureBelow()) << "the window draws over the kept picture of the inbox";
+    settle(5);
+    check.step(QStringLiteral("the list below the opening window changes"));
+    list().addMailList(letters(3), double(list().myMails.size() + 3));
+    settle(5);
+    check.step(QStringLiteral("a window of choices over the more window"));
+    PopMenu2::popUp(QStringLiteral("انتخاب"), nullptr, choices(4));
+    settle(12);
+    PopMenu2::close();
+    settle(10);
     roottest::key(rt::Keyboard::BACK);
     settle(20);
+    EXPECT_FALSE(stage->keepsPictureBelow()) << "nothing is kept once the windows closed";
 
     check.step(QStringLiteral("a thousand letters scrolled"));
     list().addMailList(letters(1000), double(list().myMails.size() + 1000));
@@ -99,7 +109,7 @@ TEST_P(KeptPicture, EqualsAFullRedrawThroughPageChangesPopUpsScrollsAndAnimation
     check.step(QStringLiteral("a window of thirty choices"));
     PopMenu2::popUp(QStringLiteral("انتخاب"), nullptr, choices(30));
     settle(30);
-    roottest::key(rt::Keyboard::BACK);
+    PopMenu2::close();  // the list has no choice for the back key
     settle(20);
 
     EXPECT_EQ(check.mismatches, 0);
