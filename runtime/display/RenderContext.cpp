@@ -99,7 +99,15 @@ const QImage* scaledCopy(const QImage& image, const QTransform& t, bool smooth, 
                        QPoint(int(std::ceil(target.right())) - 1, int(std::ceil(target.bottom())) - 1));
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 4 * qint64(image.width()) * image.height() + 4096)
         return nullptr;
-    QImage copy = PixelMemory::image(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
+    // The copy that goes to make room lends its pixels when it has the size: they are in memory
+    // already, while new ones would be faulted in inside the frame.
+    QImage copy;
+    if (cache.entries.size() >= scaledCopiesKept) {
+        QImage& oldest = cache.entries.back().copy;
+        if (oldest.size() == pixels.size() && oldest.isDetached()) copy = std::move(oldest);
+        cache.entries.pop_back();
+    }
+    if (copy.isNull()) copy = PixelMemory::image(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
     if (copy.isNull()) return nullptr;
     copy.fill(Qt::transparent);
     {

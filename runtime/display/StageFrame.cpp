@@ -117,12 +117,13 @@ bool anythingVisibleAfter(const DisplayObject& cover) {
     return false;
 }
 
-// A picture of that size whose pixels are those of `source`.
-QImage copyOf(const QImage& source) {
-    QImage copy = PixelMemory::image(source.width(), source.height(), source.format());
-    if (copy.isNull() || copy.bytesPerLine() != source.bytesPerLine()) return source.copy();
-    std::memcpy(copy.bits(), source.constBits(), size_t(source.sizeInBytes()));
-    return copy;
+// Copies the pixels of `source` into `target` (of its size and format), or answers a copy.
+void copyInto(QImage& target, const QImage& source) {
+    if (target.size() != source.size() || target.format() != source.format() || target.bytesPerLine() != source.bytesPerLine()) {
+        target = source.copy();
+        return;
+    }
+    std::memcpy(target.bits(), source.constBits(), size_t(source.sizeInBytes()));
 }
 
 }  // namespace
@@ -320,12 +321,13 @@ std::vector<QRect> StageFrame::draw() {
     // Once the cover no longer shows, what lies below it is the screen again.
     if (cover_) {
         const Ref<DisplayObject> cover = cover_->object.lock();
-        if (!cover || !placementOf(*cover).shown) cover_.reset();
+        if (!cover || !placementOf(*cover).shown) dropCover();
     }
     return areas;
 }
 
 void StageFrame::keepBelow(DisplayObject& cover) {
+    dropCover();
     cover_ = std::make_unique<Cover>();
     cover_->object = &cover;
     if (!coverUsable()) return;
@@ -333,7 +335,8 @@ void StageFrame::keepBelow(DisplayObject& cover) {
     // drawn after it shows in it; the areas still to be drawn are to be drawn there too.
     const Placement p = placementOf(cover);
     if (all_ || image_.isNull() || (p.shown && cover.alpha() > 0) || anythingVisibleAfter(cover)) return;
-    cover_->below = copyOf(image_);
+    cover_->below = belowPicture(screenOf(stage_));
+    copyInto(cover_->below, image_);
     cover_->pending = pending_;
     for (const auto& [overlay, area] : overlayAreas_) cover_->pending.push_back(area);
     cover_->all = false;
@@ -345,15 +348,28 @@ bool StageFrame::coverUsable() {
     bool usable = cover && placementOf(*cover).top == &stage_;
     for (const DisplayObject* a = usable ? cover->parent() : nullptr; a && usable; a = a->parent())
         usable = !drawnAsGroup(*a) && !a->mask();
-    if (!usable) cover_.reset();
+    if (!usable) dropCover();
     return usable;
+}
+
+void StageFrame::dropCover() {
+    if (!cover_) return;
+    if (!cover_->below.isNull()) spareBelow_ = std::move(cover_->below);
+    cover_.reset();
+}
+
+QImage StageFrame::belowPicture(const QRect& screen) {
+    QImage picture = std::move(spareBelow_);
+    spareBelow_ = QImage();
+    if (picture.size() == screen.size() && picture.isDetached()) return picture;
+    return PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
 }
 
 void StageFrame::paintWithCover(const std::vector<QRect>& areas) {
     Cover& c = *cover_;
     const QRect screen = screenOf(stage_);
     if (c.below.size() != screen.size()) {
-        c.below = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
+        c.below = belowPicture(screen);
         c.all = true;
     }
     const std::vector<QRect> belowAreas = c.all ? std::vector<QRect>{screen} : joined(std::move(c.pending));

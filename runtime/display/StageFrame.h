@@ -65,6 +65,9 @@ private:
     void damage(const QRect& area, const DisplayObject& changed);
     /// Whether the cover can still be drawn over the picture below it; drops it when not.
     bool coverUsable();
+    void dropCover();
+    /// A picture of the screen's size for what lies below a cover.
+    QImage belowPicture(const QRect& screen);
     void paintWithCover(const std::vector<QRect>& areas);
     /// The whole screen is drawn again at the next frame: the areas and changes noted so far go.
     void redrawAll();
@@ -84,6 +87,7 @@ private:
     std::vector<WeakRef<DisplayObject>> changed_;
     std::unordered_map<StageOverlay*, QRect> overlayAreas_;  // as last painted
     std::unique_ptr<Cover> cover_;
+    QImage spareBelow_;  // the last cover's picture, for the next one
 };
 
 }  // namespace rt

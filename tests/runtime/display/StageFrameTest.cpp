@@ -351,6 +351,15 @@ TEST_F(KeptFrame, AWindowOverTheWholeScreenIsDrawnOverThePictureKeptBelowIt) {
         scene.stage->drawFrame();
         EXPECT_EQ(differsFromFullRedraw(*scene.stage), 0) << "closed";
         EXPECT_FALSE(scene.stage->keepsPictureBelow()) << "nothing is kept once it no longer shows";
+        // Opened again over what changed meanwhile, it keeps the picture below anew.
+        scene.row->setX(40);
+        scene.stage->drawFrame();
+        w.open(*scene.stage);
+        for (int f = 0; f < 3; ++f) {
+            w.window->setAlpha(0.3 + f * 0.3);
+            scene.stage->drawFrame();
+            ASSERT_EQ(differsFromFullRedraw(*scene.stage), 0) << "opened again, frame " << f;
+        }
     }
 }
 
