@@ -66,13 +66,14 @@ NewMailPage& OpenedMail::composer() {
         mailSendOne = rt::make<NewMailPage>();
         panels_->addChild(mailSendOne.get());
         // A draft's composer fills the whole view, where the banner and the tab bar would be.
-        mailSendOne->setUp(rect);
+        if (laidOut_) mailSendOne->setUp(rect);
     }
     return *mailSendOne;
 }
 
 void OpenedMail::setUp(const rt::Rectangle& area) {
     rect = area;
+    laidOut_ = true;
     // The panels lie under the tab bar and take the rest of the area.
     const rt::Rectangle panels(rect.x, rect.y, rect.width, rect.height - panelsTop());
     mailCOntentsMC->setUp(panels);

@@ -76,4 +76,5 @@ private:
     double panelsTop() const;
 
     rt::MovieClip* panels_ = nullptr;  // part of the art: where the panels lie
+    bool laidOut_ = false;             // setUp has given the view its area
 };
