@@ -1,7 +1,9 @@
 // Frames of the whole application as a user meets them, against the stand-in office server on the
 // virtual clock, on the phone (750 x 1334) and on the tablet (1536 x 2048), each beside a bare
 // QPainter frame of the same size measured in the same run (`anchor_ms`):
-//   - the swap frame of each real page change (the frame in which the page shown changes),
+//   - the swap frame of each real page change (the frame in which the page area's page is
+//     replaced: the old page taken down, the new one built and drawn), and beside it the frame of
+//     the tap that asked for the change,
 //   - every frame of those page changes (the worst one),
 //   - the opening frame of a pop-up window, tap included (a letter's more window, a window of
 //     thirty choices),
@@ -37,6 +39,7 @@
 #include "PopMenu2.h"
 #include "Tolvar/Obj.h"
 #include "appManager/animatedPages/MainAnim.h"
+#include "appManager/animatedPages/PageContainer.h"
 #include "appManager/event/AppEventContent.h"
 #include "appManager/mains/App.h"
 #include "appManager/pageManager/History.h"
@@ -282,6 +285,12 @@ private:
 
 // ---- page changes ------------------------------------------------------------------------------------
 
+// The page the page area holds (none while the positions show).
+rt::MovieClip* shownPage() {
+    auto* area = App::ME ? Obj::findThisClass<PageContainer>(App::ME, true) : nullptr;
+    return area ? area->currentPage.get() : nullptr;
+}
+
 struct PageChange {
     const char* name;
     std::function<void(Session&)> input;            // what the user does, in the first frame
@@ -289,7 +298,8 @@ struct PageChange {
 };
 
 struct ChangeFigures {
-    double swapMs = 0;   // the frame in which the page shown changed
+    double swapMs = 0;   // the frame in which the page area's page was replaced
+    double tapMs = 0;    // the first frame, in which the user asked for the change
     double worstMs = 0;  // the worst frame of the change
     int over16 = 0;      // frames over 16 ms
     int frames = 0;
@@ -300,23 +310,25 @@ struct ChangeFigures {
 bool measure(Session& s, const PageChange& change, ChangeFigures& out) {
     std::vector<double> costs;
     int swap = -1;
-    const QString before = pageShown();
+    const rt::WeakRef<rt::MovieClip> before(shownPage());
+    const auto replaced = [&] { return before.lock().get() != shownPage(); };
     costs.push_back(s.frame([&] { change.input(s); }));
-    if (pageShown() != before) swap = 0;
+    if (replaced()) swap = 0;
     rt::Point last(NAN, NAN);
     int still = 0;
     for (int i = 0; i < 400 && still < 4; ++i) {
         costs.push_back(s.frame());
-        if (swap < 0 && pageShown() != before) swap = int(costs.size()) - 1;
+        if (swap < 0 && replaced()) swap = int(costs.size()) - 1;
         const rt::DisplayObject* page = change.page();
         const rt::Point now = page && page->stage() ? page->localToGlobal(rt::Point(0, 0)) : rt::Point(NAN, NAN);
         still = now.x == last.x && now.y == last.y ? still + 1 : 0;
         last = now;
     }
-    if (still < 4) return false;
+    if (still < 4 || swap < 0) return false;
     for (int i = 0; i < 20; ++i) costs.push_back(s.frame());
     out.frames = int(costs.size());
-    out.swapMs = costs[size_t(std::max(swap, 0))];
+    out.swapMs = costs[size_t(swap)];
+    out.tapMs = costs.front();
     out.worstMs = *std::max_element(costs.begin(), costs.end());
     out.over16 = int(std::count_if(costs.begin(), costs.end(), [](double c) { return c > 16; }));
     return true;
@@ -390,7 +402,7 @@ void pageChanges(benchmark::State& state, bool swapFrames) {
     }
     addBoxPage();
     const double anchor = anchorMs(s.screen());
-    std::map<std::string, double> worstOf;
+    std::map<std::string, double> worstOf, tapOf;
     int over16 = 0, frames = 0;
     for (auto _ : state) {
         double headline = 0;
@@ -402,6 +414,7 @@ void pageChanges(benchmark::State& state, bool swapFrames) {
             }
             const double figure = swapFrames ? f.swapMs : f.worstMs;
             worstOf[change.name] = std::max(worstOf[change.name], figure);
+            tapOf[change.name] = std::max(tapOf[change.name], f.tapMs);
             headline = std::max(headline, figure);
             over16 += f.over16;
             frames += f.frames;
@@ -409,6 +422,8 @@ void pageChanges(benchmark::State& state, bool swapFrames) {
         state.SetIterationTime(headline / 1e3);
     }
     for (const auto& [name, ms] : worstOf) state.counters[name + "_ms"] = ms;
+    if (swapFrames)
+        for (const auto& [name, ms] : tapOf) state.counters[name + "_tap_ms"] = ms;
     double worst = 0;
     for (const auto& [name, ms] : worstOf) worst = std::max(worst, ms);
     state.counters["anchor_ms"] = anchor;

@@ -58,10 +58,19 @@ void MailYaddasht::setUp2(const rt::Ref<rt::Array>& notes, const QString& letter
     lastLinkI = 0;
     if (!letterCode.isNull()) myLetterCode = letterCode;
     if (notes && notes->length() > 0) myListA = notes;
-    createList();
+    if (visible()) {
+        createList();
+        return;
+    }
+    // A letter opens on its contents: drawing the notes of a hidden tab would cost its first
+    // frame for nothing, and showing the tab fetches them again anyway.
+    unLoad();
+    while (listMC->numChildren() > 0) listMC->removeChildAt(0);
+    listDue_ = true;
 }
 
 void MailYaddasht::createList() {
+    listDue_ = false;
     while (listMC->numChildren() > 0) listMC->removeChildAt(0);
     detector = rt::make<rt::MovieClip>();
     detector->graphics()->beginFill(0x000000, 0);
@@ -124,6 +133,7 @@ void MailYaddasht::setVisible(bool value) {
     // Before a letter is given there is nothing to fetch.
     if (value && !myLetterCode.isEmpty()) service_getInboxModel->load(myLetterCode);
     rt::MovieClip::setVisible(value);
+    if (value && listDue_) createList();
 }
 
 void MailYaddasht::unLoad() {

@@ -25,6 +25,7 @@ public:
 
     void setUp(const rt::Rectangle& area);
     /// The notes of a letter (null or empty for none); a null letter code keeps the current one.
+    /// A hidden tab lays its notes out when it is shown.
     void setUp2(const rt::Ref<rt::Array>& notes, const QString& letterCode = QString());
     /// Showing the tab fetches the letter's notes again; hiding only hides it.
     void setVisible(bool value) override;
@@ -56,4 +57,6 @@ private:
     void cannotLoadYaddashs();
     void unLoad();
     void unLoad2();
+
+    bool listDue_ = false;  // notes given while hidden, laid out when shown
 };

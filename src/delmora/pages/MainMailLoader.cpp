@@ -114,14 +114,16 @@ MainMailLoader::MainMailLoader(const rt::Symbol* art) : rt::MovieClip(art) {
     }
     myMailLoader->addEventListener(MailEvent::REFRESH_NEEDED, this, &MainMailLoader::refreshTheMailList);
 
-    openedMail = Obj::findThisClass<OpenedMail>(this);
-    // The art places the view shown; it stays hidden until a letter is shown in it (the
-    // full-screen box never shows it: its white header band lay over the rows).
-    openedMail->setVisible(false);
+    // A box beside its rows shows the letter picked in a view of its own, hidden until then. The
+    // full-screen box opens letters on their own page and has no such view.
+    if (!Constants::config_fullScreenMailList) {
+        openedMail = rt::make<OpenedMail>();
+        addChildAt(openedMail.get(), getChildIndex(myMailLoader.get()) + 1);
+        rt::Rectangle area = Constants::pagesSize();
+        area.width -= myMailLoader->width();
+        openedMail->setUp(area);
+    }
     mailBoxMC = openedMail;
-    rt::Rectangle area = Constants::pagesSize();
-    area.width -= Constants::config_fullScreenMailList ? area.width : myMailLoader->width();
-    openedMail->setUp(area);
 }
 
 void MainMailLoader::setUp(const rt::Ref<PageData>& pageData) {

@@ -39,9 +39,7 @@ OpenedMail::OpenedMail(const rt::Symbol* art) : rt::MovieClip(art) {
     mailAttaches = rt::make<MailAttaches>();
     auto* panels = Obj::get<rt::MovieClip>(QStringLiteral("panels_mc"), this);
     panels->addChild(mailAttaches.get());
-    // So does the composer that continues a draft.
-    mailSendOne = rt::make<NewMailPage>();
-    panels->addChild(mailSendOne.get());
+    panels_ = panels;
     shadowSprite = rt::make<rt::MovieClip>();
     shadowSprite->setMouseEnabled(false);
     shadowSprite->setMouseChildren(false);
@@ -61,15 +59,27 @@ OpenedMail::OpenedMail(const rt::Symbol* art) : rt::MovieClip(art) {
 
 double OpenedMail::panelsTop() const { return mailCOntentsMC->y(); }
 
+NewMailPage& OpenedMail::composer() {
+    if (!mailSendOne) {
+        // Made when a draft first shows: most letters never need it, and it is the costliest part
+        // of the view to build. It lies with the panels, above the others.
+        mailSendOne = rt::make<NewMailPage>();
+        panels_->addChild(mailSendOne.get());
+        // A draft's composer fills the whole view, where the banner and the tab bar would be.
+        if (laidOut_) mailSendOne->setUp(rect);
+    }
+    return *mailSendOne;
+}
+
 void OpenedMail::setUp(const rt::Rectangle& area) {
     rect = area;
+    laidOut_ = true;
     // The panels lie under the tab bar and take the rest of the area.
     const rt::Rectangle panels(rect.x, rect.y, rect.width, rect.height - panelsTop());
     mailCOntentsMC->setUp(panels);
     mailYaddashts->setUp(panels);
     mailRefers->setUp(panels);
-    // A draft's composer fills the whole view, where the banner and the tab bar would be.
-    mailSendOne->setUp(rect);
+    if (mailSendOne) mailSendOne->setUp(rect);
     mailAttaches->setUp(panels);
     divider2MC->setY(0);
     divider2MC->setX(rect.right());
@@ -121,7 +131,7 @@ void OpenedMail::setUp2(const rt::Ref<InboxModel>& mail, bool dontSendReadFlag) 
         return;
     }
     // A draft continues in the embedded composer, without the tab bar.
-    mailSendOne->setUp2(myMail);
+    composer().setUp2(myMail);
     justAbleToSendThisLetter();
 }
 
@@ -130,7 +140,7 @@ void OpenedMail::changeInterface() {
     mailYaddashts->setVisible(false);
     mailRefers->setVisible(false);
     mailAttaches->setVisible(false);
-    mailSendOne->setVisible(false);
+    if (mailSendOne) mailSendOne->setVisible(false);
     buttonsMC->setVisible(true);
     bannerMC->setVisible(true);
     QString title;
@@ -153,13 +163,13 @@ void OpenedMail::changeInterface() {
         break;
     case 4:
         // The composer's modes name no tab: the title bar goes empty.
-        mailSendOne->setY(0);
-        mailSendOne->setVisible(true);
+        composer().setY(0);
+        composer().setVisible(true);
         break;
     case 5:
         // Without the banner and the tab bar the composer rises to the top of the view.
-        mailSendOne->setY(-panelsTop());
-        mailSendOne->setVisible(true);
+        composer().setY(-panelsTop());
+        composer().setVisible(true);
         buttonsMC->setVisible(false);
         bannerMC->setVisible(false);
         break;

@@ -59,9 +59,13 @@ public:
     rt::Ref<MailYaddasht> mailYaddashts;
     rt::Ref<MailReffers2> mailRefers;
     rt::Ref<MailAttaches> mailAttaches;
+    /// The embedded composer: none until a draft is shown (see composer()).
     rt::Ref<NewMailPage> mailSendOne;
     rt::Ref<rt::MovieClip> shadowSprite;
     rt::Ref<rt::Bitmap> shadowBitmap;
+
+    /// The embedded composer, made the first time it is needed.
+    NewMailPage& composer();
 
 private:
     void showMode(unsigned value);
@@ -70,4 +74,7 @@ private:
     void morePressed(rt::MouseEvent& e);
     /// The height of the tab bar: the panels lie under it.
     double panelsTop() const;
+
+    rt::MovieClip* panels_ = nullptr;  // part of the art: where the panels lie
+    bool laidOut_ = false;             // setUp has given the view its area
 };

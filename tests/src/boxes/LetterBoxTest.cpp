@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "delmora/displayElements/PreLoaderDM.h"
+#include "delmora/pages/OpenedMail.h"
 #include "sliderMenu/SliderManager.h"
 #include "src/support/BoxScreenSupport.h"
 #include "src/support/MenuTestSupport.h"
@@ -43,7 +44,7 @@ TEST_F(LetterBox, InboxPagesTenLettersAtATimeAsTheListScrolls) {
     EXPECT_EQ(list().myMails.size(), 10u * pages);
     EXPECT_LE(list().shownMail, 10u * pages);
     EXPECT_FALSE(box()->myPreLoader->visible());
-    EXPECT_FALSE(box()->openedMail->visible()) << "the full-screen box lays no letter view over its rows";
+    EXPECT_FALSE(box()->openedMail) << "the full-screen box has no letter view to lay over its rows";
 
     for (int i = 0; i < 12 && box()->mailIndex == pages; ++i) scrollUp();
     ASSERT_EQ(box()->mailIndex, pages + 1) << "scrolling to the end asks for the next page";
@@ -215,6 +216,29 @@ TEST_F(LetterBox, LetterOfTheSentBoxSendsNoReadFlag) {
     ASSERT_TRUE(openRow(*rows()[0]));
     EXPECT_FALSE(letterPage()->openMail->readFlag->myParam) << "no read flag for a letter sent";
     EXPECT_TRUE(letterPage()->openMail->myMail->isLoadedFromSentBox);
+}
+
+// A box laid out beside its rows, rather than over the whole page, shows the letter tapped in a
+// view of its own over the list, hidden until then, instead of opening the letter's page.
+TEST_F(LetterBox, ABoxBesideItsRowsShowsTheTappedLetterInItsOwnView) {
+    struct SideBySide {
+        bool was = Constants::config_fullScreenMailList;
+        SideBySide() { Constants::config_fullScreenMailList = false; }
+        ~SideBySide() { Constants::config_fullScreenMailList = was; }
+    } sideBySide;
+    openBox(QStringLiteral("box_inbox"));
+    OpenedMail* view = box()->openedMail.get();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->visible());
+    EXPECT_EQ(MainMailLoader::mailBoxMC.lock().get(), view);
+    EXPECT_GT(box()->getChildIndex(view), box()->getChildIndex(&list())) << "the view lies over the rows";
+    ASSERT_FALSE(rows().empty());
+    const rt::Ref<InboxModel> letter = rows()[0]->myMail;
+    tapAt(*rows()[0], 384);
+    settle(20);
+    EXPECT_EQ(pageShown(), QStringLiteral("box_inbox")) << "the letter opens on no page of its own";
+    EXPECT_TRUE(view->visible());
+    EXPECT_EQ(view->myMail, letter);
 }
 
 // The way a user reaches a box: the side menu's inbox entry, then one of its folders.

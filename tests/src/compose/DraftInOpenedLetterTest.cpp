@@ -155,7 +155,7 @@ TEST_F(DraftInOpenedLetterTest, WithDraftsOnTheirOwnPageTheDraftGoesToTheCompose
     EXPECT_EQ(NewFileManager::storedMail.get(), listed.get()) << "the composer's page takes this draft";
     EXPECT_FALSE(view->visible());
     EXPECT_NE(view->mode, 5u) << "the embedded composer stays out of it";
-    EXPECT_FALSE(form().letter()) << "and loads nothing";
+    EXPECT_FALSE(view->mailSendOne) << "and is not even made";
     roottest::tick(30);
     EXPECT_FALSE(view->visible()) << "no fade brings the view back";
 }

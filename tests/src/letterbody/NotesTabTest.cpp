@@ -107,6 +107,28 @@ TEST_F(NotesTabTest, ShowsTheLettersNotesAndIsLikeItsPictureAtBothProfiles) {
     }
 }
 
+// A letter opens on its contents: the notes it gives a hidden tab are drawn when the tab shows,
+// and nothing of the letter before stays meanwhile.
+TEST_F(NotesTabTest, NotesGivenToAHiddenTabAreDrawnWhenItShows) {
+    open(rt::DeviceProfile::iphone());
+    const auto notesOf = [](int count) {
+        auto list = rt::make<rt::Array>();
+        for (int i = 0; i < count; ++i)
+            list->push(rt::Value(note(QStringLiteral("writer"), QString::fromUtf16(u"یادداشت ") + QString::number(i + 1), rt::Value())));
+        return list;
+    };
+    notes->setUp2(notesOf(3), QStringLiteral("L"));
+    roottest::tick(2);
+    ASSERT_EQ(drawn(), 3) << "a tab in view draws its notes at once";
+
+    notes->setVisible(false);
+    notes->setUp2(notesOf(2), letterWithNotes(1));
+    roottest::tick(2);
+    EXPECT_EQ(notes->listMC->numChildren(), 0) << "nothing drawn while hidden, and the letter before's notes gone";
+    notes->setVisible(true);
+    EXPECT_EQ(drawn(), 2) << "drawn as the tab shows, before the fetch it starts comes back";
+}
+
 TEST_F(NotesTabTest, DrawsOnlyTheNotesThatReachTheListAndMoreAsItScrolls) {
     open(rt::DeviceProfile::iphone());
     auto many = rt::make<rt::Array>();
