@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "runtime/core/Error.h"
+#include "runtime/display/RenderThread.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/KeyboardEvent.h"
@@ -78,9 +79,10 @@ void StageWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     Ref<Stage> stage = stage_.lock();
-    // The picture of the last frame; the painter's clip keeps to the areas that changed.
+    // The picture of the last frame; the painter's clip keeps to the areas that changed. Copied on
+    // the drawing thread, where the painter makes it in line rather than handing it out in parts.
     if (!stage || stage->frameImage().isNull()) p.fillRect(QRect(0, 0, width(), height()), Qt::white);
-    else p.drawImage(QRect(0, 0, width(), height()), stage->frameImage());
+    else RenderThread::run([&] { p.drawImage(QRect(0, 0, width(), height()), stage->frameImage()); });
 }
 
 void StageWindow::updateCursor() {
