@@ -82,8 +82,6 @@ std::vector<QRect> joined(std::vector<QRect> areas) {
 
 QTransform screenTransform(const Stage& stage) { return stage.screenMatrix().toQTransform(); }
 
-QRect screenOf(const Stage& stage) { return QRect(0, 0, stage.fullScreenWidth(), stage.fullScreenHeight()); }
-
 }  // namespace
 
 // Where an object sits in its tree, for finding what of the screen it covers.
@@ -144,15 +142,15 @@ StageFrame* StageFrame::keptBy(const DisplayObject* top) {
 bool StageFrame::areaOf(const DisplayObject& object, const Placement& p, QRect& out) const {
     Rectangle b;
     if (!object.localBounds(true, b)) return false;
-    const QTransform toScreen = screenTransform(stage_);
-    const QRect screen = screenOf(stage_);
-    if (!pixelsOf((p.toTop * toScreen).mapRect(QRectF(b.x, b.y, b.width, b.height)), edgeMargin + p.pad, screen, out))
+    const QTransform toPicture = pictureTransform();
+    const QRect screen = pictureRect();
+    if (!pixelsOf((p.toTop * toPicture).mapRect(QRectF(b.x, b.y, b.width, b.height)), edgeMargin + p.pad, screen, out))
         return false;
     // A mask lets nothing through outside its own bounds.
     for (const DisplayObject* mask : p.masks) {
         QRect through;
         if (!mask->localBounds(true, b) ||
-            !pixelsOf((mask->concatenatedMatrix().toQTransform() * toScreen).mapRect(QRectF(b.x, b.y, b.width, b.height)),
+            !pixelsOf((mask->concatenatedMatrix().toQTransform() * toPicture).mapRect(QRectF(b.x, b.y, b.width, b.height)),
                       edgeMargin, screen, through))
             return false;
         out &= through;
@@ -207,11 +205,11 @@ void StageFrame::collectChanges() {
 }
 
 void StageFrame::collectOverlays() {
-    const QTransform toScreen = screenTransform(stage_);
+    const QTransform toPicture = pictureTransform();
     for (StageOverlay* overlay : stage_.overlays_) {
         const Rectangle a = overlay->overlayArea();
         QRect now;
-        if (!pixelsOf(toScreen.mapRect(QRectF(a.x, a.y, a.width, a.height)), edgeMargin, screenOf(stage_), now))
+        if (!pixelsOf(toPicture.mapRect(QRectF(a.x, a.y, a.width, a.height)), edgeMargin, pictureRect(), now))
             now = QRect();
         QRect& last = overlayAreas_[overlay];
         if (overlay->repaintDue_ || now != last) {
@@ -230,8 +228,21 @@ void StageFrame::overlayRemoved(StageOverlay* overlay) {
     overlayAreas_.erase(it);
 }
 
+QRect StageFrame::pictureRect() const {
+    const QSize screen(stage_.fullScreenWidth(), stage_.fullScreenHeight());
+    return QRect(QPoint(0, 0), pictureSize_.isEmpty() ? screen : pictureSize_.boundedTo(screen));
+}
+
+QTransform StageFrame::pictureTransform() const {
+    const QRect picture = pictureRect();
+    return screenTransform(stage_) * QTransform::fromScale(double(picture.width()) / stage_.fullScreenWidth(),
+                                                           double(picture.height()) / stage_.fullScreenHeight());
+}
+
+void StageFrame::setPictureSize(const QSize& size) { pictureSize_ = size; }
+
 std::vector<QRect> StageFrame::draw() {
-    const QRect screen = screenOf(stage_);
+    const QRect screen = pictureRect();
     if (image_.size() != screen.size()) {
         image_ = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
         all_ = true;
@@ -243,14 +254,13 @@ std::vector<QRect> StageFrame::draw() {
     else areas = joined(std::move(pending_));
     pending_.clear();
     all_ = false;
-    if (!areas.empty()) paint(stage_, image_, areas);
+    if (!areas.empty()) paint(stage_, image_, pictureTransform(), areas);
     return areas;
 }
 
-void StageFrame::drawAll(Stage& stage, QImage& image) { paint(stage, image, {image.rect()}); }
+void StageFrame::drawAll(Stage& stage, QImage& image) { paint(stage, image, screenTransform(stage), {image.rect()}); }
 
-void StageFrame::paint(Stage& stage, QImage& image, const std::vector<QRect>& areas) {
-    const QTransform toScreen = screenTransform(stage);
+void StageFrame::paint(Stage& stage, QImage& image, const QTransform& toScreen, const std::vector<QRect>& areas) {
     RenderThread::run([&] {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);

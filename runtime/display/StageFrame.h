@@ -31,10 +31,14 @@ public:
     StageFrame& operator=(const StageFrame&) = delete;
 
     /// Draws again what changed since the last frame (all of it the first time); answers the
-    /// areas drawn, in screen pixels (none when nothing changed).
+    /// areas drawn, in the picture's pixels (none when nothing changed).
     std::vector<QRect> draw();
     /// The picture as of the last frame drawn.
     const QImage& image() const { return image_; }
+    /// Draws the picture at that size (never larger than the screen) from the next frame on: a
+    /// window that shows the screen smaller has it drawn at its own size rather than drawn in full
+    /// and then filtered down. Empty: the screen's size.
+    void setPictureSize(const QSize& size);
     /// Draws the whole screen as it looks now into `image` (of the screen's size).
     static void drawAll(Stage& stage, QImage& image);
 
@@ -59,12 +63,16 @@ private:
     void forgetChanges();
     void collectChanges();
     void collectOverlays();
-    /// Draws the areas of the screen into `image` with one painter.
-    static void paint(Stage& stage, QImage& image, const std::vector<QRect>& areas);
+    /// The picture's pixels, and the stage's coordinates to them.
+    QRect pictureRect() const;
+    QTransform pictureTransform() const;
+    /// Draws the areas of the picture into `image` with one painter.
+    static void paint(Stage& stage, QImage& image, const QTransform& toScreen, const std::vector<QRect>& areas);
 
     Stage& stage_;
     QImage image_;
     QRect screen_;                       // the screen in pixels, as of the last frame
+    QSize pictureSize_;                  // asked for by a window; empty: the screen's
     std::vector<QRect> pending_;         // areas to draw again, in screen pixels
     bool all_ = true;                    // the whole screen is to be drawn again
     std::vector<WeakRef<DisplayObject>> changed_;

@@ -51,11 +51,14 @@ void StageWindow::fitToScreen() {
     resize(std::max(1, int(w * k)), std::max(1, int(h * k)));
 }
 
+QSize StageWindow::pixelSize() const { return (QSizeF(size()) * devicePixelRatio()).toSize(); }
+
 void StageWindow::showAreas(const std::vector<QRect>& areas) {
     Ref<Stage> stage = stage_.lock();
-    if (!stage || areas.empty()) return;
-    // Screen pixels to window pixels, widened to whole pixels so smoothing at the edges shows.
-    const double kx = double(width()) / stage->fullScreenWidth(), ky = double(height()) / stage->fullScreenHeight();
+    if (!stage || areas.empty() || stage->frameImage().isNull()) return;
+    // Picture pixels to window pixels, widened to whole pixels so smoothing at the edges shows.
+    const QSize picture = stage->frameImage().size();
+    const double kx = double(width()) / picture.width(), ky = double(height()) / picture.height();
     for (const QRect& a : areas)
         update(QRectF(a.x() * kx, a.y() * ky, a.width() * kx, a.height() * ky).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
