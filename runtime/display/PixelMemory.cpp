@@ -42,9 +42,12 @@ Pool& pool() {
 
 // A block of its own mapping, its pages made present in one call: the kernel fills in the whole
 // range at once, about a tenth of the processor time that faulting it in a page at a time costs.
+// A process started from this one (a helper a library runs) does not share it: shared, every
+// page would be copied again at its next write, as faults in the frames that follow.
 char* allocate(size_t size) {
     void* mapped = mmap(nullptr, header + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
+    madvise(mapped, header + size, MADV_DONTFORK);
     auto* block = static_cast<char*>(mapped);
     *reinterpret_cast<size_t*>(block) = size;
     return block;
@@ -116,8 +119,8 @@ void warm() {
     }
 }
 
-// A kept block of that size, or a new one; asks the warmer to have more ready.
-char* take(size_t size) {
+// A kept block of that size, or a new one; unless `lasting`, asks the warmer to have more ready.
+char* take(size_t size, bool lasting) {
     Pool& p = pool();
     std::unique_lock lock(p.mutex);
     char* block = nullptr;
@@ -129,7 +132,7 @@ char* take(size_t size) {
         p.keptBytes -= size;
     }
     const size_t have = ready.size();
-    p.toMake[size] = have < readyPerSize ? readyPerSize - have : 0;
+    if (!lasting) p.toMake[size] = have < readyPerSize ? readyPerSize - have : 0;
     if (!p.warmerStarted) {
         p.warmerStarted = true;
         std::thread(warm).detach();  // lives as long as the program
@@ -141,14 +144,14 @@ char* take(size_t size) {
 
 }  // namespace
 
-QImage PixelMemory::image(int width, int height, QImage::Format format) {
+QImage PixelMemory::image(int width, int height, QImage::Format format, bool lasting) {
     if (width <= 0 || height <= 0) return QImage(width, height, format);
     const qsizetype bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
     const qsizetype bytesPerLine = (qsizetype(width) * bitsPerPixel + 31) / 32 * 4;
     const size_t bytes = size_t(bytesPerLine) * size_t(height);
     if (bytes < pooledFrom || bytes > pooledUpTo) return QImage(width, height, format);
     const size_t size = (bytes + step - 1) / step * step;
-    char* block = take(size);
+    char* block = take(size, lasting);
     if (!block) return QImage(width, height, format);
     return QImage(reinterpret_cast<uchar*>(block + header), width, height, bytesPerLine, format, release, block);
 }

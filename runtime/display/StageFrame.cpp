@@ -244,7 +244,7 @@ void StageFrame::setPictureSize(const QSize& size) { pictureSize_ = size; }
 std::vector<QRect> StageFrame::draw() {
     const QRect screen = pictureRect();
     if (image_.size() != screen.size()) {
-        image_ = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
+        image_ = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied, true);
         all_ = true;
     }
     collectChanges();
