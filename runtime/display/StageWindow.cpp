@@ -82,8 +82,11 @@ void StageWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     Ref<Stage> stage = stage_.lock();
-    // The picture of the last frame; the painter's clip keeps to the areas that changed. Copied on
-    // the drawing thread, where the painter makes it in line rather than handing it out in parts.
+    // The picture of the last frame; the painter's clip keeps to the areas that changed. The
+    // picture is opaque, so it replaces what the window showed rather than being blended over it.
+    // Copied on the drawing thread, where the painter makes it in line rather than handing it out
+    // in parts.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     if (!stage || stage->frameImage().isNull()) p.fillRect(QRect(0, 0, width(), height()), Qt::white);
     else RenderThread::run([&] { p.drawImage(QRect(0, 0, width(), height()), stage->frameImage()); });
 }
