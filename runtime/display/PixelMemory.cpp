@@ -1,6 +1,7 @@
 #include "runtime/display/PixelMemory.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <sys/mman.h>
 #include <thread>
@@ -20,8 +21,9 @@ constexpr size_t step = 64 * 1024;
 constexpr size_t budget = 48 * 1024 * 1024;
 // How many blocks of a size lately asked for are kept ready.
 constexpr size_t readyPerSize = 4;
-// Each block starts with its size; the pixels after it stay aligned for vector instructions.
+// Each block starts with a header; the pixels after it stay aligned for vector instructions.
 constexpr size_t header = 64;
+constexpr size_t page = 4096;
 
 struct Pool {
     std::mutex mutex;
@@ -40,20 +42,45 @@ Pool& pool() {
     return *p;
 }
 
-// A block of its own mapping, its pages made present in one call: the kernel fills in the whole
-// range at once, about a tenth of the processor time that faulting it in a page at a time costs.
-// A process started from this one (a helper a library runs) does not share it: shared, every
-// page would be copied again at its next write, as faults in the frames that follow.
+// Each block starts with its size and whether it has a mapping of its own.
+struct Header {
+    size_t size;
+    bool mapped;
+};
+
+// A block from the allocator's heap, which reuses the memory of blocks freed before: a frame that
+// needs a picture of a new size pays no system call for it.
 char* allocate(size_t size) {
-    void* mapped = mmap(nullptr, header + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    madvise(mapped, header + size, MADV_DONTFORK);
-    auto* block = static_cast<char*>(mapped);
-    *reinterpret_cast<size_t*>(block) = size;
+    auto* block = static_cast<char*>(std::aligned_alloc(header, header + size));
+    if (block) *reinterpret_cast<Header*>(block) = Header{size, false};
     return block;
 }
 
-void dispose(char* block) { munmap(block, header + *reinterpret_cast<size_t*>(block)); }
+// A long-kept block (a stage's own picture): a mapping of its own, its pages made present in one
+// call, about a tenth of the processor time that faulting them in a page at a time costs. A process
+// started from this one (a helper a library runs) does not share it: shared, every page would be
+// copied again at its next write, as faults in the frames that follow.
+char* allocateLasting(size_t size) {
+    void* mapped = mmap(nullptr, header + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapped == MAP_FAILED) return allocate(size);
+    madvise(mapped, header + size, MADV_DONTFORK);
+    auto* block = static_cast<char*>(mapped);
+    *reinterpret_cast<Header*>(block) = Header{size, true};
+    return block;
+}
+
+void dispose(char* block) {
+    const Header h = *reinterpret_cast<const Header*>(block);
+    if (h.mapped) munmap(block, header + h.size);
+    else std::free(block);
+}
+
+// Makes the block's pages present, each touched once so that its fault happens here. (Having the
+// kernel fill in whole runs of pages from this thread is cheaper in itself, but measured slower:
+// the frames drawn meanwhile on the other threads lost more than the warmer saved.)
+void makePresent(char* block, size_t size) {
+    for (size_t i = header; i < header + size; i += page) block[i] = 0;
+}
 
 // Frees the kept blocks of the size asked for longest ago (other than `size`) until `size` fits;
 // false when it cannot. The caller holds the lock.
@@ -83,7 +110,7 @@ bool keep(Pool& p, char* block, size_t size) {
 
 void release(void* info) {
     auto* block = static_cast<char*>(info);
-    const size_t size = *reinterpret_cast<size_t*>(block);
+    const size_t size = reinterpret_cast<const Header*>(block)->size;
     Pool& p = pool();
     {
         std::lock_guard lock(p.mutex);
@@ -110,6 +137,7 @@ void warm() {
         }
         lock.unlock();
         char* block = allocate(size);
+        if (block) makePresent(block, size);
         lock.lock();
         if (block && !keep(p, block, size)) {
             lock.unlock();
@@ -119,7 +147,8 @@ void warm() {
     }
 }
 
-// A kept block of that size, or a new one; unless `lasting`, asks the warmer to have more ready.
+// A kept block of that size, or a new one (a lasting one has a mapping of its own); unless lasting,
+// asks the warmer to have more of its size ready.
 char* take(size_t size, bool lasting) {
     Pool& p = pool();
     std::unique_lock lock(p.mutex);
@@ -139,7 +168,7 @@ char* take(size_t size, bool lasting) {
     }
     p.wake.notify_one();
     lock.unlock();
-    return block ? block : allocate(size);
+    return block ? block : lasting ? allocateLasting(size) : allocate(size);
 }
 
 }  // namespace
