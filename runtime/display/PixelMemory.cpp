@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <sys/mman.h>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -21,7 +22,7 @@ constexpr size_t step = 64 * 1024;
 constexpr size_t budget = 48 * 1024 * 1024;
 // How many blocks of a size lately asked for are kept ready.
 constexpr size_t readyPerSize = 4;
-// Each block starts with its size; the pixels after it stay aligned for vector instructions.
+// Each block starts with a header; the pixels after it stay aligned for vector instructions.
 constexpr size_t header = 64;
 constexpr size_t page = 4096;
 
@@ -43,10 +44,44 @@ Pool& pool() {
     return *p;
 }
 
+// Each block starts with its size and whether it has a mapping of its own.
+struct Header {
+    size_t size;
+    bool mapped;
+};
+
+// A block from the allocator's heap, which reuses the memory of blocks freed before: a frame that
+// needs a picture of a new size pays no system call for it.
 char* allocate(size_t size) {
     auto* block = static_cast<char*>(std::aligned_alloc(header, header + size));
-    if (block) *reinterpret_cast<size_t*>(block) = size;
+    if (block) *reinterpret_cast<Header*>(block) = Header{size, false};
     return block;
+}
+
+// A long-kept block (a stage's own picture): a mapping of its own, its pages made present in one
+// call, about a tenth of the processor time that faulting them in a page at a time costs. A process
+// started from this one (a helper a library runs) does not share it: shared, every page would be
+// copied again at its next write, as faults in the frames that follow.
+char* allocateLasting(size_t size) {
+    void* mapped = mmap(nullptr, header + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapped == MAP_FAILED) return allocate(size);
+    madvise(mapped, header + size, MADV_DONTFORK);
+    auto* block = static_cast<char*>(mapped);
+    *reinterpret_cast<Header*>(block) = Header{size, true};
+    return block;
+}
+
+void dispose(char* block) {
+    const Header h = *reinterpret_cast<const Header*>(block);
+    if (h.mapped) munmap(block, header + h.size);
+    else std::free(block);
+}
+
+// Makes the block's pages present, each touched once so that its fault happens here. (Having the
+// kernel fill in whole runs of pages from this thread is cheaper in itself, but measured slower:
+// the frames drawn meanwhile on the other threads lost more than the warmer saved.)
+void makePresent(char* block, size_t size) {
+    for (size_t i = header; i < header + size; i += page) block[i] = 0;
 }
 
 // Frees the kept blocks of the size asked for longest ago (other than `size`) until `size` fits;
@@ -59,7 +94,7 @@ bool makeRoom(Pool& p, size_t size) {
             if (s != size && !blocks.empty() && p.lastAsked[s] < when) oldest = s, when = p.lastAsked[s];
         if (oldest == 0) return false;
         auto& blocks = p.kept[oldest];
-        std::free(blocks.back());
+        dispose(blocks.back());
         blocks.pop_back();
         p.keptBytes -= oldest;
         p.toMake[oldest] = 0;
@@ -85,16 +120,16 @@ bool keep(Pool& p, char* block, size_t size) {
 
 void release(void* info) {
     auto* block = static_cast<char*>(info);
-    const size_t size = *reinterpret_cast<size_t*>(block);
+    const size_t size = reinterpret_cast<const Header*>(block)->size;
     Pool& p = pool();
     {
         std::lock_guard lock(p.mutex);
         if (keep(p, block, size)) return;
     }
-    std::free(block);
+    dispose(block);
 }
 
-// Makes blocks ready, each of its pages touched once so that its fault happens here.
+// Makes blocks ready, their pages present, so that no frame pays for it.
 void warm() {
     Pool& p = pool();
     std::unique_lock lock(p.mutex);
@@ -112,12 +147,11 @@ void warm() {
         }
         lock.unlock();
         char* block = allocate(size);
-        if (block)
-            for (size_t i = 0; i < header + size; i += page) block[i] = 0;
+        if (block) makePresent(block, size);
         lock.lock();
         if (block && !keep(p, block, size)) {
             lock.unlock();
-            std::free(block);
+            dispose(block);
             lock.lock();
         }
     }
@@ -132,8 +166,9 @@ void wakeWarmer(Pool& p) {
     p.wake.notify_one();
 }
 
-// A kept block of that size, or a new one; asks the warmer to have more ready.
-char* take(size_t size) {
+// A kept block of that size, or a new one (a lasting one has a mapping of its own); unless lasting,
+// asks the warmer to have more of its size ready.
+char* take(size_t size, bool lasting) {
     Pool& p = pool();
     std::unique_lock lock(p.mutex);
     char* block = nullptr;
@@ -145,10 +180,10 @@ char* take(size_t size) {
         p.keptBytes -= size;
     }
     const size_t have = ready.size(), wanted = wantedReady(p, size);
-    p.toMake[size] = have < wanted ? wanted - have : 0;
+    if (!lasting) p.toMake[size] = have < wanted ? wanted - have : 0;
     wakeWarmer(p);
     lock.unlock();
-    return block ? block : allocate(size);
+    return block ? block : lasting ? allocateLasting(size) : allocate(size);
 }
 
 qsizetype bytesPerLineOf(int width, QImage::Format format) {
@@ -177,11 +212,11 @@ void PixelMemory::keepReady(int width, int height, QImage::Format format, int co
     if (p.toMake[size] > 0) wakeWarmer(p);
 }
 
-QImage PixelMemory::image(int width, int height, QImage::Format format) {
+QImage PixelMemory::image(int width, int height, QImage::Format format, bool lasting) {
     const size_t size = blockSize(width, height, format);
     if (size == 0) return QImage(width, height, format);
     const qsizetype bytesPerLine = bytesPerLineOf(width, format);
-    char* block = take(size);
+    char* block = take(size, lasting);
     if (!block) return QImage(width, height, format);
     return QImage(reinterpret_cast<uchar*>(block + header), width, height, bytesPerLine, format, release, block);
 }

@@ -11,8 +11,9 @@ namespace rt {
 
 class PixelMemory {
 public:
-    /// A picture of that size and format; its pixels are not set.
-    static QImage image(int width, int height, QImage::Format format);
+    /// A picture of that size and format; its pixels are not set. A lasting one (a stage's own
+    /// picture, kept from frame to frame) has no more of its size made ready on its account.
+    static QImage image(int width, int height, QImage::Format format, bool lasting = false);
     /// Keeps at least `count` pictures of that size and format ready from now on, for pictures a
     /// frame may need at once (the screen's size, when a window comes up over it).
     static void keepReady(int width, int height, QImage::Format format, int count);

@@ -162,9 +162,15 @@ QImage Stage::renderImage() {
 }
 
 const QImage& Stage::drawFrame() {
+    if (window_) setPictureSize(window_->pixelSize());
     if (!frame_) frame_ = std::make_unique<StageFrame>(*this);
     lastDrawn_ = frame_->draw();
     return frame_->image();
+}
+
+void Stage::setPictureSize(const QSize& size) {
+    if (!frame_) frame_ = std::make_unique<StageFrame>(*this);
+    frame_->setPictureSize(size);
 }
 
 const QImage& Stage::frameImage() const {

@@ -6,8 +6,8 @@
 // area is scaled uniformly to fit the screen and centred, and stageWidth/stageHeight report the
 // design size; in NO_SCALE they report the screen's pixels and nothing is scaled.
 //
-// The stage draws itself with a painter into a screen-sized picture that it keeps from frame to
-// frame once it shows a window (or drawFrame is called), drawing again only what changed; on
+// The stage draws itself with a painter into a screen-sized picture (or one of a smaller window's
+// size) that it keeps from frame to frame once it shows a window (or drawFrame is called), drawing again only what changed; on
 // demand (renderImage, writePNG) it draws the whole screen into a new picture. Input comes from
 // the window or from the send* members, in stage coordinates:
 //
@@ -15,6 +15,7 @@
 //   stage->sendMouseUp(100, 200);        // MOUSE_UP, then CLICK when both hit the same object
 //   stage->sendTouchBegin(2, 300, 400);  // a second finger
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -105,8 +106,12 @@ public:
     const QImage& drawFrame();
     /// The kept picture as of the last frame drawn (null before the first).
     const QImage& frameImage() const;
-    /// The areas the last drawFrame drew, in screen pixels.
+    /// The areas the last drawFrame drew, in the kept picture's pixels.
     const std::vector<QRect>& lastDrawnAreas() const { return lastDrawn_; }
+    /// Keeps the picture at that size (never larger than the screen) from the next frame on,
+    /// drawn so rather than drawn in full and filtered down: a window that shows the screen
+    /// smaller than the device's pixels asks for its own size. Empty: the screen's size.
+    void setPictureSize(const QSize& size);
     /// Makes an offscreen stage draw every frame as a stage with a window does (tests and
     /// benchmarks measure and check frames so).
     void setDrawsFrames(bool on);

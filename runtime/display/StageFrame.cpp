@@ -85,8 +85,6 @@ std::vector<QRect> joined(std::vector<QRect> areas) {
 
 QTransform screenTransform(const Stage& stage) { return stage.screenMatrix().toQTransform(); }
 
-QRect screenOf(const Stage& stage) { return QRect(0, 0, stage.fullScreenWidth(), stage.fullScreenHeight()); }
-
 // Whether `object` is `cover` or lies inside it.
 bool inside(const DisplayObject& object, const DisplayObject& cover) {
     for (const DisplayObject* a = &object; a; a = a->parent())
@@ -201,15 +199,15 @@ StageFrame* StageFrame::keptBy(const DisplayObject* top) {
 bool StageFrame::areaOf(const DisplayObject& object, const Placement& p, QRect& out) const {
     Rectangle b;
     if (!object.localBounds(true, b)) return false;
-    const QTransform toScreen = screenTransform(stage_);
-    const QRect screen = screenOf(stage_);
-    if (!pixelsOf((p.toTop * toScreen).mapRect(QRectF(b.x, b.y, b.width, b.height)), edgeMargin + p.pad, screen, out))
+    const QTransform toPicture = pictureTransform();
+    const QRect screen = pictureRect();
+    if (!pixelsOf((p.toTop * toPicture).mapRect(QRectF(b.x, b.y, b.width, b.height)), edgeMargin + p.pad, screen, out))
         return false;
     // A mask lets nothing through outside its own bounds.
     for (const DisplayObject* mask : p.masks) {
         QRect through;
         if (!mask->localBounds(true, b) ||
-            !pixelsOf((mask->concatenatedMatrix().toQTransform() * toScreen).mapRect(QRectF(b.x, b.y, b.width, b.height)),
+            !pixelsOf((mask->concatenatedMatrix().toQTransform() * toPicture).mapRect(QRectF(b.x, b.y, b.width, b.height)),
                       edgeMargin, screen, through))
             return false;
         out &= through;
@@ -273,11 +271,11 @@ void StageFrame::collectChanges() {
 }
 
 void StageFrame::collectOverlays() {
-    const QTransform toScreen = screenTransform(stage_);
+    const QTransform toPicture = pictureTransform();
     for (StageOverlay* overlay : stage_.overlays_) {
         const Rectangle a = overlay->overlayArea();
         QRect now;
-        if (!pixelsOf(toScreen.mapRect(QRectF(a.x, a.y, a.width, a.height)), edgeMargin, screenOf(stage_), now))
+        if (!pixelsOf(toPicture.mapRect(QRectF(a.x, a.y, a.width, a.height)), edgeMargin, pictureRect(), now))
             now = QRect();
         QRect& last = overlayAreas_[overlay];
         if (overlay->repaintDue_ || now != last) {
@@ -296,17 +294,35 @@ void StageFrame::overlayRemoved(StageOverlay* overlay) {
     overlayAreas_.erase(it);
 }
 
+QRect StageFrame::pictureRect() const {
+    const QSize screen(stage_.fullScreenWidth(), stage_.fullScreenHeight());
+    return QRect(QPoint(0, 0), pictureSize_.isEmpty() ? screen : pictureSize_.boundedTo(screen));
+}
+
+QTransform StageFrame::pictureTransform() const {
+    const QRect picture = pictureRect();
+    return screenTransform(stage_) * QTransform::fromScale(double(picture.width()) / stage_.fullScreenWidth(),
+                                                           double(picture.height()) / stage_.fullScreenHeight());
+}
+
+void StageFrame::setPictureSize(const QSize& size) { pictureSize_ = size; }
+
 std::vector<QRect> StageFrame::draw() {
-    const QRect screen = screenOf(stage_);
+    const QRect screen = pictureRect();
     if (image_.size() != screen.size()) {
-        image_ = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied);
+        image_ = PixelMemory::image(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied, true);
         all_ = true;
         cover_.reset();
     }
     // A window that comes up over the screen takes two pictures of its size at once: the picture
     // below it and its background at the screen's scale. Made in the frame, their memory would
-    // cost more than drawing them.
-    PixelMemory::keepReady(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied, 2);
+    // cost more than drawing them. They are made ready from the third second on: during the start
+    // the processor has more urgent work, and no window can come up before the first form shows.
+    if (!sinceFirstFrame_.isValid()) sinceFirstFrame_.start();
+    if (readyAsked_ != screen.size() && sinceFirstFrame_.elapsed() >= 2000) {
+        PixelMemory::keepReady(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied, 2);
+        readyAsked_ = screen.size();
+    }
     collectChanges();
     collectOverlays();
     std::vector<QRect> areas;
@@ -316,7 +332,7 @@ std::vector<QRect> StageFrame::draw() {
     all_ = false;
     if (!areas.empty()) {
         if (coverUsable()) paintWithCover(areas);
-        else paint(stage_, image_, areas);
+        else paint(stage_, image_, pictureTransform(), areas);
     }
     // Once the cover no longer shows, what lies below it is the screen again.
     if (cover_) {
@@ -335,7 +351,7 @@ void StageFrame::keepBelow(DisplayObject& cover) {
     // drawn after it shows in it; the areas still to be drawn are to be drawn there too.
     const Placement p = placementOf(cover);
     if (all_ || image_.isNull() || (p.shown && cover.alpha() > 0) || anythingVisibleAfter(cover)) return;
-    cover_->below = belowPicture(screenOf(stage_));
+    cover_->below = belowPicture(pictureRect());
     copyInto(cover_->below, image_);
     cover_->pending = pending_;
     for (const auto& [overlay, area] : overlayAreas_) cover_->pending.push_back(area);
@@ -367,7 +383,7 @@ QImage StageFrame::belowPicture(const QRect& screen) {
 
 void StageFrame::paintWithCover(const std::vector<QRect>& areas) {
     Cover& c = *cover_;
-    const QRect screen = screenOf(stage_);
+    const QRect screen = pictureRect();
     if (c.below.size() != screen.size()) {
         c.below = belowPicture(screen);
         c.all = true;
@@ -379,15 +395,16 @@ void StageFrame::paintWithCover(const std::vector<QRect>& areas) {
     part.cover = c.object.lock().get();
     for (const DisplayObject* a = part.cover->parent(); a; a = a->parent()) part.ancestors.push_back(a);
     part.below = true;
-    if (!belowAreas.empty()) paint(stage_, c.below, belowAreas, &part);
+    const QTransform toPicture = pictureTransform();
+    if (!belowAreas.empty()) paint(stage_, c.below, toPicture, belowAreas, &part);
     part.below = false;
-    paint(stage_, image_, areas, &part, &c.below);
+    paint(stage_, image_, toPicture, areas, &part, &c.below);
 }
 
-void StageFrame::drawAll(Stage& stage, QImage& image) { paint(stage, image, {image.rect()}); }
+void StageFrame::drawAll(Stage& stage, QImage& image) { paint(stage, image, screenTransform(stage), {image.rect()}); }
 
-void StageFrame::paint(Stage& stage, QImage& image, const std::vector<QRect>& areas, DrawnPart* part, const QImage* base) {
-    const QTransform toScreen = screenTransform(stage);
+void StageFrame::paint(Stage& stage, QImage& image, const QTransform& toScreen, const std::vector<QRect>& areas,
+                       DrawnPart* part, const QImage* base) {
     RenderThread::run([&] {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);

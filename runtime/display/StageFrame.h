@@ -7,6 +7,7 @@
 //
 // A stage keeps a frame once it shows a window or draws frames offscreen (tests, benchmarks);
 // until some stage does, changes cost nothing but a counter.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
 #include <memory>
@@ -33,10 +34,14 @@ public:
     StageFrame& operator=(const StageFrame&) = delete;
 
     /// Draws again what changed since the last frame (all of it the first time); answers the
-    /// areas drawn, in screen pixels (none when nothing changed).
+    /// areas drawn, in the picture's pixels (none when nothing changed).
     std::vector<QRect> draw();
     /// The picture as of the last frame drawn.
     const QImage& image() const { return image_; }
+    /// Draws the picture at that size (never larger than the screen) from the next frame on: a
+    /// window that shows the screen smaller has it drawn at its own size rather than drawn in full
+    /// and then filtered down. Empty: the screen's size.
+    void setPictureSize(const QSize& size);
     /// Draws the whole screen as it looks now into `image` (of the screen's size).
     static void drawAll(Stage& stage, QImage& image);
 
@@ -74,14 +79,20 @@ private:
     void forgetChanges();
     void collectChanges();
     void collectOverlays();
-    /// Draws the areas of the screen into `image` with one painter: all of the display list, or
+    /// The picture's pixels, and the stage's coordinates to them.
+    QRect pictureRect() const;
+    QTransform pictureTransform() const;
+    /// Draws the areas of the picture into `image` with one painter: all of the display list, or
     /// the part given, over the picture `base` (the stage's colour when null).
-    static void paint(Stage& stage, QImage& image, const std::vector<QRect>& areas, DrawnPart* part = nullptr,
-                      const QImage* base = nullptr);
+    static void paint(Stage& stage, QImage& image, const QTransform& toScreen, const std::vector<QRect>& areas,
+                      DrawnPart* part = nullptr, const QImage* base = nullptr);
 
     Stage& stage_;
     QImage image_;
     QRect screen_;                       // the screen in pixels, as of the last frame
+    QSize pictureSize_;                  // asked for by a window; empty: the screen's
+    QElapsedTimer sinceFirstFrame_;
+    QSize readyAsked_;                   // the picture size kept ready for a window over the screen
     std::vector<QRect> pending_;         // areas to draw again, in screen pixels
     bool all_ = true;                    // the whole screen is to be drawn again
     std::vector<WeakRef<DisplayObject>> changed_;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "runtime/core/Error.h"
+#include "runtime/display/RenderThread.h"
 #include "runtime/display/Stage.h"
 #include "runtime/system/Log.h"
 #include "runtime/system/KeyboardEvent.h"
@@ -50,11 +51,14 @@ void StageWindow::fitToScreen() {
     resize(std::max(1, int(w * k)), std::max(1, int(h * k)));
 }
 
+QSize StageWindow::pixelSize() const { return (QSizeF(size()) * devicePixelRatio()).toSize(); }
+
 void StageWindow::showAreas(const std::vector<QRect>& areas) {
     Ref<Stage> stage = stage_.lock();
-    if (!stage || areas.empty()) return;
-    // Screen pixels to window pixels, widened to whole pixels so smoothing at the edges shows.
-    const double kx = double(width()) / stage->fullScreenWidth(), ky = double(height()) / stage->fullScreenHeight();
+    if (!stage || areas.empty() || stage->frameImage().isNull()) return;
+    // Picture pixels to window pixels, widened to whole pixels so smoothing at the edges shows.
+    const QSize picture = stage->frameImage().size();
+    const double kx = double(width()) / picture.width(), ky = double(height()) / picture.height();
     for (const QRect& a : areas)
         update(QRectF(a.x() * kx, a.y() * ky, a.width() * kx, a.height() * ky).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
@@ -78,9 +82,13 @@ void StageWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     Ref<Stage> stage = stage_.lock();
-    // The picture of the last frame; the painter's clip keeps to the areas that changed.
+    // The picture of the last frame; the painter's clip keeps to the areas that changed. The
+    // picture is opaque, so it replaces what the window showed rather than being blended over it.
+    // Copied on the drawing thread, where the painter makes it in line rather than handing it out
+    // in parts.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     if (!stage || stage->frameImage().isNull()) p.fillRect(QRect(0, 0, width(), height()), Qt::white);
-    else p.drawImage(QRect(0, 0, width(), height()), stage->frameImage());
+    else RenderThread::run([&] { p.drawImage(QRect(0, 0, width(), height()), stage->frameImage()); });
 }
 
 void StageWindow::updateCursor() {

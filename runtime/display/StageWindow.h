@@ -17,8 +17,11 @@ class StageWindow : public QRasterWindow {
 public:
     explicit StageWindow(Stage* stage);
 
-    /// Shows the areas of the stage's picture that its last frame drew (screen pixels).
+    /// Shows the areas of the stage's picture that its last frame drew (the picture's pixels).
     void showAreas(const std::vector<QRect>& areas);
+    /// The window's size in the display's pixels: what the stage's picture is drawn at when the
+    /// window shows the screen smaller than the device's pixels.
+    QSize pixelSize() const;
     /// Sizes the window for the stage's screen: the screen's proportions, as large as fits the
     /// desktop.
     void fitToScreen();

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPair>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -13,11 +14,18 @@ namespace rt {
 
 namespace {
 
+// Finding a font in the system's font database costs milliseconds each time: a family is found
+// once, and its faces of other sizes are made from the one found.
 QRawFont rawFontFor(const QString& family, bool bold, double size) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(std::lround(size))));
-    f.setBold(bold);
-    QRawFont raw = QRawFont::fromFont(f);
+    static QHash<QPair<QString, bool>, QRawFont> found;
+    auto it = found.find(qMakePair(family, bold));
+    if (it == found.end()) {
+        QFont f(family);
+        f.setPixelSize(std::max(1, int(std::lround(size))));
+        f.setBold(bold);
+        it = found.insert(qMakePair(family, bold), QRawFont::fromFont(f));
+    }
+    QRawFont raw = *it;
     if (raw.isValid()) raw.setPixelSize(size);
     return raw;
 }

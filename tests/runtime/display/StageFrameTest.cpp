@@ -2,6 +2,8 @@
 // picture as drawing the whole screen anew, and a change draws no more than the area it touches.
 // Also the kept bounds of subtrees, measured anew after a change anywhere below.
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <random>
 
@@ -11,6 +13,7 @@
 #include "runtime/display/BlurFilter.h"
 #include "runtime/display/DisplayConstants.h"
 #include "runtime/display/RenderContext.h"
+#include "runtime/display/StageFrame.h"
 #include "runtime/display/StageOverlay.h"
 #include "runtime/text/TextConstants.h"
 #include "runtime/text/TextField.h"
@@ -122,6 +125,18 @@ int differsFromFullRedraw(rt::Stage& stage) {
     return differing;
 }
 
+// The largest difference of one colour channel between two pictures of the same size.
+int largestChannelStep(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int shift : {0, 8, 16, 24}) largest = std::max(largest, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+        }
+    return largest;
+}
+
 qint64 pixelsDrawn(const rt::Stage& stage) {
     qint64 n = 0;
     for (const QRect& r : stage.lastDrawnAreas()) n += qint64(r.width()) * r.height();
@@ -230,6 +245,44 @@ TEST_F(KeptFrame, AnyRunOfChangesKeepsThePictureOfAFullRedraw) {
         scene.stage->drawFrame();
         ASSERT_EQ(differsFromFullRedraw(*scene.stage), 0) << "frame " << frame;
     }
+}
+
+// A window smaller than the screen has the picture kept at its own size: every change still
+// draws only its area, in the smaller picture's pixels, and leaves the picture a full redraw at
+// that size would make.
+TEST_F(KeptFrame, APictureKeptSmallerThanTheScreenMatchesAFullRedrawAtItsSize) {
+    Scene scene;
+    const QSize small(301, 241);  // about two thirds, so that edges fall between pixels anew
+    scene.stage->setPictureSize(small);
+    scene.stage->drawFrame();
+    ASSERT_EQ(scene.stage->frameImage().size(), small);
+    EXPECT_EQ(scene.stage->lastDrawnAreas(), std::vector<QRect>{QRect(QPoint(0, 0), small)}) << "drawn anew at the new size";
+    const std::vector<FrameCase> changes = {
+        {"a row moved", [](Scene& s) { s.row->setX(s.row->x() + 7.25); }, true},
+        {"a text changed", [](Scene& s) { s.title->setText(QStringLiteral("Letter 1234")); }, true},
+        {"a masked list scrolled", [](Scene& s) { s.list->setY(s.list->y() - 17.5); }, true},
+        {"a blurred badge moved", [](Scene& s) { s.badge->setX(55); }, true},
+        {"a card turned", [](Scene& s) { s.turned->setRotation(-15); }, true},
+        {"an overlay repainted and moved", [](Scene& s) { s.overlay.change(QRectF(200, 60, 40, 40), Qt::magenta); }, true},
+    };
+    for (const FrameCase& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change(scene);
+        scene.stage->drawFrame();
+        EXPECT_FALSE(scene.stage->lastDrawnAreas().empty()) << "the change is drawn";
+        EXPECT_LT(pixelsDrawn(*scene.stage), small.width() * small.height() / 3) << "only around the change";
+        const QImage kept = scene.stage->frameImage().copy();
+        rt::StageFrame::damageEverywhere();
+        scene.stage->drawFrame();
+        // A smoothed picture whose drawing starts at another pixel may round a step differently;
+        // anything left undrawn differs by far more.
+        EXPECT_LE(largestChannelStep(kept, scene.stage->frameImage()), 1);
+    }
+    // A size larger than the screen keeps the screen's.
+    scene.stage->setPictureSize(QSize(900, 720));
+    scene.stage->drawFrame();
+    EXPECT_EQ(scene.stage->frameImage().size(), QSize(450, 360));
+    EXPECT_EQ(differsFromFullRedraw(*scene.stage), 0);
 }
 
 TEST_F(KeptFrame, AFrameWithoutChangesDrawsNothingAndAnOffscreenStageKeepsNoPictureUntilAsked) {
@@ -360,6 +413,27 @@ TEST_F(KeptFrame, AWindowOverTheWholeScreenIsDrawnOverThePictureKeptBelowIt) {
             scene.stage->drawFrame();
             ASSERT_EQ(differsFromFullRedraw(*scene.stage), 0) << "opened again, frame " << f;
         }
+    }
+}
+
+// A window over a picture kept smaller than the screen keeps the picture below at that size, and
+// every frame still matches a full redraw at it.
+TEST_F(KeptFrame, AWindowOverAPictureKeptSmallerThanTheScreenMatchesAFullRedrawAtItsSize) {
+    Scene scene;
+    scene.stage->setPictureSize(QSize(301, 241));
+    WindowOver w(scene);
+    w.open(*scene.stage);
+    for (int f = 0; f < 8; ++f) {
+        w.window->setAlpha(0.2 + f * 0.1);
+        w.panel->setY(50 - f * 2.5);
+        if (f == 4) scene.row->setX(31.5);  // something below changes while it opens
+        scene.stage->drawFrame();
+        ASSERT_TRUE(scene.stage->keepsPictureBelow());
+        const QImage kept = scene.stage->frameImage().copy();
+        ASSERT_EQ(kept.size(), QSize(301, 241));
+        rt::StageFrame::damageEverywhere();
+        scene.stage->drawFrame();
+        ASSERT_LE(largestChannelStep(kept, scene.stage->frameImage()), 1) << "frame " << f;
     }
 }
 
