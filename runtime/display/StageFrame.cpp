@@ -316,13 +316,13 @@ std::vector<QRect> StageFrame::draw() {
     }
     // A window that comes up over the screen takes two pictures of its size at once: the picture
     // below it and its background at the screen's scale. Made in the frame, their memory would
-    // cost more than drawing them. They are made ready from the third second on: during the start
-    // the processor has more urgent work, and no window can come up before the first form shows.
+    // cost more than drawing them. They are made ready once the stage has drawn for two seconds or
+    // a hundred frames: during the start the processor has more urgent work, and no window comes
+    // up before the first form shows. Asked for in every frame after, so that they stay the memory
+    // last asked for, never the first given up.
     if (!sinceFirstFrame_.isValid()) sinceFirstFrame_.start();
-    if (readyAsked_ != screen.size() && sinceFirstFrame_.elapsed() >= 2000) {
+    if (++framesDrawn_ > 100 || sinceFirstFrame_.elapsed() >= 2000)
         PixelMemory::keepReady(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied, 2);
-        readyAsked_ = screen.size();
-    }
     collectChanges();
     collectOverlays();
     std::vector<QRect> areas;

@@ -92,7 +92,7 @@ private:
     QRect screen_;                       // the screen in pixels, as of the last frame
     QSize pictureSize_;                  // asked for by a window; empty: the screen's
     QElapsedTimer sinceFirstFrame_;
-    QSize readyAsked_;                   // the picture size kept ready for a window over the screen
+    quint64 framesDrawn_ = 0;
     std::vector<QRect> pending_;         // areas to draw again, in screen pixels
     bool all_ = true;                    // the whole screen is to be drawn again
     std::vector<WeakRef<DisplayObject>> changed_;
