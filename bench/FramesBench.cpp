@@ -307,7 +307,8 @@ struct ChangeFigures {
 
 // Runs the change until the new page has stood still for a few frames, and 20 frames more; false
 // when it never came to rest.
-bool measure(Session& s, const PageChange& change, ChangeFigures& out) {
+// False when the page never came to rest, or, where a swap is asked for, was never replaced.
+bool measure(Session& s, const PageChange& change, ChangeFigures& out, bool swapAsked = true) {
     std::vector<double> costs;
     int swap = -1;
     const rt::WeakRef<rt::MovieClip> before(shownPage());
@@ -324,10 +325,10 @@ bool measure(Session& s, const PageChange& change, ChangeFigures& out) {
         still = now.x == last.x && now.y == last.y ? still + 1 : 0;
         last = now;
     }
-    if (still < 4 || swap < 0) return false;
+    if (still < 4 || (swapAsked && swap < 0)) return false;
     for (int i = 0; i < 20; ++i) costs.push_back(s.frame());
     out.frames = int(costs.size());
-    out.swapMs = costs[size_t(swap)];
+    out.swapMs = swap < 0 ? 0 : costs[size_t(swap)];
     out.tapMs = costs.front();
     out.worstMs = *std::max_element(costs.begin(), costs.end());
     out.over16 = int(std::count_if(costs.begin(), costs.end(), [](double c) { return c > 16; }));
@@ -451,7 +452,8 @@ bool openInbox(Session& s, benchmark::State& state) {
     }
     addBoxPage();
     ChangeFigures unused;
-    if (!measure(s, tour()[0], unused) || !measure(s, tour()[3], unused)) {
+    // Only the way there matters: a page the session already shows is not replaced again.
+    if (!measure(s, tour()[0], unused, false) || !measure(s, tour()[3], unused, false) || !shownBox()) {
         state.SkipWithError("the inbox did not open");
         return false;
     }
