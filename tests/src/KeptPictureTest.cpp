@@ -9,6 +9,7 @@
 #include "popForm/PopMenuContent.h"
 #include "runtime/core/Array.h"
 #include "runtime/system/KeyboardEvent.h"
+#include "src/boxes/RowTestSupport.h"
 #include "src/support/BoxScreenSupport.h"
 #include "support/KeptPictureCheck.h"
 #include "webService/types/InboxModel.h"
@@ -21,13 +22,9 @@ namespace {
 rt::Ref<rt::Vector> letters(int count) {
     auto list = rt::make<rt::Vector>(InboxModel::staticClassName());
     for (int i = 0; i < count; ++i) {
-        auto m = rt::make<InboxModel>();
-        m->Subject = QStringLiteral("گزارش عملکرد سه ماه گذشتهٔ واحد %1").arg(i);
-        m->LetterId = unsigned(90000 + i);
-        m->LetterCode = QString::number(90000 + i);
+        auto m = boxtest::letter(QStringLiteral("گزارش عملکرد سه ماه گذشتهٔ واحد %1").arg(i), unsigned(90000 + i));
         m->LetterNumber = QStringLiteral("1405/11/%1").arg(i);
-        m->ReferContactNameSender = QStringLiteral("رضا احمدی - مدیر مالی");
-        m->ReceivedDateTimeStandard = QStringLiteral("1405/10/02 14:30");
+        m->ReferContactNameReceiver.clear();
         m->IsFlagged = i % 5 == 0;
         m->HasAttachment = i % 3 == 0;
         m->isRed = i % 2 == 0;
