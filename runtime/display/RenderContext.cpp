@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
 
 #include "runtime/display/PixelMemory.h"
 
@@ -48,20 +49,18 @@ QImage tint(const QImage& source, const ColorTransform& ct) {
 // unscaled: a picture of the whole screen faded in over a few frames (a window's blurred
 // background) cost most of each frame. Such a picture is scaled once, the way the painter samples
 // it, into a copy that then draws unscaled; a copy is made for a faded picture and used, while it
-// lasts, whatever the alpha.
-struct ScaledCache {
-    struct Entry {
-        qint64 key;
-        QTransform scale;  // the scale and the fraction of a pixel the picture was placed at
-        bool smooth;
-        QPoint offset;     // of the copy's top-left from the whole pixel the picture is placed at
-        QImage copy;
-    };
-    std::list<Entry> entries;
+// lasts, whatever the alpha. One copy is kept (copies of screen-sized pictures are large): the
+// background of the window opened last.
+struct ScaledCopy {
+    qint64 key;
+    QTransform scale;  // the scale and the fraction of a pixel the picture was placed at
+    bool smooth;
+    QPoint offset;     // of the copy's top-left from the whole pixel the picture is placed at
+    QImage copy;
 };
-ScaledCache& scaledCache() {
-    static ScaledCache c;
-    return c;
+std::optional<ScaledCopy>& keptCopy() {
+    static std::optional<ScaledCopy> kept;
+    return kept;
 }
 
 // Whether the picture drawn through `t` covers at least half of the target: smaller ones cost
@@ -70,8 +69,6 @@ bool coversHalf(const QImage& image, const QTransform& t, const QPaintDevice& ta
     const double pixels = image.width() * t.m11() * image.height() * t.m22();
     return pixels * 2 >= double(target.width()) * target.height();
 }
-// Copies of screen-sized pictures are large: the background of the window opened last.
-constexpr size_t scaledCopiesKept = 1;
 
 // The scale of a transform with the fractions of a pixel of its translation, and the whole pixels.
 QTransform scalePart(const QTransform& t, QPoint& whole) {
@@ -85,13 +82,11 @@ QTransform scalePart(const QTransform& t, QPoint& whole) {
 const QImage* scaledCopy(const QImage& image, const QTransform& t, bool smooth, bool make, QPoint& at) {
     QPoint whole;
     const QTransform scale = scalePart(t, whole);
-    ScaledCache& cache = scaledCache();
+    std::optional<ScaledCopy>& kept = keptCopy();
     const qint64 key = image.cacheKey();
-    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
-        if (it->key != key || it->scale != scale || it->smooth != smooth) continue;
-        cache.entries.splice(cache.entries.begin(), cache.entries, it);
-        at = whole + it->offset;
-        return &it->copy;
+    if (kept && kept->key == key && kept->scale == scale && kept->smooth == smooth) {
+        at = whole + kept->offset;
+        return &kept->copy;
     }
     if (!make) return nullptr;
     const QRectF target = scale.mapRect(QRectF(image.rect()));
@@ -102,10 +97,9 @@ const QImage* scaledCopy(const QImage& image, const QTransform& t, bool smooth, 
     // The copy that goes to make room lends its pixels when it has the size: they are in memory
     // already, while new ones would be faulted in inside the frame.
     QImage copy;
-    if (cache.entries.size() >= scaledCopiesKept) {
-        QImage& oldest = cache.entries.back().copy;
-        if (oldest.size() == pixels.size() && oldest.isDetached()) copy = std::move(oldest);
-        cache.entries.pop_back();
+    if (kept) {
+        if (kept->copy.size() == pixels.size() && kept->copy.isDetached()) copy = std::move(kept->copy);
+        kept.reset();
     }
     if (copy.isNull()) copy = PixelMemory::image(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
     if (copy.isNull()) return nullptr;
@@ -116,10 +110,9 @@ const QImage* scaledCopy(const QImage& image, const QTransform& t, bool smooth, 
         p.setTransform(scale * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
         p.drawImage(QPointF(0, 0), image);
     }
-    cache.entries.push_front({key, scale, smooth, pixels.topLeft(), std::move(copy)});
-    while (cache.entries.size() > scaledCopiesKept) cache.entries.pop_back();
+    kept = ScaledCopy{key, scale, smooth, pixels.topLeft(), std::move(copy)};
     at = whole + pixels.topLeft();
-    return &cache.entries.front().copy;
+    return &kept->copy;
 }
 
 }  // namespace
