@@ -1,6 +1,7 @@
 #include "runtime/display/PixelMemory.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -19,9 +20,12 @@ constexpr size_t pooledUpTo = 16 * 1024 * 1024;
 // Sizes are kept in steps of this much, so that rows of slightly different heights share memory.
 constexpr size_t step = 64 * 1024;
 // The most memory kept ready or for reuse.
-constexpr size_t budget = 48 * 1024 * 1024;
+constexpr size_t budget = 56 * 1024 * 1024;
 // How many blocks of a size lately asked for are kept ready.
 constexpr size_t readyPerSize = 4;
+// Spare blocks, kept ready for pictures of a size none is ready for (the captions of a window
+// that opens for the first time): a picture up to this size takes one of them.
+constexpr size_t spareSize = 512 * 1024;
 // Each block starts with a header; the pixels after it stay aligned for vector instructions.
 constexpr size_t header = 64;
 constexpr size_t page = 4096;
@@ -33,6 +37,7 @@ struct Pool {
     std::unordered_map<size_t, size_t> toMake;            // blocks the warmer is to make ready
     std::unordered_map<size_t, quint64> lastAsked;        // when each size was last asked for
     std::unordered_map<size_t, size_t> readyWanted;       // sizes kept ready by request: how many
+    std::unordered_map<size_t, std::chrono::steady_clock::time_point> wantedAt;  // and when last asked
     quint64 asked = 0;
     size_t keptBytes = 0;
     bool warmerStarted = false;
@@ -84,14 +89,22 @@ void makePresent(char* block, size_t size) {
     for (size_t i = header; i < header + size; i += page) block[i] = 0;
 }
 
-// Frees the kept blocks of the size asked for longest ago (other than `size`) until `size` fits;
-// false when it cannot. The caller holds the lock.
+// Whether blocks of that size were asked to be kept ready lately: they are not given up for
+// others. (A size asked for no longer, as after the screen turned, goes like any other.)
+bool stillWanted(const Pool& p, size_t size) {
+    const auto it = p.wantedAt.find(size);
+    return it != p.wantedAt.end() && std::chrono::steady_clock::now() - it->second < std::chrono::seconds(2);
+}
+
+// Frees the kept blocks of the size asked for longest ago (other than `size`, and other than sizes
+// still wanted ready) until `size` fits; false when it cannot. The caller holds the lock.
 bool makeRoom(Pool& p, size_t size) {
     while (p.keptBytes + size > budget) {
         size_t oldest = 0;
         quint64 when = ~quint64(0);
         for (const auto& [s, blocks] : p.kept)
-            if (s != size && !blocks.empty() && p.lastAsked[s] < when) oldest = s, when = p.lastAsked[s];
+            if (s != size && !blocks.empty() && p.lastAsked[s] < when && !stillWanted(p, s))
+                oldest = s, when = p.lastAsked[s];
         if (oldest == 0) return false;
         auto& blocks = p.kept[oldest];
         dispose(blocks.back());
@@ -178,6 +191,13 @@ char* take(size_t size, bool lasting) {
         block = ready.back();
         ready.pop_back();
         p.keptBytes -= size;
+    } else if (auto& spares = p.kept[spareSize]; !lasting && size < spareSize && !spares.empty()) {
+        block = spares.back();
+        spares.pop_back();
+        p.keptBytes -= spareSize;
+        p.lastAsked[spareSize] = p.asked;
+        const size_t wantedSpares = wantedReady(p, spareSize);
+        p.toMake[spareSize] = spares.size() < wantedSpares ? wantedSpares - spares.size() : 0;
     }
     const size_t have = ready.size(), wanted = wantedReady(p, size);
     if (!lasting) p.toMake[size] = have < wanted ? wanted - have : 0;
@@ -198,19 +218,26 @@ size_t blockSize(int width, int height, QImage::Format format) {
     return (bytes + step - 1) / step * step;
 }
 
+// Keeps at least `count` blocks of `size` ready from now on.
+void keepBlocksReady(size_t size, size_t count) {
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    p.lastAsked[size] = ++p.asked;
+    p.readyWanted[size] = count;
+    p.wantedAt[size] = std::chrono::steady_clock::now();
+    const size_t have = p.kept[size].size();
+    p.toMake[size] = have < count ? count - have : 0;
+    if (p.toMake[size] > 0) wakeWarmer(p);
+}
+
 }  // namespace
 
 void PixelMemory::keepReady(int width, int height, QImage::Format format, int count) {
     const size_t size = blockSize(width, height, format);
-    if (size == 0 || count <= 0) return;
-    Pool& p = pool();
-    std::lock_guard lock(p.mutex);
-    p.lastAsked[size] = ++p.asked;
-    p.readyWanted[size] = size_t(count);
-    const size_t have = p.kept[size].size();
-    p.toMake[size] = have < size_t(count) ? size_t(count) - have : 0;
-    if (p.toMake[size] > 0) wakeWarmer(p);
+    if (size != 0 && count > 0) keepBlocksReady(size, size_t(count));
 }
+
+void PixelMemory::keepSpares(size_t bytes) { keepBlocksReady(spareSize, std::max<size_t>(1, bytes / spareSize)); }
 
 QImage PixelMemory::image(int width, int height, QImage::Format format, bool lasting) {
     const size_t size = blockSize(width, height, format);

@@ -17,6 +17,10 @@ public:
     /// Keeps at least `count` pictures of that size and format ready from now on, for pictures a
     /// frame may need at once (the screen's size, when a window comes up over it).
     static void keepReady(int width, int height, QImage::Format format, int count);
+    /// Keeps about that much memory ready, in blocks of a fixed size, for pictures of a size
+    /// nothing is kept ready for yet: the first opening of a window takes them rather than new
+    /// memory, and they are made ready again after.
+    static void keepSpares(size_t bytes);
     /// The memory kept ready or for reuse now, in bytes (for tests and figures).
     static size_t keptBytes();
 };

@@ -94,16 +94,21 @@ const QImage* scaledCopy(const QImage& image, const QTransform& t, bool smooth, 
                        QPoint(int(std::ceil(target.right())) - 1, int(std::ceil(target.bottom())) - 1));
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 4 * qint64(image.width()) * image.height() + 4096)
         return nullptr;
+    // An opaque picture that fills whole pixels covers all of its copy: the copy is opaque too,
+    // needs no clearing first and is drawn as plain pixels, without blending.
+    const bool opaque = !image.hasAlphaChannel() && target == QRectF(pixels);
+    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     // The copy that goes to make room lends its pixels when it has the size: they are in memory
     // already, while new ones would be faulted in inside the frame.
     QImage copy;
     if (kept) {
-        if (kept->copy.size() == pixels.size() && kept->copy.isDetached()) copy = std::move(kept->copy);
+        if (kept->copy.size() == pixels.size() && kept->copy.format() == format && kept->copy.isDetached())
+            copy = std::move(kept->copy);
         kept.reset();
     }
-    if (copy.isNull()) copy = PixelMemory::image(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
+    if (copy.isNull()) copy = PixelMemory::image(pixels.width(), pixels.height(), format);
     if (copy.isNull()) return nullptr;
-    copy.fill(Qt::transparent);
+    if (!opaque) copy.fill(Qt::transparent);
     {
         QPainter p(&copy);
         p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

@@ -4,7 +4,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <utility>
 
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayConstants.h"
@@ -32,6 +32,8 @@ constexpr int edgeMargin = 2;
 constexpr size_t maxSeparateAreas = 48;
 // A frame draws at most this many areas, each with one pass over the display list.
 constexpr size_t maxAreasDrawn = 6;
+// The memory kept ready for the captions of a window that opens for the first time.
+constexpr size_t captionsOfAWindow = 6 * 1024 * 1024;
 // Past this many changed objects a frame draws the whole screen.
 constexpr size_t maxListedChanges = 4096;
 
@@ -113,15 +115,6 @@ bool anythingVisibleAfter(const DisplayObject& cover) {
         }
     }
     return false;
-}
-
-// Copies the pixels of `source` into `target` (of its size and format), or answers a copy.
-void copyInto(QImage& target, const QImage& source) {
-    if (target.size() != source.size() || target.format() != source.format() || target.bytesPerLine() != source.bytesPerLine()) {
-        target = source.copy();
-        return;
-    }
-    std::memcpy(target.bits(), source.constBits(), size_t(source.sizeInBytes()));
 }
 
 }  // namespace
@@ -315,21 +308,24 @@ std::vector<QRect> StageFrame::draw() {
         cover_.reset();
     }
     // A window that comes up over the screen takes two pictures of its size at once: the picture
-    // below it and its background at the screen's scale. Made in the frame, their memory would
-    // cost more than drawing them. They are made ready once the stage has drawn for two seconds or
-    // a hundred frames: during the start the processor has more urgent work, and no window comes
-    // up before the first form shows. Asked for in every frame after, so that they stay the memory
-    // last asked for, never the first given up.
+    // below it and its background at the screen's scale, and a picture for each caption it shows.
+    // Made in the frame, their memory would cost more than drawing them. They are made ready once
+    // the stage has drawn for two seconds or a hundred frames: during the start the processor has
+    // more urgent work, and no window comes up before the first form shows. Asked for in every
+    // frame after, so that they stay the memory last asked for, never the first given up.
     if (!sinceFirstFrame_.isValid()) sinceFirstFrame_.start();
-    if (++framesDrawn_ > 100 || sinceFirstFrame_.elapsed() >= 2000)
+    if (++framesDrawn_ > 100 || sinceFirstFrame_.elapsed() >= 2000) {
         PixelMemory::keepReady(screen.width(), screen.height(), QImage::Format_ARGB32_Premultiplied, 2);
+        PixelMemory::keepSpares(captionsOfAWindow);
+    }
     collectChanges();
     collectOverlays();
     std::vector<QRect> areas;
-    if (all_) areas.push_back(screen);
+    if (all_ || wholeAgain_) areas.push_back(screen);
     else areas = joined(std::move(pending_));
     pending_.clear();
     all_ = false;
+    wholeAgain_ = false;
     if (!areas.empty()) {
         if (coverUsable()) paintWithCover(areas);
         else paint(stage_, image_, pictureTransform(), areas);
@@ -351,8 +347,10 @@ void StageFrame::keepBelow(DisplayObject& cover) {
     // drawn after it shows in it; the areas still to be drawn are to be drawn there too.
     const Placement p = placementOf(cover);
     if (all_ || image_.isNull() || (p.shown && cover.alpha() > 0) || anythingVisibleAfter(cover)) return;
-    cover_->below = belowPicture(pictureRect());
-    copyInto(cover_->below, image_);
+    // The last frame's picture becomes the picture below; the screen's picture is drawn anew
+    // from it at the next frame, as the window over it changes most of the screen anyway.
+    cover_->below = std::exchange(image_, belowPicture(pictureRect()));
+    wholeAgain_ = true;
     cover_->pending = pending_;
     for (const auto& [overlay, area] : overlayAreas_) cover_->pending.push_back(area);
     cover_->all = false;

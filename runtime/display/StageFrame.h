@@ -95,6 +95,7 @@ private:
     quint64 framesDrawn_ = 0;
     std::vector<QRect> pending_;         // areas to draw again, in screen pixels
     bool all_ = true;                    // the whole screen is to be drawn again
+    bool wholeAgain_ = false;            // so is the picture, though changes are still listed
     std::vector<WeakRef<DisplayObject>> changed_;
     std::unordered_map<StageOverlay*, QRect> overlayAreas_;  // as last painted
     std::unique_ptr<Cover> cover_;
