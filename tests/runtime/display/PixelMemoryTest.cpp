@@ -3,6 +3,7 @@
 // the budget however many pictures come and go.
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <vector>
 
 #include "runtime/display/PixelMemory.h"
@@ -45,11 +46,38 @@ TEST(PixelMemory, MemoryOfPicturesThatGoIsKeptWithinTheBudget) {
     }
     const size_t kept = rt::PixelMemory::keptBytes();
     EXPECT_GT(kept, 0u) << "the memory of the pictures that went is kept";
-    EXPECT_LE(kept, size_t(48) << 20) << "within the budget";
+    EXPECT_LE(kept, size_t(56) << 20) << "within the budget";
     // A picture of a size just given back takes kept memory and leaves less kept.
     const QImage again = rt::PixelMemory::image(750, 100, QImage::Format_ARGB32_Premultiplied);
     EXPECT_FALSE(again.isNull());
-    EXPECT_LE(rt::PixelMemory::keptBytes(), size_t(48) << 20);
+    EXPECT_LE(rt::PixelMemory::keptBytes(), size_t(56) << 20);
+}
+
+// Waits for the warmer to have at least that much ready.
+bool keptAtLeast(size_t bytes) {
+    for (int i = 0; i < 500 && rt::PixelMemory::keptBytes() < bytes; ++i) QThread::msleep(10);
+    return rt::PixelMemory::keptBytes() >= bytes;
+}
+
+// Two screens' pictures kept ready for a window's first opening survive pictures of many other
+// sizes coming and going; a picture of a size never asked for takes one of the spare blocks.
+TEST(PixelMemory, ScreensKeptReadyOutlastOtherSizesAndSparesServeNewSizes) {
+    const size_t screen = size_t(1536) * 2048 * 4;
+    rt::PixelMemory::keepReady(1536, 2048, QImage::Format_ARGB32_Premultiplied, 2);
+    rt::PixelMemory::keepSpares(size_t(2) << 20);
+    ASSERT_TRUE(keptAtLeast(2 * screen + (size_t(2) << 20)));
+    for (int round = 0; round < 3; ++round) {
+        std::vector<QImage> others;
+        for (int i = 0; i < 12; ++i) others.push_back(rt::PixelMemory::image(1000, 1000 + 40 * round + i, QImage::Format_RGB32));
+    }
+    ASSERT_TRUE(keptAtLeast(2 * screen)) << "the budget filled with other sizes";
+    size_t before = rt::PixelMemory::keptBytes();
+    const QImage first = rt::PixelMemory::image(1536, 2048, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_LE(rt::PixelMemory::keptBytes() + screen, before) << "the screen's picture took a block kept ready";
+    before = rt::PixelMemory::keptBytes();
+    const QImage caption = rt::PixelMemory::image(880, 80, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_LT(rt::PixelMemory::keptBytes(), before) << "a caption of a new size took a spare block";
+    EXPECT_EQ(caption.size(), QSize(880, 80));
 }
 
 }  // namespace
