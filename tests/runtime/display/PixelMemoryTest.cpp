@@ -75,9 +75,9 @@ TEST(PixelMemory, ScreensKeptReadyOutlastOtherSizesAndSparesServeNewSizes) {
     const QImage first = rt::PixelMemory::image(1536, 2048, QImage::Format_ARGB32_Premultiplied);
     EXPECT_LE(rt::PixelMemory::keptBytes() + screen, before) << "the screen's picture took a block kept ready";
     before = rt::PixelMemory::keptBytes();
-    const QImage caption = rt::PixelMemory::image(880, 80, QImage::Format_ARGB32_Premultiplied);
+    const QImage caption = rt::PixelMemory::image(620, 77, QImage::Format_ARGB32_Premultiplied);
     EXPECT_LT(rt::PixelMemory::keptBytes(), before) << "a caption of a new size took a spare block";
-    EXPECT_EQ(caption.size(), QSize(880, 80));
+    EXPECT_EQ(caption.size(), QSize(620, 77));
 }
 
 }  // namespace
