@@ -53,10 +53,16 @@ TEST(PixelMemory, MemoryOfPicturesThatGoIsKeptWithinTheBudget) {
     EXPECT_LE(rt::PixelMemory::keptBytes(), size_t(56) << 20);
 }
 
-// Waits for the warmer to have at least that much ready.
+// Waits for the warmer to have at least that much ready and to rest.
 bool keptAtLeast(size_t bytes) {
-    for (int i = 0; i < 500 && rt::PixelMemory::keptBytes() < bytes; ++i) QThread::msleep(10);
-    return rt::PixelMemory::keptBytes() >= bytes;
+    size_t last = 0;
+    for (int i = 0; i < 500; ++i) {
+        const size_t now = rt::PixelMemory::keptBytes();
+        if (now >= bytes && now == last) return true;
+        last = now;
+        QThread::msleep(20);
+    }
+    return false;
 }
 
 // Two screens' pictures kept ready for a window's first opening survive pictures of many other
