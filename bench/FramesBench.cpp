@@ -478,6 +478,14 @@ void openWindow(Session& s, const std::function<void()>& tapIt, double& opening,
 void BM_PopUpOpeningFrame(benchmark::State& state) {
     Session s(profileOf(state));
     if (!openInbox(s, state)) return;
+    // A user looks at the box a moment before the first tap: a second of frames at the screen's
+    // pace. (The session gets here in virtual time, faster than anyone signs in and taps.)
+    QElapsedTimer looking;
+    looking.start();
+    while (looking.elapsed() < 1000) {
+        s.frame();
+        QThread::msleep(16);
+    }
     const double anchor = anchorMs(s.screen());
     // The blurred picture of the screen alone, beside the sharp one it is made from.
     std::vector<double> sharp, faded;

@@ -8,6 +8,7 @@
 #include "runtime/art/Symbol.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/system/Log.h"
@@ -114,7 +115,11 @@ Ref<DisplayObject> ArtPart::create() const {
     case Kind::Ellipse:
     case Kind::Path: {
         auto s = make<Shape>();
-        paintShape(*this, *s->graphics());
+        if (!drawn) {
+            drawn = make<Graphics>();
+            paintShape(*this, *drawn);
+        }
+        s->graphics()->copyFrom(*drawn);
         o = s;
         break;
     }

@@ -13,6 +13,7 @@
 namespace rt {
 
 class DisplayObject;
+class Graphics;
 class Symbol;
 
 /// The properties a timeline moves.
@@ -113,6 +114,10 @@ struct ArtPart {
 
     QString file;
     int line = 0;
+
+    /// The shape's drawing, made at its first instance and copied into the next ones: its paths
+    /// are shared rather than built again each time.
+    mutable Ref<Graphics> drawn;
 
     bool livesAt(int frame) const { return frame >= firstFrame && frame <= lastFrame; }
     /// A new display object for this part, its keyed properties not yet applied.

@@ -147,13 +147,16 @@ void warm() {
     Pool& p = pool();
     std::unique_lock lock(p.mutex);
     for (;;) {
+        // Blocks kept ready on request come first, the largest first: a window's first opening
+        // needs them all at once, while other sizes only spare a row's picture a fault or two.
         size_t size = 0;
-        for (auto& [s, n] : p.toMake)
-            if (n > 0 && makeRoom(p, s)) {
-                size = s;
-                --n;
-                break;
-            }
+        for (const bool requested : {true, false}) {
+            for (const auto& [s, n] : p.toMake)
+                if (n > 0 && s > size && stillWanted(p, s) == requested) size = s;
+            if (size != 0 && !makeRoom(p, size)) size = 0;
+            if (size != 0) break;
+        }
+        if (size != 0) --p.toMake[size];
         if (size == 0) {
             p.wake.wait(lock);
             continue;

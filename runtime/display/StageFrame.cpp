@@ -33,7 +33,7 @@ constexpr size_t maxSeparateAreas = 48;
 // A frame draws at most this many areas, each with one pass over the display list.
 constexpr size_t maxAreasDrawn = 6;
 // The memory kept ready for the captions of a window that opens for the first time.
-constexpr size_t captionsOfAWindow = 6 * 1024 * 1024;
+constexpr size_t captionsOfAWindow = 8 * 1024 * 1024;
 // Past this many changed objects a frame draws the whole screen.
 constexpr size_t maxListedChanges = 4096;
 

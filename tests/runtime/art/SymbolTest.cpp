@@ -128,6 +128,28 @@ TEST_F(Symbols, PartsTakeTheirNamesTransformsAndLooksFromTheArt) {
     EXPECT_DOUBLE_EQ(inner->rotation(), 90);
 }
 
+// Every instance of a symbol draws its shapes alike, and what one instance draws over its own
+// shape reaches neither the others nor the instances made after it.
+TEST_F(Symbols, InstancesShareTheShapesOfTheArtButNotWhatIsDrawnOverThem) {
+    auto first = make<Card>();
+    auto second = make<Card>();
+    auto* back = child<rt::Shape>(first.get(), "back");
+    ASSERT_TRUE(back);
+    const double width = back->width(), height = back->height();
+    EXPECT_DOUBLE_EQ(child<rt::Shape>(second.get(), "back")->width(), width);
+    back->graphics()->clear();
+    back->graphics()->beginFill(0xFF0000);
+    back->graphics()->drawCircle(0, 0, 5);
+    back->graphics()->endFill();
+    EXPECT_DOUBLE_EQ(back->width(), 10) << "the first instance shows what was drawn";
+    auto third = make<Card>();
+    for (const Ref<Card>& other : {second, third}) {
+        auto* otherBack = child<rt::Shape>(other.get(), "back");
+        EXPECT_DOUBLE_EQ(otherBack->width(), width);
+        EXPECT_DOUBLE_EQ(otherBack->height(), height);
+    }
+}
+
 TEST_F(Symbols, AnArtOnlyVariantIsItsBaseClassShowingItsOwnArt) {
     Ref<rt::Object> o = ClassRegistry::create(u"examples.CardDark"_qs);
     auto* card = dynamic_cast<Card*>(o.get());
