@@ -344,9 +344,10 @@ void StageFrame::keepBelow(DisplayObject& cover) {
     cover_->object = &cover;
     if (!coverUsable()) return;
     // The last frame's picture is what lies below the cover when neither the cover nor anything
-    // drawn after it shows in it; the areas still to be drawn are to be drawn there too.
+    // drawn after it shows in it; the areas still to be drawn are to be drawn there too. (A
+    // picture taken over by a cover since the last frame holds no frame yet: all of it is drawn.)
     const Placement p = placementOf(cover);
-    if (all_ || image_.isNull() || (p.shown && cover.alpha() > 0) || anythingVisibleAfter(cover)) return;
+    if (all_ || wholeAgain_ || image_.isNull() || (p.shown && cover.alpha() > 0) || anythingVisibleAfter(cover)) return;
     // The last frame's picture becomes the picture below; the screen's picture is drawn anew
     // from it at the next frame, as the window over it changes most of the screen anyway.
     cover_->below = std::exchange(image_, belowPicture(pictureRect()));

@@ -416,6 +416,26 @@ TEST_F(KeptFrame, AWindowOverTheWholeScreenIsDrawnOverThePictureKeptBelowIt) {
     }
 }
 
+// A second window asked to keep the picture below before any frame drew the first one (two
+// windows opened by one tap) keeps what the screen shows, not a picture not yet drawn.
+TEST_F(KeptFrame, TwoWindowsOpenedInOneFrameKeepThePictureOfAFullRedraw) {
+    Scene scene;
+    WindowOver w(scene);
+    auto second = box(100, 120, 120, 60, 0xF0C040);
+    second->setVisible(false);
+    w.holder->addChild(second.get());
+    scene.stage->drawFrame();
+    scene.stage->keepPictureBelow(w.later.get());
+    w.later->setVisible(true);
+    scene.stage->keepPictureBelow(second.get());
+    second->setVisible(true);
+    for (int f = 0; f < 4; ++f) {
+        second->setAlpha(0.4 + f * 0.2);
+        scene.stage->drawFrame();
+        ASSERT_EQ(differsFromFullRedraw(*scene.stage), 0) << "frame " << f;
+    }
+}
+
 // A window over a picture kept smaller than the screen keeps the picture below at that size, and
 // every frame still matches a full redraw at it.
 TEST_F(KeptFrame, AWindowOverAPictureKeptSmallerThanTheScreenMatchesAFullRedrawAtItsSize) {
